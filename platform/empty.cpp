@@ -1,0 +1,1 @@
+// Placeholder so that every library has at least one source file.

@@ -1,0 +1,76 @@
+// The operating system as TwinSweep sees it: separator, drives, home, real
+// paths, the program's folder, local time, and the desktop's opener. On
+// systems other than Windows this layer stands in for the Windows behaviour.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+inline const std::string OS_PATHSPLITE = "\\";
+#else
+inline const std::string OS_PATHSPLITE = "/";
+#endif
+
+namespace platform {
+
+// The operating system's name ("Linux", "Windows", ...).
+std::string systemtype();
+
+// Drive names in order. Windows: "A:".."Z:" whose root exists. Elsewhere the
+// one drive "/".
+std::vector<std::string> drives();
+
+// The root folder of a drive name: "C:" -> "C:\", "/" -> "/".
+std::string drive_root(const std::string& drive);
+
+// The user's home folder as the environment gives it (HOME, else passwd).
+std::string home_folder();
+
+// Absolute, normalised path (".", ".." and doubled separators removed),
+// relative paths taken against the working folder; no links resolved.
+std::string abs_path(const std::string& path);
+
+// Absolute path with links resolved as far as the path exists; the part
+// that does not exist is kept as written. Never fails.
+std::string real_path(const std::string& path);
+
+// The last component of a path ("/a/b" -> "b").
+std::string base_name(const std::string& path);
+
+// The folder part of a path without its last separator ("/a/b" -> "/a";
+// "/a" -> "/"; "b" -> "").
+std::string dir_name(const std::string& path);
+
+// a joined with b by one separator (b absolute replaces a).
+std::string join(const std::string& a, const std::string& b);
+
+// Folder of the running executable, found through the system (not argv[0]).
+std::string executable_folder();
+
+// The process's working folder; change_dir throws std::system_error.
+std::string current_dir();
+void change_dir(const std::string& path);
+
+bool exists(const std::string& path);       // follows links
+bool is_dir(const std::string& path);       // follows links
+bool is_link(const std::string& path);
+bool is_file(const std::string& path);      // regular file, follows links
+
+// Local time texts as "%Y-%m-%d %H:%M:%S".
+std::string local_time_text();
+std::string local_time_text(std::time_t t);
+
+// Opens a folder or an address with the desktop's default action, detached
+// and not waited for. The argument goes over whole as one argument vector
+// entry; no shell is involved. Returns false when the opener could not start.
+bool open_with_desktop(const std::string& target);
+
+// UTF-8 checks for file names, which are bytes on this system.
+bool is_valid_utf8(const std::string& s);
+// The text with every byte that is not part of valid UTF-8 written as \xNN.
+std::string escape_invalid_utf8(const std::string& s);
+
+}  // namespace platform

@@ -1,0 +1,4 @@
+// Page 2 handlers (to be written).
+#include "scan/page2.h"
+
+void DBMark_reload() {}

@@ -1,0 +1,111 @@
+// SQLite connection wrapper: implicit transactions, cached statements.
+#include "store/db.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void Db::StmtFinalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+
+Db::Db(const std::string& path) : path_(path) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  db_.reset(raw);
+  if (rc != SQLITE_OK) {
+    std::string msg = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    throw DbError(rc, "cannot open database " + path + ": " + msg);
+  }
+  sqlite3_extended_result_codes(raw, 0);
+  sqlite3_busy_timeout(raw, 5000);
+}
+
+Db::~Db() {
+  cache_.clear();  // statements before the connection
+}
+
+void Db::check(int rc, const std::string& context) const {
+  if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
+  throw DbError(rc, std::string(sqlite3_errmsg(db_.get())) + " [" + context + "]");
+}
+
+// True for the statements before which a transaction is opened implicitly.
+static bool opens_transaction(const std::string& sql) {
+  size_t i = 0;
+  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+  std::string word;
+  while (i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])))
+    word += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i++])));
+  return word == "INSERT" || word == "UPDATE" || word == "DELETE" || word == "REPLACE";
+}
+
+sqlite3_stmt* Db::prepare(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end()) return it->second.get();
+  sqlite3_stmt* st = nullptr;
+  check(sqlite3_prepare_v2(db_.get(), sql.c_str(), static_cast<int>(sql.size()), &st, nullptr), sql);
+  // A schema change (a drop, say) makes SQLite re-prepare on its own, so
+  // keeping statements across such changes is safe.
+  cache_.emplace(sql, std::unique_ptr<sqlite3_stmt, StmtFinalize>(st));
+  return st;
+}
+
+Rows Db::query(const std::string& sql, const Row& params) {
+  if (opens_transaction(sql) && sqlite3_get_autocommit(db_.get())) check(sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr), "BEGIN");
+  sqlite3_stmt* st = prepare(sql);
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  struct Reset {
+    sqlite3_stmt* st;
+    ~Reset() { sqlite3_reset(st); }
+  } reset{st};
+  for (size_t i = 0; i < params.size(); ++i) {
+    int idx = static_cast<int>(i + 1);
+    const Value& v = params[i];
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(v)) rc = sqlite3_bind_null(st, idx);
+    else if (auto b = std::get_if<bool>(&v)) rc = sqlite3_bind_int64(st, idx, *b ? 1 : 0);
+    else if (auto n = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st, idx, *n);
+    else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st, idx, *d);
+    else if (auto s = std::get_if<std::string>(&v)) rc = sqlite3_bind_text(st, idx, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    check(rc, sql);
+  }
+  Rows rows;
+  const int ncol = sqlite3_column_count(st);
+  for (;;) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) check(rc, sql);
+    Row row;
+    row.reserve(ncol);
+    for (int c = 0; c < ncol; ++c) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, c))); break;
+        case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, c)); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+          const char* p = reinterpret_cast<const char*>(sqlite3_column_blob(st, c));
+          row.emplace_back(std::string(p ? p : "", sqlite3_column_bytes(st, c)));
+          break;
+        }
+        default: row.emplace_back(std::monostate{}); break;
+      }
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+Row Db::query_one(const std::string& sql, const Row& params) {
+  Rows rows = query(sql, params);
+  if (rows.empty()) return {};
+  return std::move(rows.front());
+}
+
+void Db::commit() {
+  if (!sqlite3_get_autocommit(db_.get())) check(sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr), "COMMIT");
+}
+
+bool Db::in_transaction() const { return !sqlite3_get_autocommit(db_.get()); }
+
+int64_t Db::changes() const { return sqlite3_changes64(db_.get()); }

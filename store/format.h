@@ -1,0 +1,12 @@
+// Size and count texts shown by every page.
+#pragma once
+
+#include <string>
+
+#include "store/value.h"
+
+// An integer (or truth value) with "," between groups of three digits;
+// anything else gives the empty text.
+std::string Fn_FormatComma(const Value& checkvalue);
+// A byte count as "1,023 B", "1.5K", "909.5T" ...; non-numbers give "".
+std::string Fn_FormatSize(const Value& size);

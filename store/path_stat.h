@@ -1,0 +1,29 @@
+// Folder statistics of a subtree (pathinfo) and their cache in path_stat.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/value.h"
+
+class Db;
+
+// The eight values of a folder's subtree, in pathinfo order. Sums over no
+// rows are absent (None).
+struct PathInfo {
+  int64_t dup_count = 0;          // 0 counted duplicates
+  Value dup_size;                 // 1 their size
+  int64_t subdir_count = 0;       // 2 immediate sub-folders holding files
+  int64_t alldir_count = 0;       // 3 folders holding files
+  int64_t file_count = 0;         // 4 files
+  Value filesize_sum;             // 5 their size
+  int64_t hashchecksum_count = 0; // 6 files with a digest other than "error"
+  Value filesize_curr_sum;        // 7 size of the folder's own files
+};
+
+// Cached lookup; on a miss computes with store.filesize_min, stores one
+// path_stat row and commits.
+PathInfo Fn_Path_Statist(Db& db, const std::string& path_name);
+void Fn_Path_stat_del_all(Db& db);
+void path_stat_del_like(Db& db, const std::string& pathname);
+void path_stat_del_single(Db& db, const std::string& pathname);

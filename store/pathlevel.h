@@ -1,0 +1,22 @@
+// Path levels: a folder key cut into up to four level keys, and the level
+// filter that narrows subtree queries through the level columns' indexes.
+#pragma once
+
+#include <optional>
+#include <string>
+
+struct PathLevel {
+  std::optional<std::string> l1, l2, l3, l4;
+  int level = 0;  // 0 to 4
+};
+
+PathLevel Fn_pathlevel(const std::string& pathname);
+
+// The level filter: empty for level 0; otherwise "pathnamelK = ? and " and
+// the value to bind first.
+struct PathLevelWhere {
+  std::string sql;                    // "" or e.g. "pathnamel2 = ? and "
+  std::optional<std::string> value;   // bound first when present
+};
+
+PathLevelWhere Fn_PathLevelWhere(const std::string& path_name);

@@ -1,0 +1,15 @@
+// The one door from the work functions to the window: status texts and
+// operation-log entries. In the program it is the status bar and page 4
+// (each call redraws and lets pending window events run); tests record.
+#pragma once
+
+#include <string>
+
+struct Reporter {
+  virtual ~Reporter() = default;
+  virtual void status(const std::string& text) = 0;
+  virtual void log(const std::string& operation, const std::string& result, const std::string& path) = 0;
+};
+
+// The reporter that writes into the window (Fn_Status_Update, Fn_Log_Insert).
+Reporter& window_reporter();

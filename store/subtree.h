@@ -1,0 +1,16 @@
+// The subtree rule in SQL: a folder key lies in the subtree of P when it
+// begins with P. Expressed as a half-open range on the key, so that SQLite
+// can use the index on the column and "%" and "_" match only themselves:
+// column >= P and column < P with its last character raised by one.
+#pragma once
+
+#include <string>
+
+#include "store/value.h"
+
+// "COLUMN >= ? and COLUMN < ?"
+std::string subtree_sql(const std::string& column);
+// The two values to bind for subtree_sql, in order.
+Row subtree_params(const std::string& P);
+// The same test on a text in C++.
+bool in_subtree(const std::string& key, const std::string& P);

@@ -1,0 +1,24 @@
+// Module-level state of start-up: the system, the paths it works out and the
+// message of the first failed guarded step.
+#pragma once
+
+#include <string>
+
+struct App {
+  std::string systemtype;       // the real system's name
+  std::string program_dir;      // folder of the executable
+  std::string UserFilePath;     // real path of the home folder
+  std::string VelmoraFilePath;  // data folder, no trailing separator
+  std::string DB_File;          // database file
+  std::string donate_File;      // donation picture file
+  std::string SystemFailMsg;    // empty while start-up is sound
+};
+
+extern App app;
+
+// Runs start-up steps 1 to 24. Returns -1 when the window is ready for the
+// event loop, or the exit code (1) when start-up stopped.
+int Fn_Startup(int argc, char** argv);
+
+// The whole program: start-up, then the event loop; the process exit code.
+int twinsweep_main(int argc, char** argv);

@@ -1,0 +1,4 @@
+// Page builder (to be written).
+#include "window/pages.h"
+
+void Page4_Build() {}
