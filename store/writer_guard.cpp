@@ -1,0 +1,21 @@
+// The one-writer guard.
+#include "store/writer_guard.h"
+
+#include "tk/tk.h"
+
+static std::string g_holder;
+
+WriterGuard::WriterGuard(const std::string& operation) {
+  if (g_holder.empty()) {
+    g_holder = operation.empty() ? "?" : operation;
+    acquired_ = true;
+  }
+}
+
+WriterGuard::~WriterGuard() {
+  if (acquired_) g_holder.clear();
+}
+
+const std::string& WriterGuard::holder() { return g_holder; }
+
+void Fn_Writer_Busy_Warning(const std::string& reason) { tk::showwarning("操作进行中", reason); }
