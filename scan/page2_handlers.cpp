@@ -2,3 +2,4 @@
 #include "scan/page2.h"
 
 void DBMark_reload() {}
+void Fn_Page2_Clear_Selection() {}
