@@ -1,0 +1,59 @@
+// Path levels of a folder key and the level filter built from them.
+#include "store/pathlevel.h"
+
+#include <vector>
+
+#include "platform/platform.h"
+
+PathLevel Fn_pathlevel(const std::string& pathname) {
+  const std::string& sep = OS_PATHSPLITE;
+  size_t D = 0;
+  for (size_t i = pathname.find(sep); i != std::string::npos; i = pathname.find(sep, i + sep.size())) ++D;
+
+  // The first four parts between separators: the drive and the first three
+  // folder names; deeper names never make a level key of their own.
+  std::vector<std::string> part;
+  size_t from = 0;
+  while (part.size() < 4) {
+    size_t at = pathname.find(sep, from);
+    if (at == std::string::npos) {
+      part.push_back(pathname.substr(from));
+      break;
+    }
+    part.push_back(pathname.substr(from, at - from));
+    from = at + sep.size();
+  }
+  part.resize(4);
+
+  PathLevel pl;
+  if (D > 1) {
+    pl.l1 = part[0] + sep + part[1] + sep;
+    pl.level = 1;
+  }
+  if (D > 2) {
+    pl.l2 = *pl.l1 + part[2] + sep;
+    pl.level = 2;
+  }
+  if (D > 3) {
+    pl.l3 = *pl.l2 + part[3] + sep;
+    pl.level = 3;
+  }
+  if (D > 4) {
+    // The third folder's name once more, so every folder four or more
+    // levels deep below one level-3 folder shares one level-4 key.
+    pl.l4 = *pl.l3 + part[3] + sep;
+    pl.level = 4;
+  }
+  return pl;
+}
+
+PathLevelWhere Fn_PathLevelWhere(const std::string& path_name) {
+  PathLevel pl = Fn_pathlevel(path_name);
+  switch (pl.level) {
+    case 1: return {"pathnamel1 = ? and ", pl.l1};
+    case 2: return {"pathnamel2 = ? and ", pl.l2};
+    case 3: return {"pathnamel3 = ? and ", pl.l3};
+    case 4: return {"pathnamel4 = ? and ", pl.l4};
+    default: return {};
+  }
+}

@@ -1,0 +1,78 @@
+// The database schema: create what is missing, drop the data tables,
+// compact the file, measure it.
+#include "store/schema.h"
+
+#include <filesystem>
+
+#include "store/db.h"
+
+void Fn_DB_Initial(Db& db) {
+  // Every statement leaves an existing table or index untouched; the
+  // schema is never migrated.
+  static const char* const statements[] = {
+      "create table IF NOT EXISTS target_path ("
+      " pathname text primary key not null unique,"
+      " markedtime timestamp DEFAULT CURRENT_TIMESTAMP,"
+      " finishedtime timestamp)",
+      "create table IF NOT EXISTS target_file ("
+      " filename text primary key not null unique,"
+      " pathname text,"
+      " pathnamel1 text,"
+      " pathnamel2 text,"
+      " pathnamel3 text,"
+      " pathnamel4 text,"
+      " inserttime timestamp DEFAULT CURRENT_TIMESTAMP,"
+      " hashchecksum text,"
+      " modifytime timestamp,"
+      " filesize integer,"
+      " dup_count integer,"
+      " scan_tag text)",
+      "create table IF NOT EXISTS path_stat ("
+      " pathname text primary key not null unique,"
+      " datavalid integer,"
+      " dup_count integer,"
+      " dup_size integer,"
+      " subdir_count integer,"
+      " alldir_count integer,"
+      " file_count integer,"
+      " filesize_sum integer,"
+      " filesize_curr_sum integer,"
+      " hashchecksum_count integer)",
+      "create index IF NOT EXISTS hashchecksum_idx on target_file (hashchecksum);",
+      "create index IF NOT EXISTS pathname_idx on target_file (pathname);",
+      "create index IF NOT EXISTS scan_tag_idx on target_file (scan_tag);",
+      "create index IF NOT EXISTS pathnamel1_idx on target_file (pathnamel1);",
+      "create index IF NOT EXISTS pathnamel2_idx on target_file (pathnamel2);",
+      "create index IF NOT EXISTS pathnamel3_idx on target_file (pathnamel3);",
+      "create index IF NOT EXISTS pathnamel4_idx on target_file (pathnamel4);",
+      "create index IF NOT EXISTS path_stat_pathname_idx on path_stat (pathname);",
+      "create table IF NOT EXISTS sys_config ("
+      " item text primary key not null unique,"
+      " str_value text,"
+      " int_value integer)",
+      "create index IF NOT EXISTS config_item_idx on sys_config (item);",
+  };
+  for (const char* sql : statements) db.execute(sql);
+  db.commit();
+}
+
+void Fn_DB_DropTable(Db& db) {
+  // No IF EXISTS: a missing table fails its drop, and the later drops and
+  // the commit do not run. sys_config (the settings) is kept.
+  db.execute("drop table target_path;");
+  db.execute("drop table target_file;");
+  db.execute("drop table path_stat;");
+  db.commit();
+}
+
+void Fn_DB_VACUUM(Db& db) {
+  // VACUUM cannot run inside a transaction; the first commit ends one that
+  // any operation left open.
+  db.commit();
+  db.execute("VACUUM main;");
+  db.commit();
+}
+
+int64_t Fn_DB_Getsize(const std::string& DB_File) {
+  return static_cast<int64_t>(std::filesystem::file_size(DB_File));
+}

@@ -1,0 +1,65 @@
+// Path levels of folder keys and the level filter built from them.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "store/pathlevel.h"
+
+namespace {
+
+using Opt = std::optional<std::string>;
+const Opt none;
+
+struct LevelCase {
+  std::string key;
+  Opt l1, l2, l3, l4;
+  int level;
+};
+
+TEST(PathLevel, WorkedExamples) {
+  const LevelCase cases[] = {
+      {"/", none, none, none, none, 0},
+      {"/a/", "/a/", none, none, none, 1},
+      {"/a/b/", "/a/", "/a/b/", none, none, 2},
+      {"/a/b/c/", "/a/", "/a/b/", "/a/b/c/", none, 3},
+      {"/a/b/c/d/", "/a/", "/a/b/", "/a/b/c/", "/a/b/c/c/", 4},
+      {"/a/b/c/d/e/", "/a/", "/a/b/", "/a/b/c/", "/a/b/c/c/", 4},
+      {"/a", none, none, none, none, 0},  // without its trailing separator the last name is no level
+      {"/a/b", "/a/", none, none, none, 1},
+      {"", none, none, none, none, 0},
+      {"/100%_x/a_b/", "/100%_x/", "/100%_x/a_b/", none, none, 2},  // wildcards stay plain characters
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    PathLevel pl = Fn_pathlevel(c.key);
+    EXPECT_EQ(pl.l1, c.l1);
+    EXPECT_EQ(pl.l2, c.l2);
+    EXPECT_EQ(pl.l3, c.l3);
+    EXPECT_EQ(pl.l4, c.l4);
+    EXPECT_EQ(pl.level, c.level);
+  }
+}
+
+TEST(PathLevel, FourthLevelRepeatsThirdName) {
+  // Every folder four or more levels below one level-3 folder shares one key.
+  for (const char* key : {"/a/b/c/d/", "/a/b/c/e/", "/a/b/c/d/f/g/h/"}) EXPECT_EQ(Fn_pathlevel(key).l4, "/a/b/c/c/");
+}
+
+TEST(PathLevel, FilterNamesTheDeepestLevelColumn) {
+  const std::pair<std::string, PathLevelWhere> cases[] = {
+      {"/", {"", none}},
+      {"", {"", none}},
+      {"/a/", {"pathnamel1 = ? and ", "/a/"}},
+      {"/a/b/", {"pathnamel2 = ? and ", "/a/b/"}},
+      {"/a/b/c/", {"pathnamel3 = ? and ", "/a/b/c/"}},
+      {"/a/b/c/d/e/", {"pathnamel4 = ? and ", "/a/b/c/c/"}},
+  };
+  for (const auto& [key, want] : cases) {
+    SCOPED_TRACE(key);
+    PathLevelWhere got = Fn_PathLevelWhere(key);
+    EXPECT_EQ(got.sql, want.sql);
+    EXPECT_EQ(got.value, want.value);
+  }
+}
+
+}  // namespace
