@@ -1,7 +1,76 @@
-// Page 1 handlers: drives, folder tree, folder contents and marking.
+// Page 1: drives, folder tree, folder contents and marking. The work
+// functions take the database and need no window; the handlers read and
+// write page 1's widgets.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+class Db;
+struct Reporter;
+
+// ---- Work ----
+
+// Drive names in order (on this system the one drive "/").
+std::vector<std::string> Fn_Get_disklist();
+
+// Names of the sub-folders of a folder (links to folders included), in
+// listing order. Throws std::system_error when the folder cannot be listed or
+// an entry's type cannot be read.
+std::vector<std::string> Fn_Get_dirlist(const std::string& path);
+
+// Names sorted by lower-case name, then by name, both by code point.
+void Fn_Sort_Names(std::vector<std::string>& names);
+
+// Folder key of a folder's real path: the path with one trailing separator.
+std::string Fn_Folder_Key(const std::string& real_path);
+
+// One row of the content list: the sort key and the nine column texts.
+struct ContentRow {
+  std::string sort_type;            // "D" folder (or link to one), "F" file
+  std::string sort_name;            // lower-case name
+  std::vector<std::string> values;  // c1 .. c9 as shown
+  std::string name;                 // the entry's name as listed (bytes)
+};
+
+// The content list of a folder, sorted: its folders and links to folders,
+// then its files, marks and statistics filled in. Throws when the folder or
+// an entry cannot be read; statistics computed before that stay cached.
+std::vector<ContentRow> Fn_Content_List(Db& db, const std::string& pathname);
+
+// Stores a folder (its real path) as a marked folder and commits; a folder
+// already marked keeps its row.
+void Fn_Mark_Folder(Db& db, const std::string& folder);
+
+// Sub-folders of a folder as (folder key of the real path, name) pairs, in
+// listing order. An entry that cannot be read is logged and skipped; when the
+// folder cannot be listed, `complete` is false and the pairs gathered so far
+// are returned.
+struct SubDirList {
+  std::vector<std::pair<std::string, std::string>> dirs;
+  bool complete = true;
+};
+SubDirList get_SubDirList(Reporter& reporter, const std::string& pathname);
+
+// ---- Page glue ----
+
+void radiobutton_disk_add(const std::vector<std::string>& disk);
+void radiobutton_click();
+
+void Fn_wg_Main_Path_DO_Clean();
 void Listbox_dir_reload(const std::string& path);
+void Fn_wg_tv_Main_Path_Selected();
+void Fn_wg_tv_Main_Path_Double1();
+void Button_PathUp_command();
+
+void tv_MainTab_Content_DO_Clean();
+void Fn_wg_tv_content_reload_force(const std::string& pathname);
 void Listbox_Content_reload(const std::string& path);
+void tv_Content_Selected();
+void tv_Content_Double1();
+void Button_ContentMark_Click();
+
+// Creates the Tcl commands of page 1's handlers, named as the handlers.
+void Page1_Create_Commands();

@@ -1,0 +1,69 @@
+// Page 1's content list: the entries of one folder with their marks and the
+// statistics of marked folders, and the marking of folders.
+#include <algorithm>
+#include <tuple>
+
+#include "platform/platform.h"
+#include "scan/page1.h"
+#include "scan/page1_listing.h"
+#include "store/db.h"
+#include "store/format.h"
+#include "store/path_stat.h"
+
+std::string Fn_Folder_Key(const std::string& real_path) {
+  if (!real_path.empty() && real_path.back() == OS_PATHSPLITE[0]) return real_path;
+  return real_path + OS_PATHSPLITE;
+}
+
+std::vector<ContentRow> Fn_Content_List(Db& db, const std::string& pathname) {
+  std::vector<std::string> marked;
+  for (auto& r : db.query("select pathname from target_path")) marked.push_back(as_text(r[0]));
+
+  // Entries that are not links lie in the folder's own real path, so only
+  // links need a look-up of their own.
+  std::string folder_real = platform::real_path(pathname);
+  std::vector<ContentRow> rows;
+  for (auto& e : list_folder(pathname, true)) {
+    if (!e.is_dir && !e.is_file) continue;  // a dangling link, a device, a socket ...
+    std::string pathreal = e.is_link ? platform::real_path(platform::join(pathname, e.name))
+                                     : platform::join(folder_real, e.name);
+    std::string key = Fn_Folder_Key(pathreal);
+    // Contained anywhere in the path, not only as its beginning.
+    bool is_marked = std::any_of(marked.begin(), marked.end(),
+                                 [&](const std::string& m) { return key.find(m) != std::string::npos; });
+    std::string shown = platform::escape_invalid_utf8(e.name);
+    ContentRow row;
+    row.sort_name = lower_name(shown);
+    row.name = e.name;
+    std::string path_type, c4, c5, c6, c7, c8, c9;
+    if (e.is_dir) {
+      row.sort_type = "D";
+      path_type = e.is_link ? "链接" : "目录";
+      if (is_marked) {
+        PathInfo info = Fn_Path_Statist(db, key);
+        c4 = Fn_FormatSize(info.filesize_sum);
+        c5 = Fn_FormatComma(Value(info.file_count));
+        c6 = Fn_FormatComma(Value(info.alldir_count));
+        c7 = Fn_FormatComma(Value(info.subdir_count));
+        c8 = Fn_FormatComma(Value(info.dup_count));
+        c9 = Fn_FormatSize(info.dup_size);
+      }
+    } else {
+      row.sort_type = "F";
+      c4 = Fn_FormatSize(Value(e.size));
+    }
+    row.values = {shown, path_type, is_marked ? "√" : "", c4, c5, c6, c7, c8, c9};
+    rows.push_back(std::move(row));
+  }
+  // Whole rows in order: the sort key decides; names that differ only in
+  // case go by the name as shown.
+  std::sort(rows.begin(), rows.end(), [](const ContentRow& a, const ContentRow& b) {
+    return std::tie(a.sort_type, a.sort_name, a.values) < std::tie(b.sort_type, b.sort_name, b.values);
+  });
+  return rows;
+}
+
+void Fn_Mark_Folder(Db& db, const std::string& folder) {
+  db.execute("insert OR IGNORE into target_path (pathname) values ( ? );", {Value(Fn_Folder_Key(folder))});
+  db.commit();
+}

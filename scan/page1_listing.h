@@ -1,0 +1,25 @@
+// Listing one folder level for page 1, and the lower-case names it sorts by.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FolderEntry {
+  std::string name;      // as the folder listing gives it (bytes)
+  bool is_link = false;  // the entry itself is a symbolic link
+  bool is_dir = false;   // a folder, links followed
+  bool is_file = false;  // a regular file, links followed
+  int64_t size = 0;      // a file's size in bytes (only with need_size)
+};
+
+// The entries of a folder, "." and ".." left out, in listing order. Types
+// come from the listing where it gives them; links (and entries of unknown
+// type) are looked up. A link whose target is missing (or loops) is neither
+// folder nor file. Throws std::system_error when the folder cannot be listed
+// or an entry cannot be looked up for another reason.
+std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size);
+
+// The text with every letter in its Unicode lower-case form; bytes that are
+// not valid UTF-8 are kept as they are.
+std::string lower_name(const std::string& s);
