@@ -1,15 +1,45 @@
-// Status bar and operation log (to be written).
+// Status bar and operation log: the window side of the reporter.
 #include "store/status_log.h"
-#include "store/reporter.h"
 
-void Fn_Status_Update(const std::string&) {}
-void Fn_Status_Update(const Value&) {}
-void Fn_Log_Insert(const std::string&, const std::string&, const std::string&) {}
+#include "platform/platform.h"
+#include "store/format.h"
+#include "store/reporter.h"
+#include "store/widget_names.h"
+#include "tk/tk.h"
+
+StatusLog status_log;
+
+void Fn_Status_Update(const std::string& msg) {
+  tk::set_var(label_Status_BarVar, msg);
+  // The full update: every pending window event of the application is
+  // handled here, so the message shows at once and other handlers can run.
+  tk::update();
+}
+
+void Fn_Status_Update(const Value& msg) {
+  std::string text;
+  if (auto s = std::get_if<std::string>(&msg)) text = *s;
+  else if (auto n = std::get_if<int64_t>(&msg)) text = std::to_string(*n);
+  else if (auto b = std::get_if<bool>(&msg)) text = *b ? "1" : "0";
+  else if (auto d = std::get_if<double>(&msg)) text = tk::Obj(*d).str();
+  Fn_Status_Update(text);
+}
+
+void Fn_Log_Insert(const std::string& process, const std::string& result, const std::string& content) {
+  // The row first: when it cannot be added, the count stays as it was.
+  tk::tree_insert(tv_Log, {platform::local_time_text(), process, result, content});
+  ++status_log.Log_Counter;
+  tk::set_var(label_Log_CountVar, Fn_FormatComma(Value{status_log.Log_Counter}) + " 项");
+  tk::update();
+}
+
 Reporter& window_reporter() {
-  struct R : Reporter {
-    void status(const std::string& t) override { Fn_Status_Update(t); }
-    void log(const std::string& o, const std::string& r, const std::string& p) override { Fn_Log_Insert(o, r, p); }
+  struct WindowReporter : Reporter {
+    void status(const std::string& text) override { Fn_Status_Update(text); }
+    void log(const std::string& operation, const std::string& result, const std::string& path) override {
+      Fn_Log_Insert(operation, result, path);
+    }
   };
-  static R r;
-  return r;
+  static WindowReporter reporter;
+  return reporter;
 }

@@ -1,9 +1,16 @@
 // The status bar text and the operation log of page 4.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "store/value.h"
+
+// Module-level state of the operation log.
+struct StatusLog {
+  int64_t Log_Counter = 0;  // entries added since start; page 4 sets it to 0
+};
+extern StatusLog status_log;
 
 // Shows msg in the status bar and processes all pending window events.
 void Fn_Status_Update(const std::string& msg);

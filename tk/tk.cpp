@@ -68,6 +68,13 @@ void init(const char* argv0) {
 
 bool initialised() { return g_interp != nullptr; }
 
+void shutdown() {
+  if (!g_interp) return;
+  Tcl_Interp* ip = g_interp;
+  g_interp = nullptr;
+  Tcl_DeleteInterp(ip);
+}
+
 Tcl_Interp* interp() {
   if (!g_interp) throw TkError("Tk is not started");
   return g_interp;
@@ -134,6 +141,8 @@ void bind(const std::string& widget, const std::string& event, const std::string
 void update() { call({"update"}); }
 
 void main_loop() { Tk_MainLoop(); }
+
+std::string photo_load(const std::string& file) { return calls({"image", "create", "photo", "-file", file}); }
 
 static Dialogs make_default_dialogs() {
   Dialogs d;

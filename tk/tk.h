@@ -52,6 +52,9 @@ using Words = std::vector<Obj>;
 void init(const char* argv0);
 bool initialised();
 Tcl_Interp* interp();
+// Deletes the interpreter and its windows, so that init can start afresh
+// (tests that run several start-ups in one process).
+void shutdown();
 
 // Runs one command, one Obj per word; returns its result. Throws TkError.
 Obj call(const Words& words);
@@ -73,6 +76,11 @@ void bind(const std::string& widget, const std::string& event, const std::string
 
 // Processes all pending window events (Tcl "update").
 void update();
+
+// A photo image loaded whole from a file; returns the image's name. Throws
+// when the file is missing or is not a picture. The image lives until the
+// interpreter ends, so whoever shows it can refer to it by name.
+std::string photo_load(const std::string& file);
 
 // Runs the event loop until the main window is destroyed.
 void main_loop();

@@ -1,0 +1,28 @@
+// The frame of the user interface: the root window, the Ttk style with its
+// fonts, the notebook with its six page frames, and the status bar.
+#pragma once
+
+#include <string>
+
+struct MainWindow {
+  int screenwidth = 0;   // screen size read from the root window
+  int screenheight = 0;
+  std::string alignstr;  // geometry text of the root window
+};
+
+extern MainWindow main_window;
+
+// The geometry text that centres the window on a screen of the given size:
+// "%dx%d+%d+%d", the offsets halved as real numbers and cut toward zero.
+std::string Fn_Align_Str(int screenwidth, int screenheight);
+
+// Picks the first installed of the label font families (the Windows font
+// first) for every label and list of the window.
+void Fn_Fonts_Choose();
+
+// Root window title, geometry and fixed size; style; notebook with the six
+// page frames, packed.
+void MainWindow_Build();
+
+// Status bar: label_Status_BarVar ("就绪"), frame_Status and its two labels.
+void StatusBar_Build();
