@@ -1,0 +1,217 @@
+// Local servers on 127.0.0.1 for the run-counter tests: an HTTPS server run
+// by the openssl command line with a certificate made for the test, and a
+// plain listener that counts connections and answers every one with a
+// plain-text HTTP 200.
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace local_servers {
+
+// Runs a program (argument vector, no shell) in `dir` with its output
+// thrown away; returns its pid.
+inline pid_t spawn(const std::vector<std::string>& args, const std::string& dir) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) throw std::runtime_error("cannot start " + args[0]);
+  return pid;
+}
+
+inline int run(const std::vector<std::string>& args, const std::string& dir) {
+  pid_t pid = spawn(args, dir);
+  int st = 0;
+  while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// A self-signed certificate NAME.pem with key NAME.key in dir, valid for
+// the subjectAltName entries given (e.g. "IP:127.0.0.1,DNS:localhost").
+inline std::string make_cert(const std::string& dir, const std::string& name, const std::string& san) {
+  int rc = run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+                "-keyout", name + ".key", "-out", name + ".pem", "-days", "2", "-subj", "/CN=" + name, "-addext",
+                "subjectAltName=" + san},
+               dir);
+  if (rc != 0) throw std::runtime_error("openssl req failed");
+  return dir + "/" + name + ".pem";
+}
+
+// A port on 127.0.0.1 that was free a moment ago.
+inline int free_port() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    close(s);
+    throw std::runtime_error("no free port");
+  }
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+inline bool accepts_connections(int port) {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(s);
+  return ok;
+}
+
+// "openssl s_server -HTTP" serving the files of dir: each file holds a whole
+// HTTP answer, so a test chooses the status. Its lifetime is bounded by
+// timeout(1) even if the test dies; the destructor ends it.
+class HttpsServer {
+ public:
+  HttpsServer(const std::string& dir, const std::string& cert_name) {
+    for (int attempt = 0; attempt < 3 && pid_ < 0; ++attempt) {
+      port_ = free_port();
+      pid_t pid = spawn({"timeout", "120", "openssl", "s_server", "-quiet", "-HTTP", "-accept",
+                         "127.0.0.1:" + std::to_string(port_), "-cert", cert_name + ".pem", "-key", cert_name + ".key"},
+                        dir);
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < deadline) {
+        if (accepts_connections(port_)) {
+          pid_ = pid;
+          break;
+        }
+        int st;
+        if (waitpid(pid, &st, WNOHANG) == pid) break;  // it did not start (port taken): next port
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (pid_ < 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+      }
+    }
+    if (pid_ < 0) throw std::runtime_error("the HTTPS test server did not start");
+  }
+  ~HttpsServer() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  HttpsServer(const HttpsServer&) = delete;
+  HttpsServer& operator=(const HttpsServer&) = delete;
+
+  std::string url(const std::string& host, const std::string& file) const {
+    return "https://" + host + ":" + std::to_string(port_) + "/" + file;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+// Sets (or, with none, unsets) an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value->c_str(), 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Writes a file that s_server -HTTP sends as the whole answer.
+inline void write_answer(const std::string& path, const std::string& status, const std::string& body) {
+  std::ofstream(path, std::ios::binary) << "HTTP/1.0 " << status << "\r\nContent-Type: text/plain\r\n\r\n" << body;
+}
+
+// A plain TCP listener on 127.0.0.1 that counts connections and answers each
+// with a plain-text HTTP 200 (which a TLS client rejects at once).
+class CountingListener {
+ public:
+  CountingListener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      throw std::runtime_error("cannot listen");
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~CountingListener() {
+    stop_ = true;
+    thread_.join();
+    close(fd_);
+  }
+  CountingListener(const CountingListener&) = delete;
+  CountingListener& operator=(const CountingListener&) = delete;
+
+  int connections() const { return count_; }
+  std::string url(const std::string& scheme) const {
+    return scheme + "://127.0.0.1:" + std::to_string(port_) + "/count";
+  }
+
+ private:
+  void serve() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      int c = accept(fd_, nullptr, nullptr);
+      if (c < 0) continue;
+      ++count_;
+      pollfd q{c, POLLIN, 0};
+      char buf[4096];
+      if (poll(&q, 1, 2000) > 0) (void)!read(c, buf, sizeof buf);
+      const char answer[] = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nplain";
+      (void)!write(c, answer, sizeof answer - 1);
+      close(c);
+    }
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<int> count_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace local_servers
