@@ -9,6 +9,7 @@
 #include "store/db.h"
 #include "store/format.h"
 #include "store/path_stat.h"
+#include "store/subtree.h"
 
 std::string Fn_Folder_Key(const std::string& real_path) {
   if (!real_path.empty() && real_path.back() == OS_PATHSPLITE[0]) return real_path;
@@ -28,9 +29,12 @@ std::vector<ContentRow> Fn_Content_List(Db& db, const std::string& pathname) {
     std::string pathreal = e.is_link ? platform::real_path(platform::join(pathname, e.name))
                                      : platform::join(folder_real, e.name);
     std::string key = Fn_Folder_Key(pathreal);
-    // Contained anywhere in the path, not only as its beginning.
+    // At or below a marked folder: its key begins the entry's key. (A
+    // folder key starts with the drive, so on Windows a key found anywhere
+    // in a path is found at its start; here "/a/" also occurs inside
+    // "/backup/a/", which lies below no marked folder.)
     bool is_marked = std::any_of(marked.begin(), marked.end(),
-                                 [&](const std::string& m) { return key.find(m) != std::string::npos; });
+                                 [&](const std::string& m) { return in_subtree(key, m); });
     std::string shown = platform::escape_invalid_utf8(e.name);
     ContentRow row;
     row.sort_name = lower_name(shown);

@@ -27,6 +27,7 @@ void count_label(const std::string& w, const std::string& var, int x, int y) {
 }  // namespace
 
 void Page1_Build() {
+  page1 = Page1State{};
   Page1_Create_Commands();
 
   page1.label_x_Main_path = 55;

@@ -1,0 +1,193 @@
+// Page 1's content list built from a real folder tree and database: order,
+// types, marks, statistics, links, failures; and the marking of folders.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "scan/page1.h"
+#include "store/db.h"
+#include "store/pathlevel.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "tests/support/permissions.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using Cells = std::vector<std::string>;
+
+class Page1Content : public FileTest {
+ protected:
+  void SetUp() override {
+    db = std::make_unique<Db>(tmp / "t.db");
+    Fn_DB_Initial(*db);
+    store.filesize_min = 0;
+  }
+
+  void mark(const std::string& key) {
+    db->execute("insert into target_path (pathname) values (?)", {key});
+    db->commit();
+  }
+
+  // A recorded file as the scan stores it.
+  void record(const std::string& folder, const std::string& name, int64_t size, const std::string& hash,
+              int64_t dup_count) {
+    PathLevel pl = Fn_pathlevel(folder);
+    auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+    db->execute(
+        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, "
+        "hashchecksum, filesize, dup_count) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {folder + name, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), hash, size, dup_count});
+    db->commit();
+  }
+
+  std::vector<Cells> list(const std::string& folder) {
+    std::vector<Cells> out;
+    for (auto& r : Fn_Content_List(*db, folder)) out.push_back(r.values);
+    return out;
+  }
+
+  void link(const std::string& target, const std::string& rel) {
+    ASSERT_EQ(0, symlink(target.c_str(), (tmp / rel).c_str())) << rel;
+  }
+
+  // root/: two folders, a link into other/m, files, a link to a file, a
+  // dangling link and a fifo. other/m/: recorded files in m, m/sub, m/sub2
+  // and a link pointing back out of it.
+  void make_tree() {
+    tmp.mkdir("root/adir");
+    tmp.mkdir("root/Bdir");
+    tmp.write("root/zfile.txt", std::string(10, 'z'));
+    tmp.write("root/Afile", std::string(2000, 'a'));
+    link(tmp / "other/m", "root/link_to_marked");
+    link(tmp / "root/zfile.txt", "root/filelink");
+    link(tmp / "nowhere", "root/dangling");
+    ASSERT_EQ(0, mkfifo((tmp / "root/fifo").c_str(), 0600));
+    tmp.write("other/m/a", std::string(3072, 'a'));
+    tmp.mkdir("other/m/sub");
+    tmp.mkdir("other/m/sub2");
+    link(tmp / "root/Bdir", "other/m/out");
+    const std::string H(128, 'a'), X(128, 'b'), Y(128, 'c');
+    std::string m = tmp / "other/m/";
+    record(m, "a", 3072, H, 2);
+    record(m + "sub/", "b", 3072, H, 2);
+    record(m + "sub/", "c", 100, X, 1);
+    record(m + "sub2/", "d", 10, Y, 1);
+  }
+
+  std::unique_ptr<Db> db;
+};
+
+TEST_F(Page1Content, FoldersAndLinksFirstThenFilesByLowerCaseNameWithoutMarks) {
+  make_tree();
+  EXPECT_EQ((std::vector<Cells>{
+                {"adir", "目录", "", "", "", "", "", "", ""},
+                {"Bdir", "目录", "", "", "", "", "", "", ""},
+                {"link_to_marked", "链接", "", "", "", "", "", "", ""},
+                {"Afile", "", "", "2.0K", "", "", "", "", ""},
+                {"filelink", "", "", "10 B", "", "", "", "", ""},
+                {"zfile.txt", "", "", "10 B", "", "", "", "", ""},
+            }),
+            list(tmp / "root"));
+  // The sort key of each row, folders "D" and files "F".
+  std::string keys;
+  for (auto& r : Fn_Content_List(*db, tmp / "root")) keys += r.sort_type;
+  EXPECT_EQ("DDDFFF", keys);
+}
+
+TEST_F(Page1Content, MarkedFoldersAndTheirContentsShowTheSignAndFolderStatistics) {
+  make_tree();
+  mark(tmp / "other/m/");
+  mark(tmp / "root/adir/");  // marked, never scanned
+  EXPECT_EQ((std::vector<Cells>{
+                {"adir", "目录", "√", "", "0", "0", "0", "0", ""},
+                {"Bdir", "目录", "", "", "", "", "", "", ""},
+                // The link's target is marked: its figures are the target's.
+                {"link_to_marked", "链接", "√", "6.1K", "4", "3", "2", "2", "6.0K"},
+                {"Afile", "", "", "2.0K", "", "", "", "", ""},
+                {"filelink", "", "", "10 B", "", "", "", "", ""},
+                {"zfile.txt", "", "", "10 B", "", "", "", "", ""},
+            }),
+            list(tmp / "root"));
+  EXPECT_EQ((std::vector<Cells>{
+                // Inside the marked folder but pointing out of it.
+                {"out", "链接", "", "", "", "", "", "", ""},
+                {"sub", "目录", "√", "3.1K", "2", "1", "0", "1", "3.0K"},
+                {"sub2", "目录", "√", "10 B", "1", "1", "0", "0", ""},
+                // A file below a marked folder: the sign and its size only.
+                {"a", "", "√", "3.0K", "", "", "", "", ""},
+            }),
+            list(tmp / "other/m"));
+}
+
+TEST_F(Page1Content, MarkIsAPrefixOfTheRealPathWithCaseTelling) {
+  // A marked folder's path reappearing deeper elsewhere does not mark that
+  // place, and a folder whose name differs only in case is another folder.
+  std::string m = tmp / "other/m/";
+  tmp.mkdir("other/m");
+  tmp.mkdir("other/M");
+  tmp.mkdir("copy" + m);
+  mark(m);
+  auto rows = list(tmp / ("copy" + tmp.path() + "/other"));
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ("", rows[0][2]);
+  rows = list(tmp / "other");
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ("M", rows[0][0]);
+  EXPECT_EQ("", rows[0][2]);
+  EXPECT_EQ("m", rows[1][0]);
+  EXPECT_EQ("√", rows[1][2]);
+}
+
+TEST_F(Page1Content, NamesThatDifferInCaseGoByExactNameAndAwkwardNamesStayAsTheyAre) {
+  for (auto n : {"ab", "Ab", "a [b] $c {d}", "q\"uote's", "中文", "😀 smile"}) tmp.mkdir(std::string("d/") + n);
+  tmp.write("d/x\xff\xfey", "12");
+  auto rows = Fn_Content_List(*db, tmp / "d");
+  std::vector<std::string> names;
+  for (auto& r : rows) names.push_back(r.values[0]);
+  EXPECT_EQ((std::vector<std::string>{"a [b] $c {d}", "Ab", "ab", "q\"uote's", "中文", "😀 smile", "x\\xff\\xfey"}),
+            names);
+  // The row keeps the name as listed, bytes and all.
+  EXPECT_EQ("x\xff\xfey", rows.back().name);
+  EXPECT_EQ("2 B", rows.back().values[3]);
+}
+
+TEST_F(Page1Content, EmptyFolderGivesNoRows) {
+  tmp.mkdir("empty");
+  EXPECT_TRUE(list(tmp / "empty").empty());
+}
+
+TEST_F(Page1Content, FolderOrEntriesThatCannotBeReadFail) {
+  tmp.write("f", "x");
+  EXPECT_THROW(Fn_Content_List(*db, tmp / "missing"), std::system_error);
+  EXPECT_THROW(Fn_Content_List(*db, tmp / "f"), std::system_error);
+  PermissionsEnforced guard;
+  if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
+  std::string locked = tmp.mkdir("locked");
+  tmp.write("locked/inside", "x");
+  chmod(locked.c_str(), 0);
+  EXPECT_THROW(Fn_Content_List(*db, locked), std::system_error);
+  // Listable but not searchable: the names come, their types do not.
+  chmod(locked.c_str(), 0444);
+  EXPECT_THROW(Fn_Content_List(*db, locked), std::system_error);
+  chmod(locked.c_str(), 0700);
+}
+
+TEST_F(Page1Content, MarkingStoresTheFolderKeyOnceAndCommits) {
+  std::string f = tmp.mkdir("m");
+  Fn_Mark_Folder(*db, f);
+  EXPECT_FALSE(db->in_transaction());
+  Row first = db->query_one("select pathname, markedtime from target_path");
+  EXPECT_EQ(Value(f + "/"), first[0]);
+  Fn_Mark_Folder(*db, f);
+  EXPECT_EQ(1, as_int(db->query_one("select count(*) from target_path")[0]));
+  EXPECT_EQ(first, db->query_one("select pathname, markedtime from target_path"));
+  // The root folder's key has one separator.
+  EXPECT_EQ("/", Fn_Folder_Key("/"));
+  EXPECT_EQ(f + "/", Fn_Folder_Key(f));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// Page 1's folder listing: sub-folder names, their order, lower-case names
+// and the sub-folder pairs with folder keys.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "scan/page1.h"
+#include "scan/page1_listing.h"
+#include "tests/support/permissions.h"
+#include "tests/support/recording_reporter.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+}  // namespace
+
+TEST(Page1Sort, LowerCaseThenExactNameByCodePoint) {
+  struct Case {
+    std::vector<std::string> in, out;
+  } cases[] = {
+      {{"b", "A", "a_b", "ab", "9x", "中文"}, {"9x", "A", "a_b", "ab", "b", "中文"}},
+      {{"ab", "Ab"}, {"Ab", "ab"}},
+      {{"aB", "AB", "ab", "Ab"}, {"AB", "Ab", "aB", "ab"}},
+      // Letters beyond ASCII fold too; emoji sort after Chinese by code point.
+      {{"Äb", "äa", "Zz"}, {"Zz", "äa", "Äb"}},
+      {{"😀", "中", "Ωmega", "ωa"}, {"ωa", "Ωmega", "中", "😀"}},
+      // A prefix comes before the longer name.
+      {{"abc", "AB c", "ab"}, {"ab", "AB c", "abc"}},
+  };
+  for (auto& c : cases) {
+    auto v = c.in;
+    Fn_Sort_Names(v);
+    EXPECT_EQ(c.out, v);
+  }
+}
+
+TEST(Page1Sort, LowerNameMapsUnicodeLettersAndKeepsStrayBytes) {
+  EXPECT_EQ("abc äö σ ω 中文 😀", lower_name("ABC ÄÖ Σ Ω 中文 😀"));
+  EXPECT_EQ("ａｂ", lower_name("ＡＢ"));  // full-width letters
+  EXPECT_EQ(std::string("a\xff") + "b", lower_name(std::string("A\xff") + "B"));
+}
+
+class Page1Listing : public FileTest {};
+
+TEST_F(Page1Listing, SubFoldersIncludeHiddenAndLinkedFoldersButNoFilesOrDanglingLinks) {
+  tmp.mkdir("top/plain");
+  tmp.mkdir("top/.hidden");
+  tmp.mkdir("elsewhere/target");
+  tmp.write("top/file.txt", "x");
+  tmp.write("elsewhere/f", "y");
+  ASSERT_EQ(0, symlink((tmp / "elsewhere/target").c_str(), (tmp / "top/dirlink").c_str()));
+  ASSERT_EQ(0, symlink((tmp / "elsewhere/f").c_str(), (tmp / "top/filelink").c_str()));
+  ASSERT_EQ(0, symlink((tmp / "nowhere").c_str(), (tmp / "top/dangling").c_str()));
+  ASSERT_EQ(0, symlink("loop", (tmp / "top/loop").c_str()));
+  ASSERT_EQ(0, mkfifo((tmp / "top/fifo").c_str(), 0600));
+  EXPECT_EQ((std::vector<std::string>{".hidden", "dirlink", "plain"}), sorted(Fn_Get_dirlist(tmp / "top")));
+}
+
+TEST_F(Page1Listing, FolderThatCannotBeListedFails) {
+  EXPECT_THROW(Fn_Get_dirlist(tmp / "missing"), std::system_error);
+  tmp.write("a-file", "x");
+  EXPECT_THROW(Fn_Get_dirlist(tmp / "a-file"), std::system_error);
+  PermissionsEnforced guard;
+  if (permissions_are_enforced()) {
+    std::string locked = tmp.mkdir("locked");
+    tmp.mkdir("locked/sub");
+    chmod(locked.c_str(), 0);
+    EXPECT_THROW(Fn_Get_dirlist(locked), std::system_error);
+    chmod(locked.c_str(), 0700);
+  }
+}
+
+TEST_F(Page1Listing, SubDirListGivesFolderKeysOfRealPathsAndFlagsAnUnlistableFolder) {
+  tmp.mkdir("top/a");
+  tmp.mkdir("real/b");
+  tmp.write("top/f", "x");
+  ASSERT_EQ(0, symlink((tmp / "real/b").c_str(), (tmp / "top/link").c_str()));
+  ASSERT_EQ(0, symlink((tmp / "gone").c_str(), (tmp / "top/dangling").c_str()));
+  RecordingReporter rep;
+  SubDirList got = get_SubDirList(rep, tmp / "top");
+  EXPECT_TRUE(got.complete);
+  auto dirs = got.dirs;
+  std::sort(dirs.begin(), dirs.end());
+  EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{tmp / "real/b/", "link"}, {tmp / "top/a/", "a"}}),
+            dirs);
+  EXPECT_TRUE(rep.logs.empty());
+
+  SubDirList missing = get_SubDirList(rep, tmp / "none");
+  EXPECT_FALSE(missing.complete);
+  EXPECT_TRUE(missing.dirs.empty());
+}
