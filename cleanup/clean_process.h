@@ -1,0 +1,36 @@
+// The delete and archive run without a window: the per-file unit for each
+// path, progress texts, the cache drop of every touched folder and its
+// ancestors, the sorted log entries and the end text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Db;
+struct Reporter;
+
+inline const std::string Clean_Type_Delete = "删除";
+inline const std::string Clean_Type_Archive = "归档";
+
+struct CleanResult {
+  int64_t done_counter = 0;  // files processed in full
+  int64_t fail_counter = 0;  // files whose unit failed at any step
+};
+
+// Runs the loop over filelist for processtype ("删除" or "归档"). purge_dir
+// is read at every move, so an archive folder saved during the run takes
+// effect for the rest of it. Returns the counts; the caller shows them.
+CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::string>& filelist,
+                              const std::string& processtype, const std::optional<std::string>& purge_dir);
+
+// The texts of a run.
+std::string clean_question_title(const std::string& W);
+std::string clean_question_text(const std::string& W, size_t count);
+std::string clean_result_title(const std::string& W);
+std::string clean_result_text(const CleanResult& r);
+
+// The folder keys of a folder and all its ancestors: "/a/b" gives "/",
+// "/a/" and "/a/b/".
+std::vector<std::string> folder_and_ancestor_keys(const std::string& folder);

@@ -1,0 +1,125 @@
+// Duplicate file list: queries and grouping.
+#include "cleanup/file_list_query.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
+
+#include "cleanup/master_listing.h"
+#include "store/db.h"
+#include "store/format.h"
+#include "store/subtree.h"
+
+static std::vector<FileRecord> records_of(const Rows& rows) {
+  std::vector<FileRecord> out;
+  out.reserve(rows.size());
+  for (const Row& r : rows) out.push_back({as_text(r[0]), as_text(r[1]), r[2]});
+  return out;
+}
+
+std::vector<FileRecord> file_list_query(Db& db, const std::string& main_folder, const std::string& related_folder,
+                                        int64_t filesize_min) {
+  const Row range = subtree_params(main_folder);
+  if (related_folder.empty()) {
+    // Every recorded copy, wherever it lies, of the digests counted as
+    // duplicates in the main folder's subtree.
+    return records_of(db.query(
+        "select filename, hashchecksum, filesize from target_file where hashchecksum in ("
+        " select hashchecksum from target_file INDEXED BY pathname_idx"
+        " where filesize >= ?1 and dup_count > 1 and hashchecksum <> 'error' and pathname >= ?2 and pathname < ?3)"
+        " order by filesize desc, hashchecksum asc",
+        {filesize_min, range[0], range[1]}));
+  }
+  // Only the rows directly in the related folder or in the main folder's
+  // subtree. The digests: counted in the related folder (R1), present in the
+  // main folder's subtree (R2), carried by more than one of those rows (R3).
+  return records_of(db.query(
+      "select filename, hashchecksum, filesize from target_file"
+      " where (pathname = ?1 or (pathname >= ?2 and pathname < ?3)) and hashchecksum in ("
+      "  select hashchecksum from target_file"
+      "  where (pathname = ?1 or (pathname >= ?2 and pathname < ?3)) and hashchecksum in ("
+      "   select hashchecksum from target_file where pathname = ?1"
+      "   and filesize >= ?4 and dup_count > 1 and hashchecksum <> 'error')"
+      "  group by hashchecksum"
+      "  having count(*) > 1 and sum(pathname >= ?2 and pathname < ?3) > 0)"
+      " order by filesize desc, hashchecksum asc",
+      {related_folder, range[0], range[1], filesize_min}));
+}
+
+std::string file_location_flag(const std::string& path, const std::string& main_folder,
+                               const std::string& related_folder) {
+  auto begins = [&](const std::string& p) { return path.compare(0, p.size(), p) == 0; };
+  if (!related_folder.empty() && begins(related_folder)) return "C";
+  if (begins(main_folder)) return "A";
+  return "B";
+}
+
+static size_t code_points(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+static std::string pad5(size_t n) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%05zu", n);
+  return buf;
+}
+
+std::string file_sort_info(const std::string& flag, const std::string& path) {
+  return flag + pad5(separator_count(path)) + pad5(code_points(path));
+}
+
+std::string short_hashchecksum(const std::string& digest) {
+  const std::string head = digest.substr(0, 3);
+  const std::string tail = digest.size() > 5 ? digest.substr(digest.size() - 5) : digest;
+  return head + ".." + tail;
+}
+
+namespace {
+struct GroupEntry {
+  std::string sort_info, path, size_text, digest;
+  int64_t row_id;
+  std::string flag;
+};
+
+// Sorts one digest group (main folder first, then elsewhere, then related;
+// shallower and shorter paths first) and makes its display texts.
+void treeview_Clean_FileList_generator_samehashchecksum(std::vector<GroupEntry>& Temp_Samelist,
+                                                        std::vector<FileListRow>& finallist) {
+  std::sort(Temp_Samelist.begin(), Temp_Samelist.end(), [](const GroupEntry& a, const GroupEntry& b) {
+    return std::tie(a.sort_info, a.path) < std::tie(b.sort_info, b.path);
+  });
+  const size_t m = Temp_Samelist.size();
+  for (size_t p = 1; p <= m; ++p) {
+    const GroupEntry& e = Temp_Samelist[p - 1];
+    const std::string sh = short_hashchecksum(e.digest);
+    std::string display;
+    if (p == 1) display = e.size_text + " ┬" + sh;
+    else if (p == m) display = "└" + sh;
+    else display = "├" + sh;
+    finallist.push_back({display, e.path, e.row_id, e.flag});
+  }
+}
+}  // namespace
+
+std::vector<FileListRow> treeview_Clean_FileList_generator(const std::vector<FileRecord>& filelist,
+                                                           const std::string& main_folder,
+                                                           const std::string& related_folder) {
+  std::vector<FileListRow> finallist;
+  finallist.reserve(filelist.size());
+  std::vector<GroupEntry> Temp_Samelist;
+  int64_t k = 1;
+  for (const FileRecord& r : filelist) {
+    if (!Temp_Samelist.empty() && r.hashchecksum != Temp_Samelist.back().digest) {
+      treeview_Clean_FileList_generator_samehashchecksum(Temp_Samelist, finallist);
+      Temp_Samelist.clear();
+    }
+    const std::string flag = file_location_flag(r.filename, main_folder, related_folder);
+    Temp_Samelist.push_back({file_sort_info(flag, r.filename), r.filename, Fn_FormatSize(r.filesize), r.hashchecksum, k, flag});
+    ++k;
+  }
+  if (!Temp_Samelist.empty()) treeview_Clean_FileList_generator_samehashchecksum(Temp_Samelist, finallist);
+  return finallist;
+}

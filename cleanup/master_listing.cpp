@@ -1,0 +1,120 @@
+// Main-folder tree listings: home list, child folders, statistics, order.
+#include "cleanup/master_listing.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "platform/platform.h"
+#include "store/db.h"
+#include "store/format.h"
+#include "store/path_stat.h"
+#include "store/pathlevel.h"
+#include "store/reporter.h"
+#include "store/subtree.h"
+
+size_t separator_count(const std::string& s) {
+  size_t n = 0;
+  for (size_t i = s.find(OS_PATHSPLITE); i != std::string::npos; i = s.find(OS_PATHSPLITE, i + OS_PATHSPLITE.size())) ++n;
+  return n;
+}
+
+std::vector<MasterFolder> master_home_folders(Db& db) {
+  std::vector<MasterFolder> out;
+  for (const Row& r : db.query("select pathname from target_path ;")) {
+    std::string key = as_text(r[0]);
+    out.push_back({key, key});
+  }
+  return out;
+}
+
+std::vector<MasterFolder> master_child_folders(Db& db, const std::string& F, int64_t filesize_min) {
+  // The level filter goes first and is bound first. The subtree range on
+  // pathname is always at least as narrow as the level key (a level-4 key
+  // covers every folder four or more levels deep below the level-3 folder),
+  // so the query is pinned to the pathname index.
+  const PathLevelWhere lw = Fn_PathLevelWhere(F);
+  Row params;
+  if (lw.value) params.emplace_back(*lw.value);
+  params.emplace_back(filesize_min);
+  for (auto& v : subtree_params(F)) params.push_back(v);
+  Rows rows = db.query("select distinct pathname from target_file INDEXED BY pathname_idx where " + lw.sql +
+                           "filesize >= ? and dup_count > 1 and hashchecksum <> 'error' and " + subtree_sql("pathname"),
+                       params);
+
+  const size_t subdir_deep = separator_count(F);
+  std::map<std::string, std::string> children;  // child key -> name; repeats dropped
+  for (const Row& r : rows) {
+    std::string T = as_text(r[0]);
+    size_t n = separator_count(T);
+    if (n <= subdir_deep) continue;  // F itself: duplicates directly in F give no row
+    while (n > subdir_deep) {
+      T.erase(T.rfind(OS_PATHSPLITE));
+      --n;
+    }
+    children.emplace(T + OS_PATHSPLITE, platform::base_name(T));
+  }
+  std::vector<MasterFolder> out;
+  out.reserve(children.size());
+  for (auto& [key, name] : children) out.push_back({key, name});
+  return out;
+}
+
+std::string master_start_text(const std::string& loadpath, size_t dirtotal) {
+  return "正在统计 " + loadpath + " 下的目录信息，共：" + std::to_string(dirtotal) + "个目录。";
+}
+
+std::string master_end_text(const std::string& S, size_t dirscancounter) {
+  return S + " - 已统计 " + Fn_FormatComma(static_cast<int64_t>(dirscancounter)) + "个，已完成。";
+}
+
+std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep, const std::string& S,
+                                                           const std::vector<MasterFolder>& folders,
+                                                           const Overtaken& overtaken) {
+  rep.status(S);
+  if (overtaken && overtaken()) return std::nullopt;
+  const size_t dirtotal = folders.size();
+  std::vector<MasterRecord> records;
+  records.reserve(dirtotal);
+  size_t dirscancounter = 0;
+  for (const MasterFolder& f : folders) {
+    ++dirscancounter;
+    PathInfo pi = Fn_Path_Statist(db, f.key);
+    MasterRecord rec;
+    rec.dup_size = is_int(pi.dup_size) ? as_int(pi.dup_size) : 0;
+    rec.dup_count = pi.dup_count;
+    rec.subdir_count = pi.subdir_count;
+    rec.filesize_sum = is_int(pi.filesize_sum) ? as_int(pi.filesize_sum) : 0;
+    rec.name = f.name;
+    records.push_back(std::move(rec));
+    if (dirscancounter % 1000 == 0) {
+      const auto pct = static_cast<int64_t>(static_cast<double>(dirscancounter) * 100.0 / static_cast<double>(dirtotal));
+      rep.status(S + " - 已统计 " + Fn_FormatComma(static_cast<int64_t>(dirscancounter)) + "个，完成率" +
+                 std::to_string(pct) + "%");
+      if (overtaken && overtaken()) return std::nullopt;
+      db.commit();
+    }
+  }
+  return records;
+}
+
+void master_sort(std::vector<MasterRecord>& records) {
+  auto key = [](const MasterRecord& r) { return std::tie(r.dup_size, r.dup_count, r.subdir_count, r.filesize_sum, r.name); };
+  std::sort(records.begin(), records.end(), [&](const MasterRecord& a, const MasterRecord& b) { return key(a) > key(b); });
+}
+
+std::string master_up_target(Db& db, const std::string& current) {
+  for (const Row& r : db.query("select pathname from target_path")) {
+    if (as_text(r[0]) == current) return "main";
+  }
+  // The parent from the text alone: without the trailing separator, its
+  // folder part, absolute and normalised, with one trailing separator. A
+  // root is its own parent; a parent that already ends with the separator
+  // (the root) takes no second one.
+  std::string stripped = current.substr(0, current.size() - OS_PATHSPLITE.size());
+  if (stripped.empty()) return current;
+  std::string parent = platform::abs_path(platform::dir_name(stripped));
+  if (parent.size() < OS_PATHSPLITE.size() || parent.compare(parent.size() - OS_PATHSPLITE.size(), OS_PATHSPLITE.size(), OS_PATHSPLITE) != 0)
+    parent += OS_PATHSPLITE;
+  return parent;
+}

@@ -1,0 +1,65 @@
+// The listings of the main-folder tree without a window: the marked folders,
+// the child folders of a folder that hold counted duplicates, their
+// statistics with progress texts, and the order of the rows.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store/value.h"
+
+class Db;
+struct Reporter;
+
+// A listed folder: its folder key (given to Fn_Path_Statist) and the value
+// of the fifth column (the key itself at the home list, the name otherwise).
+struct MasterFolder {
+  std::string key;
+  std::string name;
+};
+
+// Sort record of one row: (duplicate size, duplicate count, sub-folder
+// count, total size, fifth value); absent sizes are 0.
+struct MasterRecord {
+  int64_t dup_size = 0;
+  int64_t dup_count = 0;
+  int64_t subdir_count = 0;
+  int64_t filesize_sum = 0;
+  std::string name;
+};
+
+// True once a newer request has taken over the list being built.
+using Overtaken = std::function<bool()>;
+
+// Every marked folder, its key in both fields.
+std::vector<MasterFolder> master_home_folders(Db& db);
+
+// The immediate child folders of F whose subtree holds a counted duplicate.
+std::vector<MasterFolder> master_child_folders(Db& db, const std::string& F, int64_t filesize_min);
+
+// The start text S of a listing of dirtotal folders for loadpath.
+std::string master_start_text(const std::string& loadpath, size_t dirtotal);
+
+// Statistics of each folder in listing order (Fn_Path_Statist), with the
+// start text, a progress text and commit every 1000 folders, and the end
+// text left to the caller. Returns nothing when overtaken after a redraw.
+std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep, const std::string& S,
+                                                           const std::vector<MasterFolder>& folders,
+                                                           const Overtaken& overtaken);
+
+// Descending order of the whole record, field by field.
+void master_sort(std::vector<MasterRecord>& records);
+
+// The end text of a listing.
+std::string master_end_text(const std::string& S, size_t dirscancounter);
+
+// The folder that "↑.." goes to from the folder view of current: "main"
+// when current is a marked folder, else its parent's key.
+std::string master_up_target(Db& db, const std::string& current);
+
+// Counts the separators in a text.
+size_t separator_count(const std::string& s);
