@@ -32,7 +32,7 @@ int digit_value(char32_t c) {
 }
 
 // Decodes one UTF-8 code point at s[i], advancing i; false on a malformed
-// sequence (which is then no digit).
+// or overlong sequence (which is then no digit).
 bool next_code_point(const std::string& s, size_t& i, char32_t& out) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b0 = byte(i);
@@ -44,6 +44,9 @@ bool next_code_point(const std::string& s, size_t& i, char32_t& out) {
     if ((b >> 6) != 0x2) return false;
     c = (c << 6) | (b & 0x3F);
   }
+  // Overlong forms would let other bytes pass for ASCII digits.
+  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kMin[len] || c > 0x10FFFF) return false;
   i += len;
   out = c;
   return true;

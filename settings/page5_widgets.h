@@ -1,4 +1,6 @@
 // Path names of page 5's widgets: the settings frame and the donation panel.
+// Tk keeps window names that begin with a capital letter for classes, so a
+// path begins in lower case where the widget's name does not.
 #pragma once
 
 #include <string>
@@ -17,7 +19,7 @@ inline const std::string label_Conf_DBReset = ".nb.conf.frame_Conf.label_Conf_DB
 // Minimum file size row and its quick-set row. A quick-set button's path is
 // quickset_button_prefix followed by its text ("0K" ... "100M").
 inline const std::string text_FileSize_Min = ".nb.conf.frame_Conf.text_FileSize_Min";
-inline const std::string Button_Conf_Filesize = ".nb.conf.frame_Conf.Button_Conf_Filesize";
+inline const std::string Button_Conf_Filesize = ".nb.conf.frame_Conf.button_Conf_Filesize";
 inline const std::string label_Conf_Currsize = ".nb.conf.frame_Conf.label_Conf_Currsize";
 inline const std::string label_Conf_Filesize_Quick = ".nb.conf.frame_Conf.label_Conf_Filesize_Quick";
 inline const std::string quickset_button_prefix = ".nb.conf.frame_Conf.button_Conf_Filesize_Quick";
