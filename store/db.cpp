@@ -71,11 +71,13 @@ Rows Db::query(const std::string& sql, const Row& params) {
     check(rc, sql);
   }
   Rows rows;
-  const int ncol = sqlite3_column_count(st);
   for (;;) {
     int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) check(rc, sql);
+    // Counted after the step: a cached statement that SQLite re-prepared
+    // after a schema change may have a different number of columns.
+    const int ncol = sqlite3_column_count(st);
     Row row;
     row.reserve(ncol);
     for (int c = 0; c < ncol; ++c) {

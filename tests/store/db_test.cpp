@@ -1,0 +1,153 @@
+// The connection wrapper: implicit transactions, the statement cache, bound
+// values and errors, on real database files.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <limits>
+#include <thread>
+
+#include "store/db.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class DbTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a = std::make_unique<Db>(tmp / "t.db");
+    a->execute("create table t (k text primary key, v)");
+    b = std::make_unique<Db>(tmp / "t.db");
+  }
+  int64_t count_seen_by(Db& db) { return as_int(db.query_one("select count(*) from t")[0]); }
+
+  TempDir tmp;
+  std::unique_ptr<Db> a, b;  // two connections on one file
+};
+
+TEST_F(DbTest, WriteIsInvisibleToAnotherConnectionUntilCommit) {
+  a->execute("insert into t values (?, ?)", {std::string("x"), int64_t{1}});
+  EXPECT_TRUE(a->in_transaction());
+  EXPECT_EQ(count_seen_by(*a), 1);
+  EXPECT_EQ(count_seen_by(*b), 0);
+  a->commit();
+  EXPECT_FALSE(a->in_transaction());
+  EXPECT_EQ(count_seen_by(*b), 1);
+  a->commit();  // nothing open: no error
+}
+
+TEST_F(DbTest, OnlyDataChangesOpenATransaction) {
+  const std::pair<const char*, bool> cases[] = {
+      {"insert into t values ('i', 1)", true},
+      {"  \n INSERT into t values ('j', 1)", true},
+      {"update t set v = 2", true},
+      {"Delete from t where k = 'i'", true},
+      {"replace into t values ('r', 1)", true},
+      {"select * from t", false},
+      {"create table u (x)", false},
+      {"create index IF NOT EXISTS u_idx on u (x)", false},
+      {"drop table u", false},
+      {"VACUUM main;", false},
+  };
+  for (const auto& [sql, opens] : cases) {
+    SCOPED_TRACE(sql);
+    a->execute(sql);
+    EXPECT_EQ(a->in_transaction(), opens);
+    a->commit();
+  }
+}
+
+TEST_F(DbTest, DefinitionsJoinAnOpenTransaction) {
+  a->execute("insert into t values ('p', 1)");
+  a->execute("create table later (x)");
+  EXPECT_TRUE(a->in_transaction());
+  EXPECT_TRUE(b->query("select name from sqlite_master where name = 'later'").empty());
+  a->commit();
+  EXPECT_EQ(b->query("select name from sqlite_master where name = 'later'").size(), 1u);
+}
+
+TEST_F(DbTest, FailedStatementLeavesTheTransactionOpenAndNothingRolledBack) {
+  a->execute("insert into t values ('kept', 1)");
+  try {
+    a->execute("insert into t values ('kept', 2)");
+    FAIL() << "duplicate key accepted";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.code(), SQLITE_CONSTRAINT);
+  }
+  EXPECT_TRUE(a->in_transaction());
+  a->commit();
+  EXPECT_EQ(b->query("select k, v from t"), (Rows{{std::string("kept"), int64_t{1}}}));
+
+  EXPECT_THROW(a->query("select nonsense from nowhere"), DbError);
+  EXPECT_THROW(a->execute("insert into missing values (1)"), DbError);
+}
+
+TEST_F(DbTest, CachedStatementsRebindEveryCall) {
+  // A value left bound from the previous call must not leak into the next.
+  EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{1}, int64_t{2}}), (Row{int64_t{1}, int64_t{2}}));
+  EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{3}}), (Row{int64_t{3}, None}));
+  for (int i = 0; i < 5; ++i) a->execute("insert into t values (?, ?)", {std::to_string(i), int64_t{i}});
+  EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{3}}), (Rows{{int64_t{3}}, {int64_t{4}}}));
+  EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{5}}), Rows{});
+  EXPECT_TRUE(a->query_one("select v from t where v >= ?", {int64_t{5}}).empty());
+}
+
+TEST_F(DbTest, CachedStatementFollowsASchemaChange) {
+  a->execute("insert into t values ('x', 1)");
+  a->commit();
+  EXPECT_EQ(a->query("select * from t"), (Rows{{std::string("x"), int64_t{1}}}));
+  a->execute("drop table t");
+  a->execute("create table t (k, v, w)");
+  a->execute("insert into t values ('y', 2, 3)");
+  a->commit();
+  EXPECT_EQ(a->query("select * from t"), (Rows{{std::string("y"), int64_t{2}, int64_t{3}}}));
+}
+
+TEST_F(DbTest, QueryFinishesItsStatementBeforeReturning) {
+  for (int i = 0; i < 3; ++i) a->execute("insert into t values (?, 0)", {std::to_string(i)});
+  a->commit();
+  EXPECT_EQ(a->query("select k from t order by k").size(), 3u);
+  // A statement still stepping would make the drop fail as "locked".
+  EXPECT_NO_THROW(a->execute("drop table t"));
+}
+
+TEST_F(DbTest, ValuesRoundTrip) {
+  a->execute("create table vals (x)");
+  const Value values[] = {None,
+                          std::numeric_limits<int64_t>::min(),
+                          std::numeric_limits<int64_t>::max(),
+                          0.1,
+                          std::string(""),
+                          std::string("岚舟 \x01 text"),
+                          std::string("with\0nul", 8)};
+  for (const auto& v : values) {
+    a->execute("delete from vals");
+    a->execute("insert into vals values (?)", {v});
+    EXPECT_EQ(a->query_one("select x from vals")[0], v);
+  }
+  a->execute("delete from vals");
+  a->execute("insert into vals values (?)", {true});
+  EXPECT_EQ(a->query_one("select x from vals")[0], Value(int64_t{1}));
+}
+
+TEST_F(DbTest, WaitsForAnotherConnectionsLock) {
+  b->execute("insert into t values ('held', 1)");  // b holds the write lock
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    b->commit();
+  });
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_NO_THROW(a->execute("insert into t values ('waited', 1)"));
+  release.join();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  a->commit();
+  EXPECT_EQ(count_seen_by(*b), 2);
+}
+
+TEST(DbOpen, UnopenableFileThrows) {
+  TempDir tmp;
+  EXPECT_THROW(Db(tmp / "no/such/folder/x.db"), DbError);
+}
+
+}  // namespace
