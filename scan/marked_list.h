@@ -1,0 +1,35 @@
+// Page 2's list of marked folders as data: one entry per target_path row with
+// its statistics, in display order, and the texts of its row.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Db;
+
+struct MarkedEntry {
+  int64_t dup_size = 0;      // bytes of the counted duplicates in the subtree
+  int64_t dup_count = 0;     // counted duplicate files
+  int64_t filesize_sum = 0;  // bytes of the recorded files
+  int64_t file_count = 0;
+  int64_t alldir_count = 0;  // folders holding recorded files
+  int64_t hashchecksum_count = 0;  // files with a digest other than "error"
+  std::string path_dup_rate;  // "28%"
+  std::string pathname;       // the folder key
+};
+
+// "0%" without files; else the truncated dup_count / file_count * 100 (in
+// that order of operations) followed by "%".
+std::string path_dup_rate(int64_t dup_count, int64_t file_count);
+
+// Every marked folder (statistics through Fn_Path_Statist), largest
+// duplicate size first; ties by the following values, all descending.
+std::vector<MarkedEntry> Marked_List(Db& db);
+
+// The eight cell texts of an entry's row in tv_DB (c1 to c8).
+std::vector<std::string> Marked_Row(const MarkedEntry& e);
+
+// Removes a mark: deletes the target_file rows of the folder's subtree and the
+// folder's target_path row, then commits.
+void Fn_Unmark_Folder(Db& db, const std::string& pathname);

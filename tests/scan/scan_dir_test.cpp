@@ -1,0 +1,295 @@
+// Stages 1 and 2 of a scan on real folder trees: the life of a row under a
+// rescan, the progress boundaries, links, awkward names, unreadable and
+// vanishing entries, deep trees.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "scan/hash.h"
+#include "scan/scan_dir.h"
+#include "store/pathlevel.h"
+#include "store/subtree.h"
+#include "tests/scan/scan_fixture.h"
+#include "tests/support/permissions.h"
+
+namespace {
+
+void set_mtime(const std::string& path, time_t sec, long nsec = 0) {
+  struct timespec ts[2] = {{sec, nsec}, {sec, nsec}};
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), ts, 0)) << path;
+}
+
+std::vector<std::string> with(const std::vector<std::string>& all, const std::string& part) {
+  std::vector<std::string> out;
+  for (auto& s : all)
+    if (s.find(part) != std::string::npos) out.push_back(s);
+  return out;
+}
+
+std::vector<LogEntry> sorted(std::vector<LogEntry> v) {
+  std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return std::tie(a.operation, a.path) < std::tie(b.operation, b.path); });
+  return v;
+}
+
+using ScanDir = ScanTest;
+
+TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
+  struct Case {
+    std::string name, before, after;
+    long nsec;
+    int mtime_shift;
+  };
+  // Times: whole seconds, which the database stores as integers, and
+  // fractions, which it stores as reals; both must compare equal to what a
+  // second stat reads.
+  const std::vector<Case> cases = {
+      {"same", "aaaa", "aaaa", 0, 0},          {"same_frac", "aaaa", "aaaa", 250000000, 0},
+      {"size_only", "bbbb", "bbbbb", 0, 0},    {"time_only", "cccc", "cccc", 500000000, 7},
+      {"content_only", "dddd", "DDDD", 0, 0},  {"gone", "eeee", "", 0, 0},
+  };
+  for (auto& c : cases) {
+    tmp.write("data/sub/" + c.name, c.before);
+    set_mtime(data + "sub/" + c.name, 1000000000, c.nsec);
+  }
+  put_row("/elsewhere/outside", 5, Value(std::string("keep")), None, "1999-01-01 00:00:00");
+
+  Fn_Scan_Dir(*db, rep, data);
+  Fn_HashCheckSum_Dir(*db, rep, data);
+  const std::string first_tag = row(data + "sub/same")->scan_tag;
+  std::map<std::string, std::string> first_digest;
+  for (auto& c : cases) first_digest[c.name] = digest(data + "sub/" + c.name);
+
+  for (auto& c : cases) {
+    std::string p = data + "sub/" + c.name;
+    if (c.name == "gone") {
+      unlink(p.c_str());
+      continue;
+    }
+    tmp.write("data/sub/" + c.name, c.after);
+    set_mtime(p, 1000000000 + c.mtime_shift, c.nsec);
+  }
+  tmp.write("data/sub/new", "new");
+  Fn_Scan_Dir(*db, rep, data);
+
+  EXPECT_TRUE(rep.logs.empty());
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = row(data + "sub/" + c.name);
+    if (c.name == "gone") {
+      EXPECT_FALSE(r);
+      continue;
+    }
+    ASSERT_TRUE(r);
+    EXPECT_NE(first_tag, r->scan_tag);
+    EXPECT_EQ(static_cast<int64_t>(c.after.size()), r->filesize);
+    const bool changed = c.before.size() != c.after.size() || c.mtime_shift != 0;
+    if (changed)
+      EXPECT_TRUE(is_null(r->hashchecksum));
+    else
+      EXPECT_EQ(first_digest[c.name], as_text(r->hashchecksum));  // same time and size: old digest kept
+  }
+  auto fresh = row(data + "sub/new");
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(data + "sub/", fresh->pathname);
+  EXPECT_TRUE(is_null(fresh->hashchecksum));
+  EXPECT_TRUE(is_null(fresh->dup_count));
+  PathLevel pl = Fn_pathlevel(data + "sub/");
+  EXPECT_EQ(pl.l1 ? Value(*pl.l1) : None, fresh->l1);
+  EXPECT_EQ(pl.l4 ? Value(*pl.l4) : None, fresh->l4);
+  EXPECT_EQ(1000000000.25, std::get<double>(row(data + "sub/same_frac")->modifytime));
+
+  auto outside = row("/elsewhere/outside");
+  ASSERT_TRUE(outside);
+  EXPECT_EQ("1999-01-01 00:00:00", outside->scan_tag);
+  EXPECT_EQ("keep", as_text(outside->hashchecksum));
+}
+
+TEST_F(ScanDir, RescanWithinTheSameSecondStillDropsTheRowOfADeletedFile) {
+  tmp.write("data/a", "1");
+  tmp.write("data/b", "2");
+  Fn_Scan_Dir(*db, rep, data);
+  unlink((data + "b").c_str());
+  Fn_Scan_Dir(*db, rep, data);  // the clock has not moved on
+  EXPECT_TRUE(row(data + "a"));
+  EXPECT_FALSE(row(data + "b"));
+  EXPECT_EQ(1, waits);
+}
+
+TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {
+  struct Case {
+    int files;
+    std::vector<std::string> walk, record;
+  };
+  const std::string w1000 = "1/4 扫描目录，已扫描 1,000个文件 ...";
+  const std::vector<Case> cases = {
+      {0, {"1/4 扫描目录，已扫描 0个文件 ..."}, {}},  // one empty sub-folder: 0 is a multiple of 1000
+      {999, {}, {}},
+      // At the 1000th file, and again after the sub-folder entry that held it.
+      {1000, {w1000, w1000}, {"2/4 核对新增或变更， 已核查 1,000个文件，共1,000，完成100% ..."}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.files);
+    std::string top = tmp.mkdir("case" + std::to_string(c.files)) + "/";
+    tmp.mkdir("case" + std::to_string(c.files) + "/a");
+    for (int i = 0; i < c.files; ++i) std::ofstream(top + "a/f" + std::to_string(i)) << i;
+    rep.statuses.clear();
+    Fn_Scan_Dir(*db, rep, top);
+    const std::string prefix = "扫描 " + top + " -> ";
+    EXPECT_EQ(prefix, scan_state.status_msg);
+    std::vector<std::string> walk, record;
+    for (auto& s : with(rep.statuses, "1/4")) walk.push_back(s.substr(prefix.size()));
+    for (auto& s : with(rep.statuses, "2/4")) record.push_back(s.substr(prefix.size()));
+    EXPECT_EQ(c.walk, walk);
+    EXPECT_EQ(c.record, record);
+    EXPECT_EQ(rep.statuses.size(), walk.size() + record.size());
+    EXPECT_FALSE(db->in_transaction());
+    EXPECT_TRUE(scan_state.scandir_list.empty());
+  }
+}
+
+TEST_F(ScanDir, EmptyFolderRemovesEveryRowUnderIt) {
+  put_row(data + "old", 1, None);
+  put_row(data + "deep/er/old", 1, None);
+  put_row(tmp / "sibling", 1, None);
+  Fn_Scan_Dir(*db, rep, data);
+  EXPECT_TRUE(rep.statuses.empty());
+  EXPECT_EQ(1, count_rows());
+  EXPECT_TRUE(row(tmp / "sibling"));
+}
+
+TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
+  std::string outside = tmp.mkdir("outside") + "/";
+  tmp.write("outside/o.txt", "o");
+  tmp.write("data/real.txt", "r");
+  tmp.write("data/sub/s.txt", "s");
+  symlink((data + "real.txt").c_str(), (data + "link_same").c_str());
+  symlink((outside + "o.txt").c_str(), (data + "link_out").c_str());
+  symlink((data + "sub").c_str(), (data + "link_dir_in").c_str());
+  symlink((tmp / "outside").c_str(), (data + "link_dir_out").c_str());
+  symlink("nope", (data + "dangling").c_str());
+  symlink("loop2", (data + "loop1").c_str());
+  symlink("loop1", (data + "loop2").c_str());
+  symlink("..", (data + "sub/up").c_str());  // back to the scanned folder
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    rep.logs.clear();
+    Fn_Scan_Dir(*db, rep, data);
+    Fn_HashCheckSum_Dir(*db, rep, data);
+
+    EXPECT_FALSE(row(data + "link_same"));
+    EXPECT_EQ(64u * 2, digest(data + "real.txt").size());
+    // A link to a file outside: the target's row, outside the scanned
+    // subtree, so stage 3 leaves it without a digest.
+    auto o = row(outside + "o.txt");
+    ASSERT_TRUE(o);
+    EXPECT_EQ(outside, o->pathname);
+    EXPECT_TRUE(is_null(o->hashchecksum));
+    // Links to folders: one row for the folder itself, in its parent's key.
+    auto in = row(data + "sub");
+    ASSERT_TRUE(in);
+    EXPECT_EQ(data, in->pathname);
+    EXPECT_EQ("error", as_text(in->hashchecksum));
+    auto out = row(tmp / "outside");
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(is_null(out->hashchecksum));
+    auto self = row(tmp / "data");
+    ASSERT_TRUE(self);
+    EXPECT_EQ(tmp.path() + "/", self->pathname);
+    EXPECT_TRUE(row(data + "sub/s.txt"));
+
+    std::vector<LogEntry> logs = sorted(rep.logs);
+    ASSERT_EQ(4u, logs.size());
+    for (int i : {0, 1}) {
+      EXPECT_EQ("文件信息读取", logs[i].operation);
+      EXPECT_EQ(0u, logs[i].path.rfind(data + "loop", 0)) << logs[i].path;
+    }
+    EXPECT_EQ((LogEntry{"文件信息读取", "失败", data + "nope"}), logs[2]);
+    EXPECT_EQ((LogEntry{"生成校验码", "失败", data + "sub"}), logs[3]);
+  }
+  EXPECT_EQ(6, count_rows());
+}
+
+TEST_F(ScanDir, AwkwardNamesAreRecordedAsTheyAreAndBadBytesAreLoggedEscaped) {
+  const std::vector<std::string> names = {
+      "a b.txt", "[x].txt", "$HOME.txt", "{y}.txt", "q\"uote'.txt", "100%.txt", "_u_.txt", "中文.txt",
+      "😀.txt",  "-dash",   ".hidden",   "back\\slash", "[exec rm -rf x]/{$HOME} [1]"};
+  for (auto& n : names) tmp.write("data/" + n, n);
+  tmp.write("data/bad\xff\xfe.txt", "x");
+  Fn_Scan_Dir(*db, rep, data);
+  for (auto& n : names) EXPECT_TRUE(row(data + n)) << n;
+  EXPECT_EQ(static_cast<int64_t>(names.size()), count_rows());
+  ASSERT_EQ(1u, rep.logs.size());
+  EXPECT_EQ((LogEntry{"文件信息读取", "失败", data + "bad\\xff\\xfe.txt"}), rep.logs[0]);
+}
+
+TEST_F(ScanDir, SubtreeOfAScanIsALiteralPrefix) {
+  // "_" and "%" are wildcards of LIKE; a neighbour they would match keeps
+  // its rows.
+  for (std::string wild : {"x_", "x%"}) {
+    SCOPED_TRACE(wild);
+    tmp.mkdir("data/" + wild);
+    put_row(data + "xy/f", 1, None);
+    put_row(data + wild + "/gone", 1, None);
+    Fn_Scan_Dir(*db, rep, data + wild + "/");
+    EXPECT_TRUE(row(data + "xy/f"));
+    EXPECT_FALSE(row(data + wild + "/gone"));
+    db->execute("delete from target_file");
+    db->commit();
+  }
+}
+
+TEST_F(ScanDir, UnreadableFolderIsLoggedAndItsOldRowsGo) {
+  PermissionsEnforced guard;
+  if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
+  tmp.write("data/locked/f", "x");
+  tmp.write("data/ok/g", "y");
+  Fn_Scan_Dir(*db, rep, data);
+  ASSERT_TRUE(row(data + "locked/f"));
+  chmod((data + "locked").c_str(), 0);
+  Fn_Scan_Dir(*db, rep, data);
+  chmod((data + "locked").c_str(), 0700);
+  EXPECT_EQ(std::vector<LogEntry>({{"扫描目录", "失败", data + "locked"}}), rep.logs);
+  EXPECT_FALSE(row(data + "locked/f"));
+  EXPECT_TRUE(row(data + "ok/g"));
+}
+
+TEST_F(ScanDir, MissingScannedFolderFailsTheScan) {
+  EXPECT_THROW(Fn_Scan_Dir(*db, rep, tmp / "missing/"), std::exception);
+}
+
+TEST_F(ScanDir, FileDeletedBetweenWalkAndRecordIsLoggedAndItsRowDeleted) {
+  // The walk reports at its 1000th path; the file goes right then.
+  for (int i = 0; i < 1000; ++i) tmp.write("data/a/f" + std::to_string(i), "x");
+  Fn_Scan_Dir(*db, rep, data);
+  ASSERT_TRUE(row(data + "a/f7"));
+  struct Deleting : RecordingReporter {
+    std::string victim;
+    void status(const std::string& t) override {
+      if (!victim.empty()) unlink(victim.c_str());
+      RecordingReporter::status(t);
+    }
+  } deleting;
+  deleting.victim = data + "a/f7";
+  Fn_Scan_Dir(*db, deleting, data);
+  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", data + "a/f7"}}), deleting.logs);
+  EXPECT_FALSE(row(data + "a/f7"));
+  EXPECT_EQ(999, count_rows());
+}
+
+TEST_F(ScanDir, FiveHundredLevelsDeep) {
+  std::string rel = "data";
+  for (int i = 0; i < 500; ++i) rel += "/d";
+  tmp.write(rel + "/bottom", "b");
+  Fn_Scan_Dir(*db, rep, data);
+  std::string bottom = tmp / (rel + "/bottom");
+  auto r = row(bottom);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(tmp / (rel + "/"), r->pathname);
+  EXPECT_TRUE(rep.logs.empty());
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// Shared fixture of the scan's work tests: a real database file, a real
+// folder tree under data/, a recording reporter, a fresh scan state and a
+// scan clock that stands still until the scan asks to wait for the next
+// second, so that "within the same second" is exact and no test sleeps.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "scan/scan_state.h"
+#include "scan/scan_tag.h"
+#include "store/db.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "tests/support/recording_reporter.h"
+#include "tests/support/temp_dir.h"
+
+struct FileRow {
+  std::string pathname;
+  Value l1, l2, l3, l4;
+  Value hashchecksum;
+  Value modifytime;
+  int64_t filesize = 0;
+  Value dup_count;
+  std::string scan_tag;
+};
+
+class ScanTest : public FileTest {
+ protected:
+  void SetUp() override {
+    db = std::make_unique<Db>(tmp / "t.db");
+    Fn_DB_Initial(*db);
+    store.filesize_min = 0;
+    scan_state = ScanState{};
+    saved_clock_ = scan_clock();
+    scan_clock().now = [this] { return platform::local_time_text(clock_base_ + seconds); };
+    scan_clock().wait_next_second = [this] {
+      ++seconds;
+      ++waits;
+    };
+    data = tmp.mkdir("data") + "/";
+  }
+  void TearDown() override { scan_clock() = saved_clock_; }
+
+  std::optional<FileRow> row(const std::string& filename) {
+    Row r = db->query_one(
+        "select pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, modifytime, filesize, "
+        "dup_count, scan_tag from target_file where filename = ?",
+        {filename});
+    if (r.empty()) return std::nullopt;
+    return FileRow{as_text(r[0]), r[1], r[2], r[3], r[4], r[5], r[6], as_int(r[7]), r[8], as_text(r[9])};
+  }
+  int64_t count_rows() { return as_int(db->query_one("select count(*) from target_file")[0]); }
+  std::string digest(const std::string& filename) {
+    auto r = row(filename);
+    return r ? as_text(r->hashchecksum) : "<no row>";
+  }
+
+  // A row as the scan would have written it, for tests that start from data.
+  void put_row(const std::string& filename, int64_t size, const Value& hash, const Value& dup_count = None,
+               const std::string& tag = "2000-01-01 00:00:00") {
+    std::string folder = platform::dir_name(filename) + "/";
+    db->execute(
+        "insert into target_file (filename, pathname, hashchecksum, modifytime, filesize, dup_count, scan_tag) "
+        "values (?, ?, ?, ?, ?, ?, ?)",
+        {filename, folder, hash, 0.0, size, dup_count, tag});
+    db->commit();
+  }
+
+  std::unique_ptr<Db> db;
+  RecordingReporter rep;
+  std::string data;  // the scanned tree, a folder key
+  int seconds = 0;   // the fake clock's offset
+  int waits = 0;     // how often a scan or recount waited for a fresh second
+
+ private:
+  std::time_t clock_base_ = 1900000000;
+  ScanClock saved_clock_;
+};
