@@ -1,0 +1,134 @@
+// Duplicate file list: both queries, grouping, glyphs, flags, in-group order.
+#include "cleanup/file_list_query.h"
+
+#include "tests/cleanup/page3_fixture.h"
+
+namespace {
+
+using FileList = Page3DbTest;
+
+struct Shown {
+  std::string display, path, flag;
+  int64_t id;
+  bool operator==(const Shown&) const = default;
+};
+void PrintTo(const Shown& s, std::ostream* os) { *os << s.display << " | " << s.path << " | " << s.flag << s.id; }
+
+std::vector<Shown> shown(const std::vector<FileListRow>& rows) {
+  std::vector<Shown> out;
+  for (auto& r : rows) out.push_back({r.display, r.path, r.sort_file_is_Master, r.row_id});
+  return out;
+}
+
+TEST(FileListText, ShortDigestAndSortKey) {
+  const std::string d = "abc" + std::string(120, '0') + "12345";
+  EXPECT_EQ(short_hashchecksum(d), "abc..12345");
+  EXPECT_EQ(file_sort_info("A", "/a/b/c/file.txt"), "A0000400015");
+  EXPECT_EQ(file_sort_info("B", "/目录/文件"), "B0000200006");  // characters, not bytes
+}
+
+TEST(FileListFlag, RelatedFirstThenMainThenElsewhereByExactPrefix) {
+  struct Case {
+    std::string path, main, related, flag;
+  };
+  for (const Case& c : {Case{"/m/r/f", "/m/", "/m/r/", "C"}, Case{"/m/f", "/m/", "/m/r/", "A"},
+                        Case{"/o/f", "/m/", "", "B"}, Case{"/M/f", "/m/", "", "B"}, Case{"/mm/f", "/m/", "", "B"},
+                        Case{"/o/r/f", "/m/", "/o/r/", "C"}}) {
+    EXPECT_EQ(file_location_flag(c.path, c.main, c.related), c.flag) << c.path;
+  }
+}
+
+TEST_F(FileList, MainFolderModeGroupsEveryCopyWithGlyphsAndOrder) {
+  const std::string M = root + "a/";
+  const std::string dA = digest_of("aaa"), dB = digest_of("bbb"), dC = digest_of("ccc"), dD = digest_of("ddd");
+  // A group of three, main folder first (shallower, then shorter), then elsewhere.
+  put(root + "zz/f.txt", 2048, dA, int64_t{3});
+  put(M + "x/f.txt", 2048, dA, int64_t{3});
+  put(M + "f.txt", 2048, dA, int64_t{3});
+  // Two groups of equal size: ascending digest.
+  put(M + "p", 100, dC, int64_t{2});
+  put(root + "q/p", 100, dC, int64_t{2});
+  put(M + "p2", 100, dB, int64_t{2});
+  put(root + "q/p2", 100, dB, int64_t{2});
+  // A digest counted only elsewhere is not listed; a copy that a former
+  // recount left alone is listed with its group whatever its own count.
+  put(root + "o1", 50, dD, int64_t{2});
+  put(root + "o2", 50, dD, int64_t{2});
+  put(root + "stale/f.txt", 2048, dA, int64_t{1});
+
+  auto records = file_list_query(*db, M, "", 0);
+  ASSERT_EQ(records.size(), 8u);
+  auto rows = treeview_Clean_FileList_generator(records, M, "");
+  ASSERT_EQ(rows.size(), 8u);
+  std::vector<Shown> s = shown(rows);
+  // Display texts and order; ids are checked apart since they follow the query.
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (auto& x : s) texts.emplace_back(x.display, x.path.substr(root.size()));
+  EXPECT_EQ(texts, (std::vector<std::pair<std::string, std::string>>{
+                       {"2.0K ┬aaa..00000", "a/f.txt"},
+                       {"├aaa..00000", "a/x/f.txt"},
+                       {"├aaa..00000", "zz/f.txt"},
+                       {"└aaa..00000", "stale/f.txt"},
+                       {"100 B ┬bbb..00000", "a/p2"},
+                       {"└bbb..00000", "q/p2"},
+                       {"100 B ┬ccc..00000", "a/p"},
+                       {"└ccc..00000", "q/p"}}));
+  std::vector<std::string> flags;
+  std::vector<int64_t> ids;
+  for (auto& x : s) flags.push_back(x.flag), ids.push_back(x.id);
+  EXPECT_EQ(flags, (std::vector<std::string>{"A", "A", "B", "B", "A", "B", "A", "B"}));
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+  // Each id is the row's place in the query result.
+  for (auto& x : s) EXPECT_EQ(records[x.id - 1].filename, x.path);
+}
+
+TEST_F(FileList, OneRowGroupAndNoRows) {
+  const std::string M = root + "m/";
+  EXPECT_TRUE(file_list_query(*db, M, "", 0).empty());
+  EXPECT_TRUE(treeview_Clean_FileList_generator({}, M, "").empty());
+  // A count left over from an earlier recount: one row in the first-row form.
+  put(M + "only", 5, digest_of("abc"), int64_t{2});
+  auto rows = treeview_Clean_FileList_generator(file_list_query(*db, M, "", 0), M, "");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].display, "5 B ┬abc..00000");
+}
+
+TEST_F(FileList, MainAndRelatedModeShowsOnlyWhatBothPlacesShare) {
+  const std::string M = root + "m/", R = root + "m/r/", O = root + "o/";
+  const std::string d1 = digest_of("111"), d2 = digest_of("222"), d3 = digest_of("333"), d4 = digest_of("444");
+  // d1: in R and elsewhere in M: listed, R's copy flagged C; the copy in O is not shown.
+  put(R + "d1", 40, d1, int64_t{3});
+  put(M + "d1", 40, d1, int64_t{3});
+  put(O + "d1", 40, d1, int64_t{3});
+  // d2: counted in R, its other copy only in O: one qualifying row, not listed.
+  put(R + "d2", 30, d2, int64_t{2});
+  put(O + "d2", 30, d2, int64_t{2});
+  // d3: two copies directly in R (R lies in M's subtree): listed.
+  put(R + "d3a", 20, d3, int64_t{2});
+  put(R + "d3b", 20, d3, int64_t{2});
+  // d4: in a sub-folder of R only: R's own files are those directly in it.
+  put(R + "deep/d4", 10, d4, int64_t{2});
+  put(M + "d4", 10, d4, int64_t{2});
+  auto rows = treeview_Clean_FileList_generator(file_list_query(*db, M, R, 0), M, R);
+  std::vector<std::pair<std::string, std::string>> got;
+  for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), x.sort_file_is_Master);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                     {"m/d1", "A"}, {"m/r/d1", "C"}, {"m/r/d3a", "C"}, {"m/r/d3b", "C"}}));
+}
+
+TEST_F(FileList, RelatedFolderOutsideTheMainFolder) {
+  const std::string M = root + "m/", R = root + "r/";
+  const std::string d1 = digest_of("111"), d2 = digest_of("222");
+  put(M + "a", 10, d1, int64_t{3});
+  put(R + "a", 10, d1, int64_t{3});
+  put(R + "sub/a", 10, d1, int64_t{3});  // below R and outside M: not shown
+  put(R + "b1", 10, d2, int64_t{2});     // only inside R: M holds no copy
+  put(R + "b2", 10, d2, int64_t{2});
+  auto rows = treeview_Clean_FileList_generator(file_list_query(*db, M, R, 0), M, R);
+  std::vector<std::pair<std::string, std::string>> got;
+  for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), x.display);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"m/a", "10 B ┬111..00000"}, {"r/a", "└111..00000"}}));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Shared fixture of page 3's work tests: a real database file, real files
+// under a temporary folder recorded as the scan records them (real size,
+// modification time and SHA-512), a duplicate recount and a recording
+// reporter.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "scan/hash.h"
+#include "store/db.h"
+#include "store/pathlevel.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "tests/support/recording_reporter.h"
+#include "tests/support/temp_dir.h"
+
+class Page3DbTest : public FileTest {
+ protected:
+  void SetUp() override {
+    db = std::make_unique<Db>(tmp / "t.db");
+    Fn_DB_Initial(*db);
+    // Commits that do not wait for the disk: the tests commit often and
+    // never pull the power.
+    db->execute("PRAGMA synchronous = OFF");
+    store.filesize_min = 0;
+    root = tmp.path() + "/";
+  }
+  void TearDown() override { store.filesize_min = 0; }
+
+  // A row for `path` as the scan writes it; no file on disk needed.
+  void put(const std::string& path, int64_t size, const Value& hash, const Value& dup_count = None,
+           double mtime = 0.0) {
+    std::string folder = platform::dir_name(path) + OS_PATHSPLITE;
+    PathLevel pl = Fn_pathlevel(folder);
+    auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+    db->execute(
+        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
+        "modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {path, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), hash, mtime, size, dup_count,
+         std::string("2000-01-01 00:00:00")});
+    db->commit();
+  }
+
+  // A real file under the temporary folder with its row: real size, time and
+  // digest. Returns its full path.
+  std::string add(const std::string& rel, const std::string& content) {
+    std::string path = tmp.write(rel, content);
+    struct stat st{};
+    stat(path.c_str(), &st);
+    const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+    put(path, st.st_size, Fn_HashCheckSum(rep, path), None, mtime);
+    return path;
+  }
+
+  // The duplicate recount: every digest that two or more rows of at least
+  // filesize_min bytes share gets the group's size, every other such row 1.
+  void recount() {
+    db->execute(
+        "update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
+        "target_file.hashchecksum and t.filesize >= ?1) where filesize >= ?1 and hashchecksum is not null and "
+        "hashchecksum <> 'error'",
+        {store.filesize_min});
+    db->commit();
+  }
+
+  void mark(const std::string& key) {
+    db->execute("insert into target_path (pathname) values (?)", {key});
+    db->commit();
+  }
+
+  std::optional<int64_t> dup_count(const std::string& path) {
+    Row r = db->query_one("select dup_count from target_file where filename = ?", {path});
+    if (r.empty()) return std::nullopt;
+    return as_int(r[0]);
+  }
+  bool has_row(const std::string& path) { return !db->query_one("select 1 from target_file where filename = ?", {path}).empty(); }
+  bool cached(const std::string& key) { return !db->query_one("select 1 from path_stat where pathname = ?", {key}).empty(); }
+  void cache(const std::string& key) {
+    db->execute("insert into path_stat (pathname, dup_count, subdir_count, alldir_count, file_count, hashchecksum_count) "
+                "values (?, 0, 0, 0, 0, 0)",
+                {key});
+    db->commit();
+  }
+
+  std::unique_ptr<Db> db;
+  RecordingReporter rep;
+  std::string root;  // the temporary folder as a folder key
+};
+
+// A digest of 128 hexadecimal characters that begins with `head`.
+inline std::string digest_of(const std::string& head) {
+  std::string d = head + std::string(128, '0');
+  d.resize(128);
+  return d;
+}
