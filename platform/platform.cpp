@@ -82,13 +82,20 @@ std::string abs_path(const std::string& path) {
   return r.empty() ? "/" : r;
 }
 
-// Resolves links component by component, as far as the path exists.
+// Resolves links component by component, as far as the path exists. A ".."
+// applies to the folder reached so far, after the links before it are
+// resolved, as the system itself resolves paths.
 static std::string resolve(const std::string& absolute, int depth) {
-  if (depth > 40) return absolute;  // a link loop: keep the path as written
+  if (depth > 40) return abs_path(absolute);  // a link loop: keep the path as written
   std::string done = "/";
   auto parts = split_components(absolute);
+  auto with_rest = [&](std::string base, size_t from) {
+    for (size_t k = from; k < parts.size(); ++k) base = join(base, parts[k]);
+    return base;
+  };
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& c = parts[i];
+    if (c == ".") continue;
     if (c == "..") {
       done = dir_name(done);
       continue;
@@ -96,20 +103,15 @@ static std::string resolve(const std::string& absolute, int depth) {
     std::string next = join(done, c);
     struct stat st {};
     if (lstat(next.c_str(), &st) != 0) {
-      // Not there: the rest is kept as written.
-      std::string rest = next;
-      for (size_t k = i + 1; k < parts.size(); ++k) rest = join(rest, parts[k]);
-      return abs_path(rest);
+      // Not there: the rest is kept as written, only normalised.
+      return abs_path(with_rest(next, i + 1));
     }
     if (S_ISLNK(st.st_mode)) {
       std::string target(PATH_MAX, '\0');
       ssize_t n = readlink(next.c_str(), target.data(), target.size());
-      if (n < 0) return abs_path(absolute);
+      if (n <= 0) return abs_path(with_rest(next, i + 1));
       target.resize(n);
-      std::string resolved = target[0] == '/' ? target : join(done, target);
-      std::string rest = abs_path(resolved);
-      for (size_t k = i + 1; k < parts.size(); ++k) rest = join(rest, parts[k]);
-      return resolve(abs_path(rest), depth + 1);
+      return resolve(with_rest(target[0] == '/' ? target : join(done, target), i + 1), depth + 1);
     }
     done = next;
   }
@@ -117,7 +119,9 @@ static std::string resolve(const std::string& absolute, int depth) {
 }
 
 std::string real_path(const std::string& path) {
-  std::string a = abs_path(path);
+  // Made absolute without touching "..": a ".." after a link means the
+  // link target's parent, which only the resolution can tell.
+  std::string a = (!path.empty() && path[0] == '/') ? path : join(current_dir(), path);
   char buf[PATH_MAX];
   if (realpath(a.c_str(), buf)) return buf;
   return resolve(a, 0);
