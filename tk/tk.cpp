@@ -62,6 +62,8 @@ void init(const char* argv0) {
   if (g_interp) return;
   Tcl_FindExecutable(argv0);
   g_interp = Tcl_CreateInterp();
+  // Tk names the application and its window class after argv0's last part.
+  Tcl_SetVar2(g_interp, "argv0", nullptr, argv0, TCL_GLOBAL_ONLY);
   if (Tcl_Init(g_interp) != TCL_OK) throw TkError(std::string("Tcl_Init: ") + Tcl_GetStringResult(g_interp));
   if (Tk_Init(g_interp) != TCL_OK) throw TkError(std::string("Tk_Init: ") + Tcl_GetStringResult(g_interp));
 }
