@@ -1,7 +1,7 @@
 // Local servers on 127.0.0.1 for the run-counter tests: an HTTPS server run
 // by the openssl command line with a certificate made for the test, and a
 // plain listener that counts connections and answers every one with a
-// plain-text HTTP 200.
+// plain-text HTTP 200; and a scoped environment variable for SSL_CERT_FILE.
 #pragma once
 
 #include <arpa/inet.h>
