@@ -1,0 +1,121 @@
+// Moves that never replace anything, on one file system and across two,
+// and a copy that runs out of space.
+#include "cleanup/file_move.h"
+
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A folder on tmpfs (a second file system), removed afterwards.
+struct ShmDir {
+  std::string path;
+  ShmDir() {
+    std::string t = "/dev/shm/twinsweep-test-XXXXXX";
+    if (mkdtemp(t.data())) path = t;
+  }
+  ~ShmDir() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
+dev_t device(const std::string& p) {
+  struct stat st{};
+  stat(p.c_str(), &st);
+  return st.st_dev;
+}
+
+using FileMove = FileTest;
+
+TEST_F(FileMove, AnExistingNameIsNeverReplacedOnOneOrAcrossFileSystems) {
+  ShmDir shm;
+  std::vector<std::string> targets = {tmp.mkdir("same")};
+  if (!shm.path.empty() && device(shm.path) != device(tmp.path())) targets.push_back(shm.path);
+  for (const std::string& folder : targets) {
+    for (bool dangling_link : {false, true}) {
+      SCOPED_TRACE(folder + (dangling_link ? " link" : " file"));
+      const std::string src = tmp.write("src/f.txt", "source");
+      const std::string dst = folder + "/f.txt";
+      fs::remove(dst);
+      if (dangling_link)
+        fs::create_symlink(folder + "/nowhere", dst);
+      else
+        std::ofstream(dst) << "already here";
+      std::string error;
+      EXPECT_FALSE(move_no_replace(src, dst, &error));
+      EXPECT_NE(error, "");
+      EXPECT_EQ(read(src), "source");
+      if (dangling_link)
+        EXPECT_EQ(fs::read_symlink(dst), folder + "/nowhere");
+      else
+        EXPECT_EQ(read(dst), "already here");
+      EXPECT_FALSE(fs::exists(folder + "/nowhere"));
+      fs::remove(dst);
+    }
+  }
+  if (targets.size() < 2) GTEST_SKIP() << "no second file system: only the one-file-system case ran";
+}
+
+TEST_F(FileMove, ArchiveMoveChecksTheFolderAndTheName) {
+  const std::string purge = tmp.mkdir("archive");
+  const std::string src = tmp.write("x/a.bin", "a");
+  EXPECT_FALSE(archive_move(src, tmp / "missing"));
+  EXPECT_FALSE(archive_move(src, src));  // not a folder
+  EXPECT_FALSE(archive_move(tmp.mkdir("x/sub"), purge));  // not a file
+  EXPECT_TRUE(archive_move(src, purge));
+  EXPECT_EQ(read(purge + "/a.bin"), "a");
+  EXPECT_FALSE(fs::exists(src));
+  const std::string again = tmp.write("y/a.bin", "b");
+  EXPECT_FALSE(archive_move(again, purge));
+  EXPECT_EQ(read(purge + "/a.bin"), "a");
+  EXPECT_EQ(read(again), "b");
+}
+
+// A target file system that fills up during the copy: a small tmpfs where
+// the system lets this process mount one, else a file-size limit, which
+// fails the copy's writes in the same place.
+TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
+  const std::string src = tmp.write("big/data.bin", std::string(512 * 1024, 'x'));
+  ShmDir shm;
+  if (shm.path.empty()) GTEST_SKIP() << "no tmpfs";
+  const std::string small = shm.path + "/small";
+  fs::create_directory(small);
+  const bool mounted = mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0;
+  struct rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  auto old_handler = signal(SIGXFSZ, SIG_IGN);
+  if (!mounted) {
+    struct rlimit lim = saved;
+    lim.rlim_cur = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  std::string error;
+  const bool moved = move_no_replace(src, small + "/data.bin", &error);
+  if (!mounted) setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, old_handler);
+  const bool partial_left = fs::exists(small + "/data.bin");
+  if (mounted) umount2(small.c_str(), MNT_DETACH);
+
+  EXPECT_FALSE(moved);
+  EXPECT_NE(error.find("write"), std::string::npos) << error;
+  EXPECT_FALSE(partial_left);
+  EXPECT_EQ(read(src), std::string(512 * 1024, 'x'));
+}
+
+}  // namespace
