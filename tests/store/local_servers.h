@@ -67,6 +67,13 @@ inline std::string make_cert(const std::string& dir, const std::string& name, co
   return dir + "/" + name + ".pem";
 }
 
+// Requests of this test process go straight to the local servers, even on
+// a machine that names a proxy in the environment.
+inline void bypass_proxies() {
+  setenv("no_proxy", "*", 1);
+  setenv("NO_PROXY", "*", 1);
+}
+
 // A port on 127.0.0.1 that was free a moment ago.
 inline int free_port() {
   int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -100,6 +107,7 @@ inline bool accepts_connections(int port) {
 class HttpsServer {
  public:
   HttpsServer(const std::string& dir, const std::string& cert_name) {
+    bypass_proxies();
     for (int attempt = 0; attempt < 3 && pid_ < 0; ++attempt) {
       port_ = free_port();
       pid_t pid = spawn({"timeout", "120", "openssl", "s_server", "-quiet", "-HTTP", "-accept",
@@ -166,6 +174,7 @@ inline void write_answer(const std::string& path, const std::string& status, con
 class CountingListener {
  public:
   CountingListener() {
+    bypass_proxies();
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
