@@ -27,6 +27,11 @@ void Fn_Fonts_Choose() {
     for (auto& f : installed) {
       if (f == c) {
         fonts.Font_Label = fonts.Font_TreeView_Title = fonts.Font_TreeView = c;
+        // Widgets without a font of their own (buttons, radio buttons) use
+        // the toolkit's default font, which on Windows is a system font with
+        // Chinese glyphs; a Latin default here would make widths given in
+        // characters too narrow for Chinese captions.
+        tk::call({"font", "configure", "TkDefaultFont", "-family", c});
         return;
       }
     }

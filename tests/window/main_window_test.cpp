@@ -75,6 +75,8 @@ TEST_F(MainWindowTest, StyleThemeAndListFonts) {
   bool installed = false;
   for (auto& f : families) installed = installed || f.str() == fonts.Font_Label;
   EXPECT_TRUE(installed) << fonts.Font_Label;
+  // Buttons without a font of their own get the same family.
+  EXPECT_EQ(fonts.Font_Label, tk::calls({"font", "actual", "TkDefaultFont", "-family"}));
 }
 
 TEST_F(MainWindowTest, StatusBarPlacesAndTexts) {
