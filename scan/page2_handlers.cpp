@@ -80,7 +80,7 @@ void Fn_Do_Scan_and_hashchecksum() {
   std::optional<WriterGuard> guard;
   guard.emplace("扫描");
   if (!guard->acquired()) {
-    tk::showwarning("无法启动扫描", "其他操作正在进行。\n请在该操作结束后，再开始扫描。");
+    tk::showwarning("无法启动扫描", "其他操作正在进行，请在其完成后再开始扫描。");
     return;
   }
 
@@ -129,7 +129,7 @@ void Fn_Do_Scan_and_hashchecksum() {
 void Button_CancelMark_Click() {
   WriterGuard guard("取消分析");
   if (!guard.acquired()) {
-    Fn_Writer_Busy_Warning("其他操作正在进行，请在该操作结束后再取消所选分析。");
+    Fn_Writer_Busy_Warning("其他操作正在进行，请在其完成后再取消所选分析。");
     return;
   }
   // Keeps a selection made during the recount from enabling the buttons.

@@ -15,6 +15,7 @@
 #include "scan/scan_state.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
+#include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "tests/support/recording_reporter.h"
@@ -65,10 +66,12 @@ class ScanTest : public FileTest {
   void put_row(const std::string& filename, int64_t size, const Value& hash, const Value& dup_count = None,
                const std::string& tag = "2000-01-01 00:00:00") {
     std::string folder = platform::dir_name(filename) + "/";
+    PathLevel pl = Fn_pathlevel(folder);
+    auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
     db->execute(
-        "insert into target_file (filename, pathname, hashchecksum, modifytime, filesize, dup_count, scan_tag) "
-        "values (?, ?, ?, ?, ?, ?, ?)",
-        {filename, folder, hash, 0.0, size, dup_count, tag});
+        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
+        "modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {filename, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), hash, 0.0, size, dup_count, tag});
     db->commit();
   }
 

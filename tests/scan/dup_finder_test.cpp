@@ -1,0 +1,133 @@
+// The duplicate recount: group counts, resets of former duplicates, the
+// minimum size, "error" and missing digests, progress boundaries and the
+// uniqueness of its tag.
+#include <unistd.h>
+
+#include "scan/dup_finder.h"
+#include "scan/hash.h"
+#include "scan/scan_dir.h"
+#include "tests/scan/scan_fixture.h"
+
+namespace {
+
+using DupFinder = ScanTest;
+
+Value text(const std::string& s) { return Value(s); }
+Value count(int64_t n) { return Value(n); }
+
+TEST_F(DupFinder, CountsGroupsResetsFormerDuplicatesAndLeavesTheRestAlone) {
+  struct Case {
+    std::string file;
+    int64_t size;
+    Value hash, dup_before, dup_after;
+  };
+  store.filesize_min = 10;
+  const std::vector<Case> cases = {
+      {"/p/two1", 10, text("d2"), None, count(2)},
+      {"/p/two2", 50, text("d2"), count(5), count(2)},
+      {"/p/three1", 20, text("d3"), None, count(3)},
+      {"/p/three2", 20, text("d3"), None, count(3)},
+      {"/p/three3", 20, text("d3"), None, count(3)},
+      // Below the minimum: not counted, but a group's digest rewrites it.
+      {"/p/three_small", 1, text("d3"), None, count(3)},
+      {"/p/lone_small", 1, text("d1"), count(4), count(4)},
+      {"/p/former", 30, text("dx"), count(2), count(1)},
+      {"/p/never", 30, text("dy"), None, None},
+      {"/p/error1", 30, text("error"), count(2), count(2)},
+      {"/p/error2", 30, text("error"), count(2), count(2)},
+      {"/p/nohash1", 30, None, count(3), count(3)},
+      {"/p/nohash2", 30, None, None, None},
+  };
+  for (auto& c : cases) put_row(c.file, c.size, c.hash, c.dup_before);
+  Fn_DupFinder(*db, rep);
+  for (auto& c : cases) EXPECT_EQ(c.dup_after, row(c.file)->dup_count) << c.file;
+  EXPECT_EQ(std::vector<std::string>({"正在重置重复文件数据", "重复文件数量更新完成。"}), rep.statuses);
+  EXPECT_FALSE(db->in_transaction());
+}
+
+TEST_F(DupFinder, RaisingTheMinimumKeepsCountsAndLoweringItRewritesThem) {
+  put_row("/p/a", 5, text("d"));
+  put_row("/p/b", 5, text("d"));
+  put_row("/p/c", 50, text("d"));
+  Fn_DupFinder(*db, rep);
+  EXPECT_EQ(count(3), row("/p/a")->dup_count);
+  store.filesize_min = 10;  // only c counts: no group of two, c is a former duplicate
+  Fn_DupFinder(*db, rep);
+  EXPECT_EQ(count(3), row("/p/a")->dup_count);
+  EXPECT_EQ(count(1), row("/p/c")->dup_count);
+  store.filesize_min = 100;
+  db->execute("update target_file set dup_count = 2");
+  db->commit();
+  Fn_DupFinder(*db, rep);
+  EXPECT_EQ(count(2), row("/p/c")->dup_count);  // below the minimum now: left as it was
+  store.filesize_min = 0;
+  Fn_DupFinder(*db, rep);
+  for (auto f : {"/p/a", "/p/b", "/p/c"}) EXPECT_EQ(count(3), row(f)->dup_count) << f;
+}
+
+TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
+  struct Case {
+    int groups;
+    std::vector<std::string> texts;
+  };
+  const std::vector<Case> cases = {
+      {999, {"4/4 正在重置重复文件数据", "4/4 重复文件数量更新完成。"}},
+      {1000, {"4/4 正在重置重复文件数据", "4/4 正在更新重复文件数量，1,000个文件，共1,000，已完成100% ...", "4/4 重复文件数量更新完成。"}},
+      {2500,
+       {"4/4 正在重置重复文件数据", "4/4 正在更新重复文件数量，1,000个文件，共2,500，已完成40% ...",
+        "4/4 正在更新重复文件数量，2,000个文件，共2,500，已完成80% ...", "4/4 重复文件数量更新完成。"}},
+  };
+  scan_state.status_msg = "4/4 ";
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.groups);
+    db->execute("delete from target_file");
+    for (int g = 0; g < c.groups; ++g)
+      for (std::string k : {"/a", "/b"}) {
+        const std::string hash = std::to_string(g);
+        db->execute("insert into target_file (filename, pathname, hashchecksum, filesize) values (?, '/p/', ?, 1)",
+                    {hash + k, hash});
+      }
+    db->commit();
+    rep.statuses.clear();
+    Fn_DupFinder(*db, rep);
+    EXPECT_EQ(c.texts, rep.statuses);
+    EXPECT_EQ(2 * c.groups, as_int(db->query_one("select count(*) from target_file where dup_count = 2")[0]));
+  }
+}
+
+// The full stages of a scan, as the scan command runs them.
+void scan_all(Db& db, Reporter& rep, const std::string& folder) {
+  Fn_Scan_Dir(db, rep, folder);
+  Fn_HashCheckSum_Dir(db, rep, folder);
+  Fn_DupFinder(db, rep);
+}
+
+TEST_F(DupFinder, RecountInTheSameSecondAsItsScanStillResetsLoneCopies) {
+  tmp.write("data/a", "same");
+  tmp.write("data/b", "same");
+  tmp.write("data/c", "will change");
+  tmp.write("data/d", "will change");
+  scan_all(*db, rep, data);
+  for (auto f : {"a", "b", "c", "d"}) EXPECT_EQ(count(2), row(data + f)->dup_count) << f;
+
+  unlink((data + "b").c_str());
+  tmp.write("data/c", "new content");
+  const int waits_before = waits;
+  scan_all(*db, rep, data);
+  EXPECT_FALSE(row(data + "b"));
+  for (auto f : {"a", "c", "d"}) EXPECT_EQ(count(1), row(data + f)->dup_count) << f;
+  EXPECT_GT(waits, waits_before);  // the recount did wait for a text no row carried
+}
+
+TEST_F(DupFinder, TagWaitsPastTimesThatRowsAlreadyCarry) {
+  // A clock set back: rows carry the next two seconds' texts already.
+  put_row("/p/x", 1, text("d"), None, scan_clock().now());
+  ++seconds;
+  put_row("/p/y", 1, text("d"), None, scan_clock().now());
+  seconds = 0;
+  Fn_DupFinder(*db, rep);
+  EXPECT_EQ(2, waits);
+  EXPECT_EQ(scan_clock().now(), row("/p/x")->scan_tag);
+}
+
+}  // namespace

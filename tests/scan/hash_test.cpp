@@ -1,0 +1,130 @@
+// File digests: the SHA-512 of one file across chunk boundaries, files that
+// cannot be read, and stage 3 over a folder's rows with its texts.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <openssl/evp.h>
+
+#include "scan/hash.h"
+#include "scan/scan_dir.h"
+#include "store/units.h"
+#include "tests/scan/scan_fixture.h"
+#include "tests/support/permissions.h"
+
+namespace {
+
+// The digest by OpenSSL's one-shot call, as the reference for the chunked one.
+std::string one_shot_sha512(const std::string& data) {
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(data.data(), data.size(), md, &len, EVP_sha512(), nullptr);
+  std::string hex;
+  char buf[3];
+  for (unsigned i = 0; i < len; ++i) {
+    snprintf(buf, sizeof buf, "%02x", md[i]);
+    hex += buf;
+  }
+  return hex;
+}
+
+using Hash = ScanTest;
+
+TEST_F(Hash, DigestIsTheSha512OfTheWholeContentAcrossChunks) {
+  EXPECT_EQ(
+      "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a5"
+      "38327af927da3e",
+      Fn_HashCheckSum(rep, tmp.write("empty", "")));
+  EXPECT_EQ(
+      "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a"
+      "9ac94fa54ca49f",
+      Fn_HashCheckSum(rep, tmp.write("abc", "abc")));
+  for (int64_t size : {OneMB - 1, OneMB, OneMB + 1, 3 * OneMB + 17}) {
+    SCOPED_TRACE(size);
+    std::string content(static_cast<size_t>(size), '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
+    EXPECT_EQ(one_shot_sha512(content), Fn_HashCheckSum(rep, tmp.write("big", content)));
+  }
+  EXPECT_TRUE(rep.logs.empty());
+}
+
+TEST_F(Hash, UnreadableEntriesGiveErrorAndOneLogEntryWithTheirRealPath) {
+  PermissionsEnforced guard;
+  std::string folder = tmp.mkdir("folder");
+  std::string fifo = tmp / "fifo";  // would block a plain open and never end a read
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  std::string linked = tmp / "via_link";
+  symlink(folder.c_str(), linked.c_str());
+  std::vector<std::pair<std::string, std::string>> cases = {
+      {tmp / "missing", tmp / "missing"}, {folder, folder}, {fifo, fifo}, {linked, folder}};
+  if (permissions_are_enforced()) {
+    std::string locked = tmp.write("locked", "secret");
+    chmod(locked.c_str(), 0);
+    cases.push_back({locked, locked});
+  }
+  for (auto& [path, logged] : cases) {
+    SCOPED_TRACE(path);
+    rep.logs.clear();
+    EXPECT_EQ("error", Fn_HashCheckSum(rep, path));
+    EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", logged}}), rep.logs);
+  }
+}
+
+TEST_F(Hash, StageThreeTextsForNoneOneAndAHundredCandidates) {
+  struct Case {
+    int files;
+    std::vector<std::string> texts;  // after the prefix
+  };
+  const std::vector<Case> cases = {
+      {0, {"", "没有文件需要校验"}},
+      {1, {"", "3/4 校验完成1个文件，共1，已完成100%"}},
+      {100, {"", "3/4 生成校验码，已校验100个文件，共100，已完成100% ...", "3/4 校验完成100个文件，共100，已完成100%"}},
+      {250, {"", "3/4 生成校验码，已校验100个文件，共250，已完成40% ...", "3/4 生成校验码，已校验200个文件，共250，已完成80% ...",
+             "3/4 校验完成250个文件，共250，已完成100%"}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.files);
+    std::string top = tmp.mkdir("case" + std::to_string(c.files)) + "/";
+    for (int i = 0; i < c.files; ++i) tmp.write("case" + std::to_string(c.files) + "/f" + std::to_string(i), std::to_string(i));
+    Fn_Scan_Dir(*db, rep, top);
+    rep.statuses.clear();
+    Fn_HashCheckSum_Dir(*db, rep, top);
+    std::vector<std::string> texts;
+    for (auto& s : rep.statuses) texts.push_back(s.substr(scan_state.status_msg.size()));
+    EXPECT_EQ(c.texts, texts);
+    EXPECT_FALSE(db->in_transaction());
+    EXPECT_EQ(0, as_int(db->query_one("select count(*) from target_file where hashchecksum is null")[0]));
+  }
+}
+
+TEST_F(Hash, OnlyMissingAndFailedDigestsUnderTheFolderAreComputed) {
+  tmp.write("data/new", "n");
+  tmp.write("data/failed", "f");
+  tmp.write("data/done", "d");
+  tmp.write("other/x", "x");
+  Fn_Scan_Dir(*db, rep, data);
+  db->execute("update target_file set hashchecksum = 'error' where filename = ?", {data + "failed"});
+  db->execute("update target_file set hashchecksum = 'kept' where filename = ?", {data + "done"});
+  put_row(tmp / "other/x", 1, None);
+  put_row(tmp / "other/y", 1, Value(std::string("error")));
+  db->commit();
+  Fn_HashCheckSum_Dir(*db, rep, data);
+  EXPECT_EQ(one_shot_sha512("n"), digest(data + "new"));
+  EXPECT_EQ(one_shot_sha512("f"), digest(data + "failed"));
+  EXPECT_EQ("kept", digest(data + "done"));
+  EXPECT_EQ("", digest(tmp / "other/x"));
+  EXPECT_EQ("error", digest(tmp / "other/y"));
+}
+
+TEST_F(Hash, FileGoneOrChangedAfterRecordingGetsTheStateStageThreeFinds) {
+  tmp.write("data/gone", "g");
+  tmp.write("data/changed", "before");
+  Fn_Scan_Dir(*db, rep, data);
+  unlink((data + "gone").c_str());
+  tmp.write("data/changed", "after!");
+  Fn_HashCheckSum_Dir(*db, rep, data);
+  EXPECT_EQ("error", digest(data + "gone"));
+  EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", data + "gone"}}), rep.logs);
+  EXPECT_EQ(one_shot_sha512("after!"), digest(data + "changed"));
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Page 2's list as data: the rate text, the order, the row texts of a folder
+// never scanned, and removing a mark with nested marks.
+#include "scan/dup_finder.h"
+#include "scan/marked_list.h"
+#include "store/path_stat.h"
+#include "tests/scan/scan_fixture.h"
+
+namespace {
+
+TEST(MarkedList, RateTextTruncatesAfterMultiplying) {
+  struct Case {
+    int64_t dup, files;
+    const char* rate;
+  };
+  for (auto c : {Case{29, 100, "28%"}, Case{57, 100, "56%"}, Case{1, 3, "33%"}, Case{2, 3, "66%"}, Case{7, 7, "100%"},
+                 Case{0, 5, "0%"}, Case{0, 0, "0%"}})
+    EXPECT_EQ(c.rate, path_dup_rate(c.dup, c.files)) << c.dup << "/" << c.files;
+}
+
+class Marked : public ScanTest {
+ protected:
+  void mark(const std::string& key) {
+    db->execute("insert into target_path (pathname) values (?)", {key});
+    db->commit();
+  }
+  std::vector<std::string> order() {
+    std::vector<std::string> keys;
+    for (auto& e : Marked_List(*db)) keys.push_back(e.pathname);
+    return keys;
+  }
+};
+
+TEST_F(Marked, NeverScannedFolderShowsZeros) {
+  mark("/a/");
+  auto list = Marked_List(*db);
+  ASSERT_EQ(1u, list.size());
+  EXPECT_EQ(std::vector<std::string>({"0 B", "0", "0", "0 B", "0", "0%", "0", "/a/"}), Marked_Row(list[0]));
+}
+
+TEST_F(Marked, OrderIsByDuplicateSizeThenCountThenTheRestThenKeyAllDescending) {
+  mark("/a/");
+  mark("/b/");
+  EXPECT_EQ(std::vector<std::string>({"/b/", "/a/"}), order());
+
+  // /c/ and /d/ have equal duplicate size (20); /d/ has more duplicate files.
+  // /e/ holds the most bytes but no duplicates.
+  mark("/c/");
+  mark("/d/");
+  mark("/e/");
+  put_row("/c/1", 10, Value(std::string("x")));
+  put_row("/c/2", 10, Value(std::string("x")));
+  put_row("/d/1", 5, Value(std::string("y")));
+  put_row("/d/2", 5, Value(std::string("y")));
+  put_row("/d/3", 5, Value(std::string("y")));
+  put_row("/d/4", 5, Value(std::string("y")));
+  put_row("/e/big", 1000, Value(std::string("z")));
+  Fn_DupFinder(*db, rep);
+  Fn_Path_stat_del_all(*db);
+  EXPECT_EQ(std::vector<std::string>({"/d/", "/c/", "/e/", "/b/", "/a/"}), order());
+  auto d = Marked_List(*db)[0];
+  EXPECT_EQ(std::vector<std::string>({"20 B", "4", "4", "20 B", "4", "100%", "1", "/d/"}), Marked_Row(d));
+}
+
+TEST_F(Marked, UnmarkingDeletesTheSubtreeRowsAndOnlyThatMark) {
+  mark("/o/");
+  mark("/o/in/");
+  mark("/o_x/");
+  put_row("/o/f", 1, None);
+  put_row("/o/in/g", 1, None);
+  put_row("/o_x/h", 1, None);
+  put_row("/other/i", 1, None);
+  Fn_Unmark_Folder(*db, "/o/");
+  EXPECT_FALSE(db->in_transaction());
+  EXPECT_FALSE(row("/o/f"));
+  EXPECT_FALSE(row("/o/in/g"));  // the inner mark's files go too; the mark stays
+  EXPECT_TRUE(row("/o_x/h"));
+  EXPECT_TRUE(row("/other/i"));
+  EXPECT_EQ(std::vector<std::string>({"/o_x/", "/o/in/"}), order());
+}
+
+}  // namespace
