@@ -15,6 +15,7 @@
 #include "cleanup/page3.h"
 #include "platform/platform.h"
 #include "scan/page1.h"
+#include "scan/page1_state.h"
 #include "scan/page2.h"
 #include "settings/page5.h"
 #include "store/schema.h"
@@ -110,6 +111,9 @@ void Fn_Data_Phase() {
   // 15. Probe: the database answers a query on target_path with these
   // three columns; a failure ends start-up before any window shows.
   conn().query(" select pathname, markedtime, finishedtime from target_path limit 1 ");
+  // 16. Page 1's folders.
+  page1.current_path.clear();
+  page1.current_contentPath.clear();
   // 17. Settings (and, for a new database, the first-run page).
   Fn_Conf_Set(conn());
 }

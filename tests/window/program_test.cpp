@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include <tcl.h>
+
 #include "platform/platform.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -180,4 +182,42 @@ TEST(Program, MissingGuidePictureEndsStartUpWithOne) {
   ASSERT_TRUE(program.wait_for_exit(60s));
   EXPECT_EQ(1, program.exit_code());
   EXPECT_NE(std::string::npos, read_file(tmp / "err.txt").find("FE.gif")) << read_file(tmp / "err.txt");
+}
+
+// Script libraries beside the program are used when they are there and
+// TCL_LIBRARY is unset; a TCL_LIBRARY of the environment is left alone. The
+// folder here holds an init.tcl that ends the process with 7, so its use
+// shows in the exit code; the program without it gets as far as its guide
+// pictures (FE.gif is missing) and ends with 1.
+TEST(Program, TclFolderBesideTheProgramIsUsedOnlyWithoutTclLibrary) {
+  Tcl_FindExecutable("program_test");
+  Tcl_Interp* ip = Tcl_CreateInterp();
+  ASSERT_EQ(TCL_OK, Tcl_Init(ip));
+  const std::string system_library = Tcl_GetVar(ip, "tcl_library", TCL_GLOBAL_ONLY);
+  Tcl_DeleteInterp(ip);
+
+  const struct {
+    const char* tcl_library;  // nullptr: unset
+    int exit_code;
+  } cases[] = {{nullptr, 7}, {"", 7}, {system_library.c_str(), 1}};
+  for (auto& c : cases) {
+    TempDir tmp;
+    std::string home = tmp.mkdir("home");
+    std::string bin = tmp.mkdir("bin");
+    std::string exe = bin + "/twinsweep-tcl-check";
+    fs::copy_file(built_program, exe);
+    fs::copy(std::string(TS_BUILD_DIR) + "/guide", bin + "/guide");
+    fs::remove(bin + "/guide/FE.gif");
+    tmp.write("bin/tcl/init.tcl", "exit 7\n");
+    if (c.tcl_library)
+      setenv("TCL_LIBRARY", c.tcl_library, 1);
+    else
+      unsetenv("TCL_LIBRARY");
+    Child program({exe}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
+    unsetenv("TCL_LIBRARY");
+    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(program.wait_for_exit(60s));
+    EXPECT_EQ(c.exit_code, program.exit_code())
+        << (c.tcl_library ? c.tcl_library : "(unset)") << ": " << read_file(tmp / "err.txt");
+  }
 }
