@@ -1,0 +1,103 @@
+// Speed of page 1's content list: a folder with 1,000 marked sub-folders over
+// a database of 200,000 recorded files, built cold (every folder's statistics
+// computed and cached) and warm (every figure from the cache).
+//
+//   page1_bench [folder for the tree and database]   (default: a temp folder)
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "scan/page1.h"
+#include "store/db.h"
+#include "store/path_stat.h"
+#include "store/pathlevel.h"
+#include "store/schema.h"
+#include "store/store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFolders = 1000;       // marked sub-folders of the listed folder
+constexpr int kSubFolders = 4;       // folders inside each of them
+constexpr int kFilesPerSub = 50;     // recorded files in each of those
+constexpr int kGroup = 4;            // copies per digest
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::string name_of(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "d%04d", i);
+  return buf;
+}
+
+// The folders on disk (the list walks them) and their records in the
+// database (the statistics come from there; the files need not exist).
+void fill(Db& db, const std::string& listed) {
+  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+  int64_t n = 0;
+  for (int i = 0; i < kFolders; ++i) {
+    std::string folder = listed + "/" + name_of(i);
+    fs::create_directories(folder);
+    db.execute("insert into target_path (pathname) values (?)", {folder + "/"});
+    for (int s = 0; s < kSubFolders; ++s) {
+      std::string key = folder + "/s" + std::to_string(s) + "/";
+      PathLevel pl = Fn_pathlevel(key);
+      for (int f = 0; f < kFilesPerSub; ++f, ++n) {
+        char hash[129];
+        std::snprintf(hash, sizeof hash, "%0128lld", static_cast<long long>(n / kGroup));
+        db.execute(
+            "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, "
+            "hashchecksum, modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {key + "f" + std::to_string(f), key, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), std::string(hash),
+             1.0e9, int64_t{1000 + n % 5000}, int64_t{kGroup}, std::string("2024-01-01 00:00:00")});
+      }
+    }
+  }
+  db.commit();
+  std::printf("recorded files: %lld, marked folders: %d\n", static_cast<long long>(n), kFolders);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::string base;
+  if (argc > 1) {
+    base = argv[1];
+    fs::create_directories(base);
+  } else {
+    std::string tmpl = (fs::temp_directory_path() / "twinsweep-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 1;
+    base = tmpl;
+  }
+  std::string listed = fs::canonical(base).string() + "/listed";
+  {
+    Db db(base + "/bench.db");
+    Fn_DB_Initial(db);
+    auto t0 = std::chrono::steady_clock::now();
+    fill(db, listed);
+    std::printf("fill: %.2f s\n", seconds_since(t0));
+
+    for (int round = 1; round <= 2; ++round) {
+      Fn_Path_stat_del_all(db);
+      t0 = std::chrono::steady_clock::now();
+      auto rows = Fn_Content_List(db, listed);
+      std::printf("cold %d: %.3f s (%zu rows, first row %s %s %s)\n", round, seconds_since(t0), rows.size(),
+                  rows[0].values[0].c_str(), rows[0].values[4].c_str(), rows[0].values[3].c_str());
+      for (int w = 1; w <= 3; ++w) {
+        t0 = std::chrono::steady_clock::now();
+        rows = Fn_Content_List(db, listed);
+        std::printf("  warm %d: %.3f s\n", w, seconds_since(t0));
+      }
+    }
+  }
+  if (argc <= 1) fs::remove_all(base);
+  return 0;
+}
