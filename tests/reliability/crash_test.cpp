@@ -22,6 +22,7 @@ struct CrashPoint {
   const char* name;
   const char* kill_on;
 };
+void PrintTo(const CrashPoint& p, std::ostream* os) { *os << p.name; }
 
 class ScanCrash : public ReliabilityTest, public ::testing::WithParamInterface<CrashPoint> {};
 

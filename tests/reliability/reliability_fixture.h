@@ -55,7 +55,9 @@ class ReliabilityTest : public FileTest {
   // Asserts that the rows are exactly the regular files under tree/ with
   // their sizes and real SHA-512 digests.
   void expect_db_matches_disk();
-  // Runs the real start-up in a child (HOME = home) and expects the window.
+  // Runs the real start-up in a forked child (HOME = home) and expects the
+  // window. The child must not inherit a started Tk, so this needs a test
+  // process of its own, as CTest runs every test.
   void expect_start_works();
 
   std::string home, db_file, tree;  // tree is a folder key
