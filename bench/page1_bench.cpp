@@ -2,6 +2,9 @@
 // a database of 200,000 recorded files, built cold (every folder's statistics
 // computed and cached) and warm (every figure from the cache).
 //
+// Also a folder of 50,000 entries (files and folders, nothing marked): its
+// folder-tree listing and its content list.
+//
 //   page1_bench [folder for the tree and database]   (default: a temp folder)
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -97,6 +100,26 @@ int main(int argc, char** argv) {
         std::printf("  warm %d: %.3f s\n", w, seconds_since(t0));
       }
     }
+  }
+  {
+    std::string big = base + "/big";
+    fs::create_directories(big);
+    for (int i = 0; i < 50000; ++i) {
+      std::string p = big + "/e" + std::to_string(i);
+      if (i % 10 == 0) {
+        fs::create_directory(p);
+      } else if (FILE* f = std::fopen(p.c_str(), "w")) {
+        std::fclose(f);
+      }
+    }
+    Db db(base + "/bench.db");
+    auto t0 = std::chrono::steady_clock::now();
+    auto names = Fn_Get_dirlist(big);
+    Fn_Sort_Names(names);
+    std::printf("50,000 entries: folder tree %.3f s (%zu folders)\n", seconds_since(t0), names.size());
+    t0 = std::chrono::steady_clock::now();
+    auto rows = Fn_Content_List(db, big);
+    std::printf("50,000 entries: content list %.3f s (%zu rows)\n", seconds_since(t0), rows.size());
   }
   if (argc <= 1) fs::remove_all(base);
   return 0;

@@ -22,7 +22,9 @@ std::vector<std::string> Fn_Get_dirlist(const std::string& path) {
 void Fn_Sort_Names(std::vector<std::string>& names) {
   std::vector<std::pair<std::string, std::string>> pairs;
   pairs.reserve(names.size());
-  for (auto& n : names) pairs.emplace_back(lower_name(n), std::move(n));
+  // By the name as shown, so that both panes put a name with stray bytes
+  // in the same place.
+  for (auto& n : names) pairs.emplace_back(lower_name(platform::escape_invalid_utf8(n)), std::move(n));
   // std::string compares bytes as unsigned, which is code point order for UTF-8.
   std::sort(pairs.begin(), pairs.end());
   for (size_t i = 0; i < pairs.size(); ++i) names[i] = std::move(pairs[i].second);

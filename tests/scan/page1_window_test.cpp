@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "cleanup/page3_widgets.h"
 #include "platform/platform.h"
 #include "scan/page1.h"
 #include "scan/page1_state.h"
@@ -110,6 +111,46 @@ TEST_F(Page1Window, AfterStartBothPanesShowHomeAndNoDriveIsChosen) {
   EXPECT_EQ("", tk::get_var(radiobuttonDiskVar));
 }
 
+TEST_F(Page1Window, WidgetsStandWhereTheLayoutPutsThem) {
+  struct Placed {
+    std::string widget;
+    Names xy;
+  } placed[] = {
+      {frame_MainTab_Path, {"10", "113"}},    {label_Disk, {"10", "10"}},
+      {label_Path, {"10", "40"}},             {text_Path, {"100", "40"}},
+      {label_Dir, {"10", "90"}},              {label_DirCount, {"55", "92"}},
+      {Button_PathUp, {"210", "85"}},         {label_Content, {"255", "90"}},
+      {label_Content_Atten, {"425", "90"}},   {label_ContentCount, {"333", "92"}},
+      {Button_Content_Mark, {"878", "85"}},   {frame_MainTab_Content, {"255", "113"}},
+  };
+  for (auto& p : placed) EXPECT_EQ(p.xy, place_xy(p.widget)) << p.widget;
+  EXPECT_EQ("106", tk::cget(text_Path, "-width"));
+  EXPECT_EQ("2", tk::cget(text_Path, "-height"));
+  EXPECT_EQ("disabled", tk::cget(text_Path, "-state"));
+  EXPECT_EQ("4", tk::cget(Button_PathUp, "-width"));
+  for (auto tv : {wg_tv_Main_Path, tv_Content}) {
+    EXPECT_EQ("19", tk::cget(tv, "-height"));
+    EXPECT_EQ("browse", tk::cget(tv, "-selectmode"));
+    EXPECT_EQ("headings", tk::cget(tv, "-show"));
+  }
+  struct Column {
+    std::string id, heading, width, anchor;
+  } columns[] = {{"c1", "名称", "175", "w"},    {"c2", "类型", "35", "center"},   {"c3", "分析", "35", "center"},
+                 {"c4", "占用容量", "76", "e"}, {"c5", "文件数量", "76", "e"},    {"c6", "非空目录数", "76", "e"},
+                 {"c7", "子目录数量", "76", "e"}, {"c8", "重复数量", "70", "e"}, {"c9", "重复容量", "70", "e"}};
+  for (auto& c : columns) {
+    EXPECT_EQ(c.heading, tk::calls({tv_Content, "heading", c.id, "-text"}));
+    EXPECT_EQ(c.width, tk::calls({tv_Content, "column", c.id, "-width"}));
+    EXPECT_EQ(c.anchor, tk::calls({tv_Content, "column", c.id, "-anchor"}));
+  }
+  EXPECT_EQ("215", tk::calls({wg_tv_Main_Path, "column", "c1", "-width"}));
+  EXPECT_EQ("名称", tk::calls({wg_tv_Main_Path, "heading", "c1", "-text"}));
+  // Bindings and commands name their handlers.
+  EXPECT_EQ("Fn_wg_tv_Main_Path_Selected", tk::calls({"bind", wg_tv_Main_Path, "<<TreeviewSelect>>"}));
+  EXPECT_EQ("tv_Content_Double1", tk::calls({"bind", tv_Content, "<Double-1>"}));
+  EXPECT_EQ("Button_ContentMark_Click", tk::cget(Button_Content_Mark, "-command"));
+}
+
 TEST_F(Page1Window, TreeSelectionShowsContentsAndDoubleClickAndUpMoveTheWorkingFolder) {
   click(wg_tv_Main_Path, "alpha");
   EXPECT_EQ((Names{"inner"}), column1(tv_Content));
@@ -204,6 +245,10 @@ TEST_F(Page1Window, MarkingShowsOnPage2AndAsSignAndMarkingTwiceChangesNoRow) {
   EXPECT_EQ((Names{"alpha", "目录", "√", "", "0", "0", "0", "0", ""}), content_row("alpha"));
   EXPECT_EQ("", content_row("Beta").at(2));
   EXPECT_EQ("normal", mark_state());
+  // Page 3 is back at its home list, which holds the new folder.
+  auto home_rows = tk::tree_children(treeview_Clean_MasterPath);
+  ASSERT_EQ(1u, home_rows.size());
+  EXPECT_EQ(home.path() + "/alpha/", tk::tree_values(treeview_Clean_MasterPath, home_rows[0]).back());
 
   Row before = conn().query_one("select pathname, markedtime from target_path");
   press(Button_Content_Mark);
