@@ -10,8 +10,6 @@
 #include "store/format.h"
 #include "tk/tk.h"
 
-Page1State page1;
-
 std::vector<std::string> Fn_Get_dirlist(const std::string& path) {
   std::vector<std::string> names;
   for (auto& e : list_folder(path, false))
