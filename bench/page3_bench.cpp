@@ -1,0 +1,172 @@
+// Speed of page 3 over a database of 200,000 recorded files of which 20% are
+// duplicates: the home list, entering a folder with 1,000 child folders, the
+// related folders of a main folder with 10,000 duplicates, and its file list
+// (without and with a related folder). The folder listings are timed cold
+// (statistics computed and cached) and warm (from the cache). With a display
+// the file list is also put into a real tree view.
+//
+//   page3_bench [folder for the database]   (default: a temp folder)
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cleanup/file_list_query.h"
+#include "cleanup/master_listing.h"
+#include "cleanup/related_compute.h"
+#include "platform/platform.h"
+#include "store/db.h"
+#include "store/path_stat.h"
+#include "store/pathlevel.h"
+#include "store/reporter.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "tk/tk.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Layout (folder keys below ROOT):
+//   big/cNNNN/        1,000 folders x 150 files = 150,000 files; in them one
+//                     copy of each photo and 10,000 pairs of their own
+//   photos/pNN/       100 folders x 100 files = 10,000 files, every one a
+//                     duplicate with its other copy in big/
+//   misc/mNNN/        400 folders x 100 unique files = 40,000 files
+// Duplicates: 10,000 photos + 10,000 copies + 20,000 paired = 40,000 (20%).
+constexpr int kBig = 1000, kPerBig = 150, kPhotoFolders = 100, kPerPhoto = 100, kMisc = 400, kPerMisc = 100;
+
+struct Quiet : Reporter {
+  void status(const std::string&) override {}
+  void log(const std::string&, const std::string&, const std::string&) override {}
+};
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::string digest(int64_t id) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(id));
+  std::string d;
+  for (int i = 0; i < 8; ++i) d += buf;
+  return d;
+}
+
+std::string num(const char* fmt, int i) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, fmt, i);
+  return buf;
+}
+
+void fill(Db& db, const std::string& ROOT) {
+  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+  int64_t rows = 0;
+  auto add = [&](const std::string& folder, const std::string& name, int64_t size, int64_t id, int64_t dup) {
+    PathLevel pl = Fn_pathlevel(folder);
+    db.execute(
+        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
+        "modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {folder + name, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), digest(id), 1.6e9, size,
+         dup == 0 ? None : Value(dup), std::string("2024-01-01 00:00:00")});
+    if (++rows % 10000 == 0) db.commit();
+  };
+  int64_t photo_id = 1'000'000, pair_id = 2'000'000, unique_id = 3'000'000;
+  // Photos and their copies: photo k lies in photos/p(k/100)/ and in big/c(k%1000)/.
+  for (int k = 0; k < kPhotoFolders * kPerPhoto; ++k) {
+    int64_t size = 100000 + (k % 977) * 1000;
+    add(ROOT + "photos/" + num("p%02d", k / kPerPhoto) + "/", num("img%05d.jpg", k), size, photo_id + k, 2);
+    add(ROOT + "big/" + num("c%04d", k % kBig) + "/", num("copy%05d.jpg", k), size, photo_id + k, 2);
+  }
+  // The rest of big/: 10,000 pairs within the folder tree, then unique files.
+  const int per_big_left = kPerBig - kPhotoFolders * kPerPhoto / kBig;  // 140
+  for (int c = 0; c < kBig; ++c) {
+    const std::string folder = ROOT + "big/" + num("c%04d", c) + "/";
+    for (int i = 0; i < per_big_left; ++i) {
+      if (i < 20) {
+        // Ten pairs per folder: one copy here, the other in the next folder.
+        if (i % 2 == 0) {
+          add(folder, num("pair%03d.dat", i), 5000 + i, pair_id, 2);
+          add(ROOT + "big/" + num("c%04d", (c + 1) % kBig) + "/", num("twin%03d.dat", i), 5000 + i, pair_id, 2);
+          ++pair_id;
+        }
+        continue;
+      }
+      add(folder, num("u%03d.bin", i), 1000 + i, unique_id++, 1);
+    }
+  }
+  for (int m = 0; m < kMisc; ++m)
+    for (int i = 0; i < kPerMisc; ++i)
+      add(ROOT + "misc/" + num("m%03d", m) + "/", num("f%03d.txt", i), 200 + i, unique_id++, 1);
+  db.execute("insert into target_path (pathname) values (?)", {ROOT + "big/"});
+  db.execute("insert into target_path (pathname) values (?)", {ROOT + "photos/"});
+  db.execute("insert into target_path (pathname) values (?)", {ROOT + "misc/"});
+  db.commit();
+}
+
+void report(const char* what, double s, size_t n) { std::printf("%-52s %8.3f s  (%zu)\n", what, s, n); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string base = argc > 1 ? argv[1] : (fs::temp_directory_path() / "twinsweep-page3-bench").string();
+  fs::create_directories(base);
+  base = platform::real_path(base);
+  const std::string db_file = base + "/bench.db";
+  fs::remove(db_file);
+  store.conn = std::make_unique<Db>(db_file);
+  Db& db = *store.conn;
+  Fn_DB_Initial(db);
+  store.filesize_min = 0;
+  const std::string ROOT = base + "/home/user/library/";  // deep enough for level-4 keys
+
+  auto t0 = std::chrono::steady_clock::now();
+  fill(db, ROOT);
+  const int64_t total = as_int(db.query_one("select count(*) from target_file")[0]);
+  const int64_t dups = as_int(db.query_one("select count(*) from target_file where dup_count > 1")[0]);
+  std::printf("database: %lld files, %lld duplicates, built in %.1f s\n", static_cast<long long>(total),
+              static_cast<long long>(dups), seconds_since(t0));
+
+  Quiet q;
+  for (const char* pass : {"cold", "warm"}) {
+    std::printf("-- %s statistics cache\n", pass);
+    t0 = std::chrono::steady_clock::now();
+    auto home = master_home_folders(db);
+    auto recs = master_statistics(db, q, master_start_text("main", home.size()), home, nullptr);
+    master_sort(*recs);
+    report("home list", seconds_since(t0), recs->size());
+
+    t0 = std::chrono::steady_clock::now();
+    auto children = master_child_folders(db, ROOT + "big/", store.filesize_min);
+    recs = master_statistics(db, q, master_start_text(ROOT + "big/", children.size()), children, nullptr);
+    master_sort(*recs);
+    report("entering big/ (child folders)", seconds_since(t0), recs->size());
+  }
+
+  const std::string main_folder = ROOT + "photos/";
+  t0 = std::chrono::steady_clock::now();
+  auto related = relative_compute(db, q, main_folder, store.filesize_min, nullptr);
+  report("related folders of photos/ (10,000 duplicates)", seconds_since(t0), related->size());
+
+  t0 = std::chrono::steady_clock::now();
+  auto records = file_list_query(db, main_folder, "", store.filesize_min);
+  auto rows = treeview_Clean_FileList_generator(records, main_folder, "");
+  report("file list of photos/ (query and groups)", seconds_since(t0), rows.size());
+
+  const std::string rel = related->front().path_name;
+  t0 = std::chrono::steady_clock::now();
+  auto rel_rows = treeview_Clean_FileList_generator(file_list_query(db, main_folder, rel, store.filesize_min), main_folder, rel);
+  report("file list of photos/ with a related folder", seconds_since(t0), rel_rows.size());
+
+  if (getenv("DISPLAY")) {
+    tk::init(argv[0]);
+    tk::call({"ttk::treeview", ".tv", "-columns", tk::Obj(tk::Words{"c1", "c2"}), "-show", "headings"});
+    t0 = std::chrono::steady_clock::now();
+    for (auto& r : rows) tk::tree_insert(".tv", {r.display, r.path}, std::to_string(r.row_id));
+    tk::update();
+    report("file list of photos/ into a tree view", seconds_since(t0), rows.size());
+  }
+  return 0;
+}
