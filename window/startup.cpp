@@ -141,6 +141,9 @@ int Fn_Startup_Steps(int argc, char** argv) {
   MainWindow_Build();
   // 19. Failure check: the one message start-up ever shows.
   if (!app.SystemFailMsg.empty()) {
+    // Map the main window first, so that the box stands above it even
+    // where no window manager raises it (idle tasks only, no user events).
+    tk::call({"update", "idletasks"});
     tk::showwarning("系统错误", app.SystemFailMsg);
     tk::call({"destroy", RootWindow});
     return 1;

@@ -89,17 +89,28 @@ std::string read_file(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The window ids whose class (instance name) is exactly `instance`, as
-// xdotool lists them.
-std::vector<unsigned long> windows_of_class(const TempDir& tmp, const std::string& instance) {
+// The window ids that xdotool finds with the given search options.
+std::vector<unsigned long> find_windows(const TempDir& tmp, const std::vector<std::string>& options) {
   std::string out = tmp / "xdotool.out";
-  Child search({"/usr/bin/xdotool", "search", "--classname", "^" + instance + "$"}, "", tmp.path(), out,
-               tmp / "xdotool.err");
+  std::vector<std::string> argv{"/usr/bin/xdotool", "search"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  Child search(argv, "", tmp.path(), out, tmp / "xdotool.err");
   std::vector<unsigned long> ids;
   if (search.pid < 0 || !search.wait_for_exit(10s)) return ids;
   std::istringstream in(read_file(out));
   for (unsigned long id; in >> id;) ids.push_back(id);
   return ids;
+}
+
+// Waits until a window matching the options shows or the program ends.
+std::vector<unsigned long> wait_for_window(const TempDir& tmp, Child& program, const std::vector<std::string>& options) {
+  std::vector<unsigned long> found;
+  auto end = std::chrono::steady_clock::now() + 60s;
+  while (found.empty() && std::chrono::steady_clock::now() < end && !program.wait_for_exit(0ms)) {
+    found = find_windows(tmp, options);
+    if (found.empty()) std::this_thread::sleep_for(100ms);
+  }
+  return found;
 }
 
 // What a window manager's close button does: a WM_DELETE_WINDOW message.
@@ -148,12 +159,7 @@ TEST(Program, StartsShowsItsWindowAndEndsWithZeroWhenClosed) {
   Child program({built_program}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
   ASSERT_GT(program.pid, 0);
 
-  std::vector<unsigned long> found;
-  auto end = std::chrono::steady_clock::now() + 60s;
-  while (found.empty() && std::chrono::steady_clock::now() < end && !program.wait_for_exit(0ms)) {
-    found = windows_of_class(tmp, "twinsweep");
-    if (found.empty()) std::this_thread::sleep_for(100ms);
-  }
+  auto found = wait_for_window(tmp, program, {"--classname", "^twinsweep$"});
   ASSERT_FALSE(program.exited) << "ended early with " << program.exit_code() << ": " << read_file(tmp / "err.txt");
   ASSERT_EQ(1u, found.size()) << "no window of the program";
   // The window shows while the pages are built; let start-up reach the
@@ -164,6 +170,24 @@ TEST(Program, StartsShowsItsWindowAndEndsWithZeroWhenClosed) {
   EXPECT_EQ(0, program.exit_code()) << read_file(tmp / "err.txt");
   EXPECT_TRUE(platform::is_file(database_file(home)));
   EXPECT_TRUE(platform::is_file(data_folder(home) + "/velmoradonate.gif"));
+}
+
+// A failed guarded step in the real program: the toolkit's own warning box
+// shows and waits; closing it ends the program with 1.
+TEST(Program, GuardedFailureShowsTheWarningBoxAndEndsWithOne) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+  TempDir tmp;
+  std::string home = tmp.mkdir("home");
+  tmp.write("home/岚舟重复文件清理", "a file in the data folder's place");
+  Child program({built_program}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
+  ASSERT_GT(program.pid, 0);
+  auto box = wait_for_window(tmp, program, {"--classname", "^__tk__messagebox$"});
+  ASSERT_EQ(1u, box.size()) << read_file(tmp / "err.txt");
+  EXPECT_FALSE(program.wait_for_exit(300ms)) << "must wait for the box to be closed";
+  ASSERT_TRUE(send_wm_delete(box[0]));
+  ASSERT_TRUE(program.wait_for_exit(60s));
+  EXPECT_EQ(1, program.exit_code());
+  EXPECT_FALSE(platform::exists(database_file(home)));
 }
 
 TEST(Program, MissingGuidePictureEndsStartUpWithOne) {
