@@ -18,6 +18,14 @@ Db::Db(const std::string& path) : path_(path) {
   }
   sqlite3_extended_result_codes(raw, 0);
   sqlite3_busy_timeout(raw, 5000);
+  // Write-ahead logging: a commit appends to the log instead of syncing the
+  // database file and its journal, which makes the many small commits of
+  // the statistics cache cheap, and a killed process never leaves a torn
+  // database. With synchronous=NORMAL a power cut can lose the last commits
+  // but never corrupts the file. A file that cannot take the log (opened
+  // read-only, say) keeps its mode; the statements then report the error.
+  sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 Db::~Db() {

@@ -60,29 +60,31 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name) {
     return info;
   }
 
-  // The level filter comes first in every subtree query and is bound first,
-  // so SQLite can narrow through the level column's index.
+  // The level filter comes first in every subtree query and is bound first.
+  // The key range on pathname is never less selective than the level key
+  // (at depth 4 and more one level-4 key covers a whole branch), so the
+  // queries read through the pathname index; the filter stays as a check.
   const PathLevelWhere lw = Fn_PathLevelWhere(P);
   const std::string subtree = subtree_sql("pathname");
   const Row range = subtree_params(P);
 
-  Row totals = db.query_one("select count(*), sum(filesize) from target_file where " + lw.sql + subtree, level_first(lw, range));
+  Row totals = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql + subtree, level_first(lw, range));
   info.file_count = as_int(totals[0]);
   info.filesize_sum = totals[1];
 
   info.filesize_curr_sum = db.query_one("select sum(filesize) from target_file where pathname = ?", {P})[0];
 
   info.hashchecksum_count = as_int(db.query_one(
-      "select count(*) from target_file where " + lw.sql + "hashchecksum <> 'error' and " + subtree,
+      "select count(*) from target_file indexed by pathname_idx where " + lw.sql + "hashchecksum <> 'error' and " + subtree,
       level_first(lw, range))[0]);
 
-  Row dups = db.query_one("select count(*), sum(filesize) from target_file where " + lw.sql +
+  Row dups = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql +
                               "filesize >= ? and dup_count > 1 and hashchecksum <> 'error' and " + subtree,
                           level_first(lw, with({store.filesize_min}, range)));
   info.dup_count = as_int(dups[0]);
   info.dup_size = dups[1];
 
-  Rows folders = db.query("select distinct pathname from target_file where " + lw.sql + subtree, level_first(lw, range));
+  Rows folders = db.query("select distinct pathname from target_file indexed by pathname_idx where " + lw.sql + subtree, level_first(lw, range));
   info.alldir_count = static_cast<int64_t>(folders.size());
 
   const size_t d = count_separators(P);

@@ -71,6 +71,9 @@ void Fn_DB_VACUUM(Db& db) {
   db.commit();
   db.execute("VACUUM main;");
   db.commit();
+  // With write-ahead logging the compacted pages sit in the log until a
+  // checkpoint; copy them back now so the file itself shrinks.
+  db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
 }
 
 int64_t Fn_DB_Getsize(const std::string& DB_File) {
