@@ -10,10 +10,9 @@
 #include "window/list_frame.h"
 
 void Page2_Build() {
-  // The page's state starts fresh with the page.
-  scan_state.tv_DB_Selected_Path_Value.clear();
-  scan_state.scandir_list.clear();
-  scan_state.scan_status.clear();
+  // The scan's state (selection, flag, walk list, status prefix) starts
+  // fresh with the page.
+  scan_state = ScanState{};
   const int Mark_Label_y = 10;
 
   tk::set_var(label_Mark_CountVar, "0 项");

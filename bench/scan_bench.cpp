@@ -1,0 +1,239 @@
+// Times the scan's work functions on a synthetic tree and a real database
+// file: the first scan stage by stage, a rescan with nothing changed, a
+// rescan after a share of the files changed, and the duplicate recount
+// alone. Prints medians of several runs, files and MB per second, and the
+// peak memory. Lines starting with "RESULT" are for bench/compare_scan.sh.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/tree_gen.h"
+#include "platform/platform.h"
+#include "scan/dup_finder.h"
+#include "scan/hash.h"
+#include "scan/scan_dir.h"
+#include "scan/scan_state.h"
+#include "store/db.h"
+#include "store/reporter.h"
+#include "store/schema.h"
+#include "store/store.h"
+
+namespace {
+
+struct CountingReporter : Reporter {
+  int64_t statuses = 0, logs = 0;
+  void status(const std::string&) override { ++statuses; }
+  void log(const std::string&, const std::string&, const std::string&) override { ++logs; }
+};
+
+double seconds_of(const std::function<void()>& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long peak_rss_kb() {
+  struct rusage ru {};
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_maxrss;
+}
+
+// A scan or recount waits until no row carries the current second's tag;
+// the benchmark waits for that outside the timed part.
+void wait_for_fresh_second(Db& db) {
+  while (!db.query("select 1 from target_file where scan_tag = ? limit 1", {platform::local_time_text()}).empty())
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+struct Phase {
+  std::string key, title;
+  std::vector<double> runs;
+  int64_t files = 0, bytes = 0;  // work of one run
+};
+
+void print(const Phase& p) {
+  const double s = median(p.runs);
+  std::printf("%-34s %9.3f s  %12.0f files/s  %9.1f MB/s  (runs:", p.title.c_str(), s, s > 0 ? p.files / s : 0.0,
+              s > 0 ? p.bytes / s / (1024.0 * 1024.0) : 0.0);
+  for (double r : p.runs) std::printf(" %.3f", r);
+  std::printf(")\n");
+  std::printf("RESULT %s %.6f %lld %lld\n", p.key.c_str(), s, static_cast<long long>(p.files),
+              static_cast<long long>(p.bytes));
+}
+
+void usage() {
+  std::puts(
+      "scan_bench [--files N] [--dup-share S] [--size-mix 0.7:0-16K,0.25:16K-1M,0.05:1M-8M]\n"
+      "           [--depth D] [--fanout F] [--seed N] [--repeat R] [--changed-share S]\n"
+      "           [--tree DIR | --generate DIR] [--keep] [--wal] [--cache-mb N]\n"
+      "--generate DIR only makes the tree in DIR and exits; --tree DIR times an existing tree;\n"
+      "--wal runs the database in WAL mode with synchronous=NORMAL and a checkpoint every 10000\n"
+      "pages, to show what the commits cost;\n"
+      "--cache-mb N gives the connection a page cache of N MB instead of SQLite's default.");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::TreeSpec spec;
+  int repeat = 3;
+  double changed_share = 0.01;
+  std::string tree_dir, generate_dir;
+  bool keep = false;
+  bool wal = false;
+  int cache_mb = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        usage();
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--files") spec.files = std::stoll(next());
+    else if (a == "--dup-share") spec.dup_share = std::stod(next());
+    else if (a == "--size-mix") spec.sizes = bench::parse_size_mix(next());
+    else if (a == "--depth") spec.depth = std::stoi(next());
+    else if (a == "--fanout") spec.fanout = std::stoi(next());
+    else if (a == "--seed") spec.seed = std::stoull(next());
+    else if (a == "--repeat") repeat = std::max(1, std::stoi(next()));
+    else if (a == "--changed-share") changed_share = std::stod(next());
+    else if (a == "--tree") tree_dir = next();
+    else if (a == "--generate") generate_dir = next();
+    else if (a == "--keep") keep = true;
+    else if (a == "--wal") wal = true;
+    else if (a == "--cache-mb") cache_mb = std::stoi(next());
+    else {
+      usage();
+      return a == "--help" ? 0 : 2;
+    }
+  }
+
+  if (!generate_dir.empty()) {
+    double t = 0;
+    bench::Tree tree;
+    t = seconds_of([&] { tree = bench::make_tree(generate_dir, spec); });
+    std::printf("generated %zu files, %.1f MB, %lld folders in %.1f s under %s\n", tree.files.size(),
+                tree.total_bytes / 1048576.0, static_cast<long long>(tree.folders), t, tree.root.c_str());
+    return 0;
+  }
+
+  const std::string work = platform::real_path(bench::make_temp_folder("twinsweep-bench"));
+  bench::Tree tree;
+  if (tree_dir.empty()) {
+    double t = seconds_of([&] { tree = bench::make_tree(work + "/tree", spec); });
+    std::printf("generated %zu files, %.1f MB in %.1f s\n", tree.files.size(), tree.total_bytes / 1048576.0, t);
+  } else {
+    tree = bench::load_tree(platform::real_path(tree_dir));
+  }
+  const std::string folder = platform::real_path(tree.root) + "/";
+  const auto nfiles = static_cast<int64_t>(tree.files.size());
+  std::printf("tree %s: %lld files, %.1f MB, %lld folders; database in %s\n", folder.c_str(),
+              static_cast<long long>(nfiles), tree.total_bytes / 1048576.0, static_cast<long long>(tree.folders),
+              work.c_str());
+
+  CountingReporter rep;
+  const std::string db_file = work + "/bench.db";
+  std::unique_ptr<Db> db;
+  auto fresh_db = [&] {
+    db.reset();
+    unlink(db_file.c_str());
+    unlink((db_file + "-journal").c_str());
+    db = std::make_unique<Db>(db_file);
+    if (wal) {
+      // For comparison only: the program keeps SQLite's defaults (rollback
+      // journal, full sync at every commit).
+      db->query("PRAGMA journal_mode=WAL");
+      db->query("PRAGMA synchronous=NORMAL");
+      db->query("PRAGMA wal_autocheckpoint=10000");
+    }
+    if (cache_mb > 0) db->query("PRAGMA cache_size=" + std::to_string(-1024 * cache_mb));
+    Fn_DB_Initial(*db);
+    db->execute("insert into target_path (pathname) values (?)", {folder});
+    db->commit();
+  };
+  store.filesize_min = 0;
+
+  Phase walk{"first_walk", "first scan, stage 1 (walk alone)", {}, nfiles, tree.total_bytes};
+  Phase record{"first_stage12", "first scan, stages 1+2", {}, nfiles, tree.total_bytes};
+  Phase hash{"first_stage3", "first scan, stage 3 (digests)", {}, nfiles, tree.total_bytes};
+  Phase recount1{"first_stage4", "first scan, stage 4 (recount)", {}, nfiles, 0};
+  for (int r = 0; r < repeat; ++r) {
+    fresh_db();
+    scan_state = ScanState{};
+    walk.runs.push_back(seconds_of([&] { scandirdeep(rep, folder); }));
+    scan_state.scandir_list.clear();
+    record.runs.push_back(seconds_of([&] { Fn_Scan_Dir(*db, rep, folder); }));
+    hash.runs.push_back(seconds_of([&] { Fn_HashCheckSum_Dir(*db, rep, folder); }));
+    wait_for_fresh_second(*db);
+    recount1.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep); }));
+  }
+  print(walk);
+  print(record);
+  print(hash);
+  print(recount1);
+  std::printf("peak memory after first scans: %ld KB\n", peak_rss_kb());
+
+  Phase same12{"unchanged_stage12", "rescan unchanged, stages 1+2", {}, nfiles, tree.total_bytes};
+  Phase same3{"unchanged_stage3", "rescan unchanged, stage 3", {}, nfiles, 0};
+  for (int r = 0; r < repeat; ++r) {
+    wait_for_fresh_second(*db);
+    same12.runs.push_back(seconds_of([&] { Fn_Scan_Dir(*db, rep, folder); }));
+    same3.runs.push_back(seconds_of([&] { Fn_HashCheckSum_Dir(*db, rep, folder); }));
+  }
+  print(same12);
+  print(same3);
+
+  const auto step = static_cast<int64_t>(std::max(1.0, 1.0 / changed_share));
+  Phase ch12{"changed_stage12", "rescan after changes, stages 1+2", {}, nfiles, tree.total_bytes};
+  Phase ch3{"changed_stage3", "rescan after changes, stage 3", {}, 0, 0};
+  Phase ch4{"changed_stage4", "rescan after changes, stage 4", {}, nfiles, 0};
+  for (int r = 0; r < repeat; ++r) {
+    const int64_t n = bench::change_files(tree, step, r % step, 1000 + r);
+    int64_t changed_bytes = 0;
+    for (size_t i = static_cast<size_t>(r % step); i < tree.files.size(); i += static_cast<size_t>(step))
+      changed_bytes += tree.files[i].size;
+    ch3.files = n;
+    ch3.bytes = changed_bytes;
+    wait_for_fresh_second(*db);
+    ch12.runs.push_back(seconds_of([&] { Fn_Scan_Dir(*db, rep, folder); }));
+    ch3.runs.push_back(seconds_of([&] { Fn_HashCheckSum_Dir(*db, rep, folder); }));
+    wait_for_fresh_second(*db);
+    ch4.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep); }));
+  }
+  print(ch12);
+  print(ch3);
+  print(ch4);
+
+  Phase recount{"recount", "recount alone", {}, nfiles, 0};
+  for (int r = 0; r < repeat; ++r) {
+    wait_for_fresh_second(*db);
+    recount.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep); }));
+  }
+  print(recount);
+  const int64_t groups = as_int(db->query_one("select count(distinct hashchecksum) from target_file where dup_count > 1")[0]);
+  std::printf("duplicate groups: %lld; log entries: %lld\n", static_cast<long long>(groups), static_cast<long long>(rep.logs));
+  std::printf("peak memory: %ld KB\n", peak_rss_kb());
+  std::printf("RESULT peak_rss_kb %ld 0 0\n", peak_rss_kb());
+
+  db.reset();
+  if (!keep) bench::remove_tree(work);
+  else std::printf("kept %s\n", work.c_str());
+  return 0;
+}
