@@ -20,6 +20,13 @@ std::string Fn_Align_Str(int screenwidth, int screenheight) {
 }
 
 void Fn_Fonts_Choose() {
+  // Widgets without a font of their own (buttons, radio buttons, the tabs)
+  // use the toolkit's default font. On Windows that is the 9-point system
+  // font, drawn at its 96 dpi as 12 pixels. The layout places these widgets
+  // at fixed pixel positions, so the default font gets those 12 pixels here
+  // too, whatever resolution the X server reports; a larger one makes
+  // captions overlap the next widget.
+  tk::call({"font", "configure", "TkDefaultFont", "-size", -12});
   static const char* const candidates[] = {"宋体", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
   std::vector<std::string> installed;
   for (auto& f : tk::call({"font", "families"}).elements()) installed.push_back(f.str());
@@ -27,10 +34,9 @@ void Fn_Fonts_Choose() {
     for (auto& f : installed) {
       if (f == c) {
         fonts.Font_Label = fonts.Font_TreeView_Title = fonts.Font_TreeView = c;
-        // Widgets without a font of their own (buttons, radio buttons) use
-        // the toolkit's default font, which on Windows is a system font with
-        // Chinese glyphs; a Latin default here would make widths given in
-        // characters too narrow for Chinese captions.
+        // The Windows default font has Chinese glyphs; a Latin default here
+        // would make widths given in characters too narrow for Chinese
+        // captions.
         tk::call({"font", "configure", "TkDefaultFont", "-family", c});
         return;
       }
@@ -55,6 +61,11 @@ void MainWindow_Build() {
   tk::call({"wm", "resizable", RootWindow, 0, 0});
 
   tk::call({"ttk::style", "theme", "use", fonts.os_theme});
+  // The clam theme pads a button's caption by 5 pixels on every side, more
+  // than the Windows theme the layout was made for leaves. With that padding
+  // the captions of buttons placed side by side run into each other, and a
+  // button placed 5 pixels above its caption row reaches into the list below.
+  tk::call({"ttk::style", "configure", "TButton", "-padding", tk::Obj(tk::Words{2, 1})});
   tk::call({"ttk::style", "configure", "Treeview.Heading", "-font",
             tk::Obj(tk::Words{fonts.Font_TreeView_Title, Ww_Treeview_Font_size, "bold"})});
   tk::call({"ttk::style", "configure", "Treeview", "-font",

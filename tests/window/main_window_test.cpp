@@ -1,5 +1,7 @@
 // The main window: geometry text, title, fixed size, style, notebook pages
 // and the status bar.
+#include <functional>
+
 #include "store/widget_names.h"
 #include "tests/support/app_fixture.h"
 #include "tk/tk.h"
@@ -92,4 +94,44 @@ TEST_F(MainWindowTest, StatusBarPlacesAndTexts) {
   EXPECT_EQ("575", place_of(label_Status_Bar, "-y"));
   EXPECT_EQ(label_Status_BarVar, tk::calls({label_Status_Bar, "cget", "-textvariable"}));
   EXPECT_EQ("nw", place_of(label_Status_Bar, "-anchor"));
+}
+
+// The positions are fixed pixels, so the theme's look decides whether a
+// Chinese caption fits: on every page no button may run into another
+// button, a caption or a list placed beside it, and no button, caption or
+// list may reach past the right edge. (Text boxes are left out: their size
+// follows the metrics of the installed Chinese font, not the theme.)
+TEST_F(MainWindowTest, ButtonsFitBetweenTheirNeighboursOnEveryPage) {
+  struct Box {
+    std::string name;
+    int x, y, w, h;
+  };
+  auto geometry = [](const std::string& w) {
+    auto n = [&](const char* what) { return static_cast<int>(tk::call({"winfo", what, w}).integer()); };
+    return Box{w, n("x"), n("y"), n("width"), n("height")};
+  };
+  auto overlap = [](const Box& a, const Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  // Every widget placed on a page or on a frame placed there.
+  std::function<void(const std::string&, int)> check = [&](const std::string& parent, int right_edge) {
+    std::vector<Box> placed;
+    for (auto& s : tk::call({"place", "slaves", parent}).elements()) placed.push_back(geometry(s.str()));
+    for (auto& b : placed) {
+      const std::string kind = tk::calls({"winfo", "class", b.name});
+      if (kind == "Text") continue;
+      EXPECT_LE(b.x + b.w, right_edge) << b.name << " reaches past the edge of " << parent;
+      if (kind == "TFrame") check(b.name, b.w);
+      if (kind != "TButton") continue;
+      for (auto& o : placed) {
+        if (o.name == b.name || tk::calls({"winfo", "class", o.name}) == "Text") continue;
+        EXPECT_FALSE(overlap(b, o)) << b.name << " runs into " << o.name;
+      }
+    }
+  };
+  for (auto& tab : tk::call({MainNoteBook, "tabs"}).elements()) {
+    tk::call({MainNoteBook, "select", tab});
+    pump();
+    check(tab.str(), static_cast<int>(tk::call({"winfo", "width", tab}).integer()));
+  }
 }
