@@ -9,7 +9,7 @@
 # Settings (environment): FILES (100000), SIZE_MIX ("0.95:0-8K,0.05:8K-512K"),
 # DUP_SHARE (0.2), DEPTH (3), FANOUT (10), RUNS (5), BIG_FILES (6),
 # BIG_SIZE_MIX ("1:256M-512M"); BIG_FILES=0 skips the memory run; BENCH_OPTS
-# (e.g. "--wal") is passed on to scan_bench.
+# (e.g. "--checkpoint-pages 10000") is passed on to scan_bench.
 set -euo pipefail
 BUILD=${1:-"$(dirname "$0")/../build"}
 BENCH="$BUILD/scan_bench"

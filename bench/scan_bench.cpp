@@ -80,11 +80,10 @@ void usage() {
   std::puts(
       "scan_bench [--files N] [--dup-share S] [--size-mix 0.7:0-16K,0.25:16K-1M,0.05:1M-8M]\n"
       "           [--depth D] [--fanout F] [--seed N] [--repeat R] [--changed-share S]\n"
-      "           [--tree DIR | --generate DIR] [--keep] [--wal] [--cache-mb N]\n"
+      "           [--tree DIR | --generate DIR] [--keep] [--checkpoint-pages N] [--cache-mb N]\n"
       "--generate DIR only makes the tree in DIR and exits; --tree DIR times an existing tree;\n"
-      "--wal runs the database in WAL mode with synchronous=NORMAL and a checkpoint every 10000\n"
-      "pages, to show what the commits cost;\n"
-      "--cache-mb N gives the connection a page cache of N MB instead of SQLite's default.");
+      "--checkpoint-pages N and --cache-mb N change the connection's write-ahead-log checkpoint\n"
+      "interval (pages) and page cache (MB), to show what the commits and the cache cost.");
 }
 
 }  // namespace
@@ -95,7 +94,7 @@ int main(int argc, char** argv) {
   double changed_share = 0.01;
   std::string tree_dir, generate_dir;
   bool keep = false;
-  bool wal = false;
+  int checkpoint_pages = 0;
   int cache_mb = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -117,7 +116,7 @@ int main(int argc, char** argv) {
     else if (a == "--tree") tree_dir = next();
     else if (a == "--generate") generate_dir = next();
     else if (a == "--keep") keep = true;
-    else if (a == "--wal") wal = true;
+    else if (a == "--checkpoint-pages") checkpoint_pages = std::stoi(next());
     else if (a == "--cache-mb") cache_mb = std::stoi(next());
     else {
       usage();
@@ -156,13 +155,8 @@ int main(int argc, char** argv) {
     unlink(db_file.c_str());
     unlink((db_file + "-journal").c_str());
     db = std::make_unique<Db>(db_file);
-    if (wal) {
-      // For comparison only: the program keeps SQLite's defaults (rollback
-      // journal, full sync at every commit).
-      db->query("PRAGMA journal_mode=WAL");
-      db->query("PRAGMA synchronous=NORMAL");
-      db->query("PRAGMA wal_autocheckpoint=10000");
-    }
+    // For comparison only; the program keeps the store's own settings.
+    if (checkpoint_pages > 0) db->query("PRAGMA wal_autocheckpoint=" + std::to_string(checkpoint_pages));
     if (cache_mb > 0) db->query("PRAGMA cache_size=" + std::to_string(-1024 * cache_mb));
     Fn_DB_Initial(*db);
     db->execute("insert into target_path (pathname) values (?)", {folder});
