@@ -105,6 +105,7 @@ void Fn_Do_Scan_and_hashchecksum() {
     // A failed scan must not leave page 2 unusable: back to idle, with
     // nothing shown, and the error goes on to the handler boundary.
     scan_state.scan_status.clear();
+    scan_state.status_msg.clear();  // a later recount must not show this scan's prefix
     std::vector<std::string>().swap(scan_state.scandir_list);
     try {
       tk::set_var(Button_DB_Scan_Var, Button_DB_Scan_Text);

@@ -184,6 +184,7 @@ TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
   EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
   for (auto& b : {Button_Conf_Filesize, Button_DB_Scan, Button_DB_Cancel}) EXPECT_EQ("normal", state(b)) << b;
   EXPECT_EQ("", WriterGuard::holder());
+  EXPECT_EQ("", scan_state.status_msg);
 
   home.mkdir("gone");
   home.write("gone/f", "x");
