@@ -27,6 +27,10 @@ void Fn_Fonts_Choose() {
   // too, whatever resolution the X server reports; a larger one makes
   // captions overlap the next widget.
   tk::call({"font", "configure", "TkDefaultFont", "-size", -12});
+  // Point sizes of the other fonts are drawn as on a 96 dpi Windows screen
+  // (96 / 72 pixels a point), for the same reason: widths given in
+  // characters of those fonts must fit the fixed pixel layout.
+  tk::call({"tk", "scaling", 96.0 / 72.0});
   static const char* const candidates[] = {"宋体", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
   std::vector<std::string> installed;
   for (auto& f : tk::call({"font", "families"}).elements()) installed.push_back(f.str());
