@@ -77,5 +77,12 @@ void Fn_DB_VACUUM(Db& db) {
 }
 
 int64_t Fn_DB_Getsize(const std::string& DB_File) {
-  return static_cast<int64_t>(std::filesystem::file_size(DB_File));
+  // The database's committed pages live in the file and, until the next
+  // checkpoint, in its write-ahead log beside it; both are what the data
+  // occupies on disk. A missing database file fails.
+  int64_t size = static_cast<int64_t>(std::filesystem::file_size(DB_File));
+  std::error_code ec;
+  const auto wal = std::filesystem::file_size(DB_File + "-wal", ec);
+  if (!ec) size += static_cast<int64_t>(wal);
+  return size;
 }

@@ -21,7 +21,10 @@ if [ -z "${GUIDE_UNDER_XVFB:-}" ]; then
   exec env GUIDE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program" "$out"
 fi
 
-work=$(mktemp -d /tmp/twinsweep-guide-XXXXXX)
+# A fixed folder, so the paths in the pictures read the same at every run.
+work=/tmp/twinsweep-guide
+rm -rf "$work"
+mkdir -p "$work"
 app_pid=
 cleanup() {
   if [ -n "$app_pid" ]; then kill "$app_pid" 2>/dev/null || true; fi
@@ -63,7 +66,7 @@ click() { xdotool mousemove --window "$win" "$1" "$2" click 1; sleep "${3:-0.5}"
 double_click() { xdotool mousemove --window "$win" "$1" "$2" click --repeat 2 --delay 80 1; sleep "${3:-0.8}"; }
 key() { xdotool key "$@"; sleep 0.8; }
 tab() {
-  local x=(0 55 170 285 395 530)  # the tab texts' centres
+  local x=(0 48 145 242 339 454)  # the tab texts' centres
   click "${x[$1]}" 15
 }
 shot() {
@@ -77,7 +80,7 @@ mkdir -p "$out"
 # Rows of the lists: 20 pixels apart; the first row of each list.
 row=20
 content_row0=183   # page 1, folder contents
-db_row0=103        # page 2, marked folders
+db_row0=100        # page 2, marked folders
 master_row0=167    # page 3, main folders and related folders
 
 # Page 1 lists the home folder by name: 下载, 备份, the data folder, 归档,
@@ -85,7 +88,7 @@ master_row0=167    # page 3, main folders and related folders
 tab 1
 for r in 0 1 4 5; do
   click 300 $((content_row0 + row * r))
-  click 930 130 1
+  click 925 124 1
 done
 
 # Page 2: scan every marked folder. The list is sorted by duplicate size, so
@@ -95,7 +98,7 @@ tab 2
 for pass in 1 2; do
   for r in 0 1 2 3; do
     click 600 $((db_row0 + row * r))
-    click 680 50 2
+    click 668 45 2
   done
 done
 db="$home/岚舟重复文件清理/velmoratwinsweep.db"
@@ -109,20 +112,20 @@ shot FB
 # Page 5: choose the archive folder in the folder chooser, save it, show the
 # database information and a quick-set value in the entry.
 tab 5
-click 63 252 1
+click 70 250 1
 xdotool type --delay 30 "$home/归档"
 key Return
 key Return
-click 193 292
-click 63 92
-click 430 210
+click 191 290
+click 70 90
+click 416 211
 shot FE
 
 # Page 1 again: enter a folder and come back, so the list shows the
 # statistics of the scanned folders; then select the unmarked 音乐.
 tab 1
 double_click 300 $content_row0 1.5
-click 238 130 1.5
+click 231 124 1.5
 click 300 $((content_row0 + row * 6))
 shot FA
 
@@ -131,12 +134,12 @@ shot FA
 tab 3
 click 200 $master_row0 1.5
 click 750 $master_row0 1.5
-click 720 291
+click 709 284
 shot FC
 
 # Archive the selected copies (confirm, then close the result box) and show
 # the operation log on page 4.
-click 835 291 1
+click 834 284 1
 key Return
 key Return
 [ -n "$(ls -A "$home/归档")" ] || { echo "nothing was archived" >&2; exit 1; }

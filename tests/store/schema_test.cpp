@@ -201,10 +201,22 @@ TEST_F(Schema, VacuumCommitsPendingWorkAndShrinksTheFile) {
   EXPECT_EQ(as_int(other.query_one("select count(*) from target_file")[0]), 0);
 }
 
-TEST_F(Schema, SizeIsTheFileSizeOnDisk) {
+TEST_F(Schema, SizeIsTheFileAndItsLogOnDisk) {
   Fn_DB_Initial(*db);
-  EXPECT_EQ(Fn_DB_Getsize(file()), static_cast<int64_t>(std::filesystem::file_size(file())));
-  EXPECT_GT(Fn_DB_Getsize(file()), 0);
+  namespace fs = std::filesystem;
+  auto on_disk = [&] {
+    std::error_code ec;
+    auto wal = fs::file_size(file() + "-wal", ec);
+    return static_cast<int64_t>(fs::file_size(file()) + (ec ? 0 : wal));
+  };
+  EXPECT_EQ(Fn_DB_Getsize(file()), on_disk());
+  // Committed rows not yet copied back into the file still count.
+  const int64_t before = Fn_DB_Getsize(file());
+  for (int i = 0; i < 200; ++i)
+    db->execute("insert into target_path (pathname) values (?)", {std::string(500, 'a') + std::to_string(i)});
+  db->commit();
+  EXPECT_GT(Fn_DB_Getsize(file()), before + 100 * 500);
+  EXPECT_EQ(Fn_DB_Getsize(file()), on_disk());
   EXPECT_THROW(Fn_DB_Getsize(tmp / "missing.db"), std::filesystem::filesystem_error);
 }
 
