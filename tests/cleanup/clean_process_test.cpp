@@ -1,5 +1,6 @@
 // Delete and archive run: the per-file unit on real files and a real
 // database, counts, cache drop, log order, progress texts, stale rows.
+#include "tests/support/shm_dir.h"
 #include "cleanup/clean_process.h"
 
 #include <fcntl.h>
@@ -18,24 +19,6 @@ namespace {
 
 const std::string kDeleted = "\xEF\xB8\x8F" "已删除";
 const std::string kArchived = "\xEF\xB8\x8F" "已归档";
-
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A temporary folder on a second file system (tmpfs), for moves across.
-struct ShmDir {
-  std::string path;
-  ShmDir() {
-    std::string t = "/dev/shm/twinsweep-test-XXXXXX";
-    if (mkdtemp(t.data())) path = t;
-  }
-  ~ShmDir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-};
 
 bool same_file_system(const std::string& a, const std::string& b) {
   struct stat sa{}, sb{};
@@ -139,13 +122,13 @@ TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
       add(dir + "b", "pair");
       recount();
       c.change(*db, a);
-      const std::string before = read(a);
+      const std::string before = read_whole_file(a);
       rep = RecordingReporter{};
       CleanResult res = run({a}, type, purge);
       EXPECT_EQ(res.done_counter, 0);
       EXPECT_EQ(res.fail_counter, 1);
       EXPECT_TRUE(fs::exists(fs::symlink_status(a)));
-      EXPECT_EQ(read(a), before);
+      EXPECT_EQ(read_whole_file(a), before);
       EXPECT_FALSE(fs::exists(purge + "/a"));
       ASSERT_EQ(rep.logs.size(), 1u);
       EXPECT_EQ(rep.logs[0].result, type + "失败！");
@@ -216,7 +199,7 @@ TEST_F(CleanRun, TwoFilesOfOneNameArchivedTheFirstMovesTheSecondFails) {
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_FALSE(fs::exists(b));
   EXPECT_TRUE(fs::exists(a));
-  EXPECT_EQ(read(purge + "/same.txt"), "twin");
+  EXPECT_EQ(read_whole_file(purge + "/same.txt"), "twin");
   EXPECT_FALSE(has_row(b));
   EXPECT_TRUE(has_row(a));
   EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", "归档失败！", a}, {"归档", kArchived, b}}));
@@ -260,7 +243,7 @@ TEST_F(CleanRun, ArchiveAcrossFileSystemsKeepsContentTimesAndPermissions) {
   EXPECT_EQ(st.st_mtim.tv_sec, 1222222222);
   EXPECT_EQ(st.st_mtim.tv_nsec, 987654321);
   EXPECT_EQ(st.st_atim.tv_sec, 1111111111);
-  EXPECT_EQ(read(target), std::string(3 << 20, 'p'));
+  EXPECT_EQ(read_whole_file(target), std::string(3 << 20, 'p'));
   EXPECT_FALSE(has_row(a));
   EXPECT_EQ(dup_count(b), 1);
 }

@@ -1,5 +1,6 @@
 // Moves that never replace anything, on one file system and across two,
 // and a copy that runs out of space.
+#include "tests/support/shm_dir.h"
 #include "cleanup/file_move.h"
 
 #include <signal.h>
@@ -16,24 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A folder on tmpfs (a second file system), removed afterwards.
-struct ShmDir {
-  std::string path;
-  ShmDir() {
-    std::string t = "/dev/shm/twinsweep-test-XXXXXX";
-    if (mkdtemp(t.data())) path = t;
-  }
-  ~ShmDir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-};
 
 dev_t device(const std::string& p) {
   struct stat st{};
@@ -60,11 +43,11 @@ TEST_F(FileMove, AnExistingNameIsNeverReplacedOnOneOrAcrossFileSystems) {
       std::string error;
       EXPECT_FALSE(move_no_replace(src, dst, &error));
       EXPECT_NE(error, "");
-      EXPECT_EQ(read(src), "source");
+      EXPECT_EQ(read_whole_file(src), "source");
       if (dangling_link)
         EXPECT_EQ(fs::read_symlink(dst), folder + "/nowhere");
       else
-        EXPECT_EQ(read(dst), "already here");
+        EXPECT_EQ(read_whole_file(dst), "already here");
       EXPECT_FALSE(fs::exists(folder + "/nowhere"));
       fs::remove(dst);
     }
@@ -79,12 +62,12 @@ TEST_F(FileMove, ArchiveMoveChecksTheFolderAndTheName) {
   EXPECT_FALSE(archive_move(src, src));  // not a folder
   EXPECT_FALSE(archive_move(tmp.mkdir("x/sub"), purge));  // not a file
   EXPECT_TRUE(archive_move(src, purge));
-  EXPECT_EQ(read(purge + "/a.bin"), "a");
+  EXPECT_EQ(read_whole_file(purge + "/a.bin"), "a");
   EXPECT_FALSE(fs::exists(src));
   const std::string again = tmp.write("y/a.bin", "b");
   EXPECT_FALSE(archive_move(again, purge));
-  EXPECT_EQ(read(purge + "/a.bin"), "a");
-  EXPECT_EQ(read(again), "b");
+  EXPECT_EQ(read_whole_file(purge + "/a.bin"), "a");
+  EXPECT_EQ(read_whole_file(again), "b");
 }
 
 // A target file system that fills up during the copy: a small tmpfs where
@@ -115,7 +98,7 @@ TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
   EXPECT_FALSE(moved);
   EXPECT_NE(error.find("write"), std::string::npos) << error;
   EXPECT_FALSE(partial_left);
-  EXPECT_EQ(read(src), std::string(512 * 1024, 'x'));
+  EXPECT_EQ(read_whole_file(src), std::string(512 * 1024, 'x'));
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scoped_env.h"
+
 extern char** environ;
 
 namespace local_servers {
@@ -146,23 +148,6 @@ class HttpsServer {
   int port_ = 0;
 };
 
-// Sets (or, with none, unsets) an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Writes a file that s_server -HTTP sends as the whole answer.
 inline void write_answer(const std::string& path, const std::string& status, const std::string& body) {
