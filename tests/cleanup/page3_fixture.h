@@ -17,6 +17,7 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/file_rows.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
 
@@ -36,14 +37,7 @@ class Page3DbTest : public FileTest {
   // A row for `path` as the scan writes it; no file on disk needed.
   void put(const std::string& path, int64_t size, const Value& hash, const Value& dup_count = None,
            double mtime = 0.0) {
-    std::string folder = platform::dir_name(path) + OS_PATHSPLITE;
-    PathLevel pl = Fn_pathlevel(folder);
-    auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
-    db->execute(
-        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
-        "modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {path, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), hash, mtime, size, dup_count,
-         std::string("2000-01-01 00:00:00")});
+    insert_file_row(*db, path, size, hash, dup_count, mtime);
     db->commit();
   }
 

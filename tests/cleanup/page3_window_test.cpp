@@ -21,6 +21,7 @@
 #include "store/store.h"
 #include "store/widget_names.h"
 #include "store/writer_guard.h"
+#include "tests/support/file_rows.h"
 #include "tests/support/app_fixture.h"
 #include "tests/support/recording_reporter.h"
 #include "tk/tk.h"
@@ -63,16 +64,9 @@ class Page3Window : public AppTest {
     std::ofstream(path, std::ios::binary) << content;
     struct stat st{};
     stat(path.c_str(), &st);
-    const std::string folder = platform::dir_name(path) + "/";
-    PathLevel pl = Fn_pathlevel(folder);
-    auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
     RecordingReporter r;
-    db.execute(
-        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
-        "modifytime, filesize, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {path, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), Fn_HashCheckSum(r, path),
-         static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9,
-         static_cast<int64_t>(st.st_size), std::string("2000-01-01 00:00:00")});
+    insert_file_row(db, path, static_cast<int64_t>(st.st_size), Fn_HashCheckSum(r, path), None,
+                    static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9);
     return path;
   }
 

@@ -28,6 +28,7 @@
 #include "store/store.h"
 #include "store/widget_names.h"
 #include "store/writer_guard.h"
+#include "tests/support/file_rows.h"
 #include "tests/support/app_fixture.h"
 #include "tk/tk.h"
 #include "window/app.h"
@@ -71,12 +72,7 @@ void with_database(const std::string& home, const std::function<void(Db&)>& fill
 
 void add_file(Db& db, const std::string& folder, const std::string& name, int64_t size, const std::string& digest,
               int64_t dup_count) {
-  const PathLevel l = Fn_pathlevel(folder);
-  auto level = [](const std::optional<std::string>& k) { return k ? Value{*k} : None; };
-  db.execute(
-      "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4,"
-      " hashchecksum, modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 'old')",
-      {folder + name, folder, level(l.l1), level(l.l2), level(l.l3), level(l.l4), digest, size, dup_count});
+  insert_file_row(db, folder + name, size, digest, dup_count);
 }
 
 }  // namespace

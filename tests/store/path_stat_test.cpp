@@ -6,6 +6,7 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/file_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -23,12 +24,7 @@ class PathStat : public ::testing::Test {
   // stores them.
   void add(const std::string& folder, const std::string& name, int64_t size, Value hash = std::string(128, 'a'),
            Value dup_count = int64_t{1}) {
-    PathLevel pl = Fn_pathlevel(folder);
-    auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
-    db->execute(
-        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, "
-        "hashchecksum, filesize, dup_count) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {folder + name, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), hash, size, dup_count});
+    insert_file_row(*db, folder + name, size, hash, dup_count);
     db->commit();
   }
 

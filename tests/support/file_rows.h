@@ -1,0 +1,15 @@
+// Recorded-file rows for tests that start from data: a target_file row as
+// the scan writes it, its folder key and level keys taken from the path.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/value.h"
+
+class Db;
+
+// Inserts (no commit) the row of `filename` with the given values.
+void insert_file_row(Db& db, const std::string& filename, int64_t filesize, const Value& hashchecksum,
+                     const Value& dup_count = None, const Value& modifytime = 0.0,
+                     const std::string& scan_tag = "2000-01-01 00:00:00");
