@@ -12,6 +12,7 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/file_rows.h"
 #include "tests/support/permissions.h"
 #include "tests/support/temp_dir.h"
 
@@ -35,12 +36,7 @@ class Page1Content : public FileTest {
   // A recorded file as the scan stores it.
   void record(const std::string& folder, const std::string& name, int64_t size, const std::string& hash,
               int64_t dup_count) {
-    PathLevel pl = Fn_pathlevel(folder);
-    auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
-    db->execute(
-        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, "
-        "hashchecksum, filesize, dup_count) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {folder + name, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), hash, size, dup_count});
+    insert_file_row(*db, folder + name, size, hash, dup_count);
     db->commit();
   }
 

@@ -18,6 +18,7 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/file_rows.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
 
@@ -65,13 +66,7 @@ class ScanTest : public FileTest {
   // A row as the scan would have written it, for tests that start from data.
   void put_row(const std::string& filename, int64_t size, const Value& hash, const Value& dup_count = None,
                const std::string& tag = "2000-01-01 00:00:00") {
-    std::string folder = platform::dir_name(filename) + "/";
-    PathLevel pl = Fn_pathlevel(folder);
-    auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
-    db->execute(
-        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
-        "modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {filename, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), hash, 0.0, size, dup_count, tag});
+    insert_file_row(*db, filename, size, hash, dup_count, 0.0, tag);
     db->commit();
   }
 
