@@ -89,19 +89,7 @@ class Page3Window : public AppTest {
   void click(const std::string& tv, size_t c, const std::string& shown, int times = 1, const std::string& state = "") {
     show_page();
     std::string item = item_of(tv, c, shown);
-    if (item.empty()) return;
-    tk::call({tv, "see", item});
-    pump();
-    auto box = tk::call({tv, "bbox", item}).elements();
-    ASSERT_EQ(4u, box.size()) << shown << " is not visible";
-    long long x = box[0].integer() + 5, y = box[1].integer() + box[3].integer() / 2;
-    for (int i = 0; i < times; ++i) {
-      tk::Words press{"event", "generate", tv, "<ButtonPress-1>", "-x", x, "-y", y};
-      if (!state.empty()) press.insert(press.end(), {"-state", state});
-      tk::call(press);
-      tk::call({"event", "generate", tv, "<ButtonRelease-1>", "-x", x, "-y", y});
-    }
-    pump();
+    if (!item.empty()) click_row(tv, item, times, state);
   }
   void key(const std::string& tv, const std::string& keysym) {
     show_page();

@@ -55,17 +55,7 @@ class Page1Window : public AppTest {
   // twice in a row makes a double click.
   void click(const std::string& tv, const std::string& shown, int times = 1) {
     std::string item = item_of(tv, shown);
-    if (item.empty()) return;
-    tk::call({tv, "see", item});
-    pump();
-    auto box = tk::call({tv, "bbox", item}).elements();
-    ASSERT_EQ(4u, box.size()) << shown << " is not visible";
-    long long x = box[0].integer() + 5, y = box[1].integer() + box[3].integer() / 2;
-    for (int i = 0; i < times; ++i) {
-      tk::call({"event", "generate", tv, "<ButtonPress-1>", "-x", x, "-y", y});
-      tk::call({"event", "generate", tv, "<ButtonRelease-1>", "-x", x, "-y", y});
-      pump();  // a user's clicks come with idle time between them
-    }
+    if (!item.empty()) click_row(tv, item, times);
   }
   void double_click(const std::string& tv, const std::string& shown) { click(tv, shown, 2); }
 

@@ -51,3 +51,21 @@ void AppTest::SetUp() {
 
 std::string data_folder(const std::string& home) { return home + "/岚舟重复文件清理"; }
 std::string database_file(const std::string& home) { return data_folder(home) + "/velmoratwinsweep.db"; }
+
+void StartupTest::click_row(const std::string& tv, const std::string& item, int times, const std::string& state) {
+  tk::call({tv, "see", item});
+  pump();
+  auto box = tk::call({tv, "bbox", item}).elements();
+  if (box.size() != 4u) {
+    ADD_FAILURE() << "row " << item << " of " << tv << " is not visible";
+    return;
+  }
+  const long long x = box[0].integer() + 5, y = box[1].integer() + box[3].integer() / 2;
+  for (int i = 0; i < times; ++i) {
+    tk::Words press{"event", "generate", tv, "<ButtonPress-1>", "-x", x, "-y", y};
+    if (!state.empty()) press.insert(press.end(), {"-state", state});
+    tk::call(press);
+    tk::call({"event", "generate", tv, "<ButtonRelease-1>", "-x", x, "-y", y});
+    pump();
+  }
+}

@@ -20,6 +20,10 @@ class StartupTest : public ::testing::Test {
   void TearDown() override;
   int start();  // runs the start-up; -1 when the window is ready
   void pump();  // processes pending window events
+  // Presses and releases the left button on a row of a tree view, as a user
+  // clicks (with idle time between clicks); twice makes a double click.
+  // `state` gives held modifiers such as "Control".
+  void click_row(const std::string& tv, const std::string& item, int times = 1, const std::string& state = "");
 
   TempDir home;
   std::vector<std::pair<std::string, std::string>> warnings, infos, questions;  // (title, message)
