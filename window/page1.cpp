@@ -7,21 +7,18 @@
 #include "scan/page1_widgets.h"
 #include "tk/tk.h"
 #include "window/layout.h"
+#include "window/widgets.h"
 #include "window/list_frame.h"
 #include "window/pages.h"
 
 namespace {
 
-tk::Obj font(int size) { return tk::Obj(tk::Words{fonts.Font_Label, size}); }
-
 void label(const std::string& w, const std::string& text, int size, int x, int y) {
-  tk::call({"ttk::label", w, "-text", text, "-font", font(size)});
-  tk::place(w, x, y);
+  make_label(w, {"-text", text, "-font", label_font(size)}, x, y);
 }
 
 void count_label(const std::string& w, const std::string& var, int x, int y) {
-  tk::call({"ttk::label", w, "-textvariable", var, "-font", font(10)});
-  tk::place(w, x, y);
+  make_label(w, {"-textvariable", var, "-font", label_font(10)}, x, y);
 }
 
 }  // namespace
@@ -47,7 +44,7 @@ void Page1_Build() {
   // The drive caption is shown on every system, since the drive buttons are.
   label(label_Disk, "存储盘符：", 12, 10, 10);
   label(label_Path, "当前目录：", 12, 10, Ww_MainTab_label_y);
-  tk::call({"text", text_Path, "-font", font(11), "-state", "disabled", "-width", Ww_MainTab_Text_width,
+  tk::call({"text", text_Path, "-font", label_font(11), "-state", "disabled", "-width", Ww_MainTab_Text_width,
             "-height", 2});
   tk::place(text_Path, Ww_MainTab_Text_x, Ww_MainTab_label_y);
   label(label_Dir, "目录：", 12, 10, label_y_Main_Content);

@@ -7,6 +7,7 @@
 #include "store/widget_names.h"
 #include "tk/tk.h"
 #include "window/layout.h"
+#include "window/widgets.h"
 #include "window/list_frame.h"
 
 void Page2_Build() {
@@ -24,24 +25,20 @@ void Page2_Build() {
   tk::create_command("Fn_Button_Purge_Stat", [](const tk::Words&) { Fn_Button_Purge_Stat(); });
   tk::create_command("tv_DB_Selected", [](const tk::Words&) { tv_DB_Selected(); });
 
-  tk::call({"ttk::label", label_DB, "-text", "已标记目录：", "-font", tk::Obj(tk::Words{fonts.Font_Label, Font_Label_Size})});
-  tk::place(label_DB, 10, Mark_Label_y);
-  tk::call({"ttk::label", label_Mark_Count, "-textvariable", label_Mark_CountVar, "-font",
-            tk::Obj(tk::Words{fonts.Font_Label, 10})});
-  tk::place(label_Mark_Count, 10 + Ww_After5Count_x, Mark_Label_y + label_y_number);
+  make_label(label_DB, {"-text", "已标记目录：", "-font", label_font(Font_Label_Size)}, 10, Mark_Label_y);
+  make_label(label_Mark_Count, {"-textvariable", label_Mark_CountVar, "-font", label_font(10)},
+             10 + Ww_After5Count_x, Mark_Label_y + label_y_number);
 
   const int button_y = Mark_Label_y + label_y_button;
-  tk::call({"ttk::button", Button_DB_Reload, "-text", "刷新", "-width", Ww_DBTab_Button_Reload_width, "-command",
-            "DBMark_reload"});
-  tk::place(Button_DB_Reload, Ww_DBTab_Button_Scan_x + Ww_DBTab_Button_Reload_x, button_y);
-  tk::call({"ttk::button", Button_DB_Scan, "-textvariable", Button_DB_Scan_Var, "-width", Ww_DBTab_Button_Scan_width,
-            "-state", "disabled", "-command", "Fn_Do_Scan_and_hashchecksum"});
-  tk::place(Button_DB_Scan, Ww_DBTab_Button_Scan_x, button_y);
-  tk::call({"ttk::button", Button_DB_Cancel, "-text", "取消所选分析", "-state", "disabled", "-command",
-            "Button_CancelMark_Click"});
-  tk::place(Button_DB_Cancel, Ww_DBTab_Button_Scan_x + Ww_DBTab_Button_Cancel_x, button_y);
-  tk::call({"ttk::button", Button_DB_CleanPathStatCache, "-text", "清空全部统计缓存", "-command", "Fn_Button_Purge_Stat"});
-  tk::place(Button_DB_CleanPathStatCache, Ww_DBTab_Button_Scan_x + Ww_DBTab_Button_CleanPathStatCache_x, button_y);
+  make_button(Button_DB_Reload, {"-text", "刷新", "-width", Ww_DBTab_Button_Reload_width}, "DBMark_reload",
+              Ww_DBTab_Button_Scan_x + Ww_DBTab_Button_Reload_x, button_y);
+  make_button(Button_DB_Scan,
+              {"-textvariable", Button_DB_Scan_Var, "-width", Ww_DBTab_Button_Scan_width, "-state", "disabled"},
+              "Fn_Do_Scan_and_hashchecksum", Ww_DBTab_Button_Scan_x, button_y);
+  make_button(Button_DB_Cancel, {"-text", "取消所选分析", "-state", "disabled"}, "Button_CancelMark_Click",
+              Ww_DBTab_Button_Scan_x + Ww_DBTab_Button_Cancel_x, button_y);
+  make_button(Button_DB_CleanPathStatCache, {"-text", "清空全部统计缓存"}, "Fn_Button_Purge_Stat",
+              Ww_DBTab_Button_Scan_x + Ww_DBTab_Button_CleanPathStatCache_x, button_y);
 
   make_list_frame(frame_DB_Mark, 10, Mark_Label_y + label_y_tv, tv_DB, Ww_DBTab_Treeview_height, "browse",
                   {{"c1", "目录容量", 75, "e"},

@@ -5,25 +5,9 @@
 #include "store/widget_names.h"
 #include "tk/tk.h"
 #include "window/layout.h"
+#include "window/widgets.h"
 #include "window/list_frame.h"
 #include "window/pages.h"
-
-static tk::Obj font(int size) { return tk::Obj(tk::Words{fonts.Font_Label, size}); }
-
-static void label(const std::string& name, const tk::Words& options, int x, int y) {
-  tk::Words w{"ttk::label", name};
-  w.insert(w.end(), options.begin(), options.end());
-  tk::call(w);
-  tk::place(name, x, y);
-}
-
-static void button(const std::string& name, const tk::Words& options, const std::string& command, int x, int y) {
-  tk::Words w{"ttk::button", name};
-  w.insert(w.end(), options.begin(), options.end());
-  w.insert(w.end(), {"-command", command});
-  tk::call(w);
-  tk::place(name, x, y);
-}
 
 // The list frames keep geometry propagation on, so these sizes do not
 // limit them; they are the frames' own options all the same.
@@ -35,13 +19,13 @@ void Page3_Folders_Build() {
   Page3_State_Reset();
   Page3_Register_Commands();
 
-  label(label_Clean_CurrentPath, {"-text", "当前目录：", "-font", font(Font_Label_Size)}, 10, 10);
-  tk::call({"text", text_Clean_CurrentPath, "-font", font(Ww_CleanTab_Text_Fontsize), "-width", 136, "-height", 2,
+  make_label(label_Clean_CurrentPath, {"-text", "当前目录：", "-font", label_font(Font_Label_Size)}, 10, 10);
+  tk::call({"text", text_Clean_CurrentPath, "-font", label_font(Ww_CleanTab_Text_Fontsize), "-width", 136, "-height", 2,
             "-state", "disabled"});
   tk::place(text_Clean_CurrentPath, 10, 10 + label_y_tv);
   tk::set_var(label_Clean_Master_Path_Count, "");
-  label(label_Clean_MasterPath, {"-text", "主操作目录：", "-font", font(Font_Label_Size)}, 10, Ww_CleanTab_MasRel_y);
-  label(label_Clean_MasterPath_Count, {"-textvariable", label_Clean_Master_Path_Count, "-font", font(10)},
+  make_label(label_Clean_MasterPath, {"-text", "主操作目录：", "-font", label_font(Font_Label_Size)}, 10, Ww_CleanTab_MasRel_y);
+  make_label(label_Clean_MasterPath_Count, {"-textvariable", label_Clean_Master_Path_Count, "-font", label_font(10)},
         10 + Ww_After5Count_x, Ww_CleanTab_MasRel_y + label_y_number);
 
   make_list_frame(frame_cleantab_cleanmaster, 10, Ww_CleanTab_MasRel_y + label_y_tv, treeview_Clean_MasterPath,
@@ -55,17 +39,17 @@ void Page3_Folders_Build() {
   frame_options(frame_cleantab_cleanmaster, 400, 100);
 
   const int button_y = Ww_CleanTab_MasRel_y + label_y_button;
-  button(button_Clean_PathUp, {"-text", "↑..", "-width", 3, "-state", "disabled"}, "button_Clean_PathUp_command",
+  make_button(button_Clean_PathUp, {"-text", "↑..", "-width", 3, "-state", "disabled"}, "button_Clean_PathUp_command",
          Ww_CleanTab_Pathup_x, button_y);
-  button(button_Clean_Master_Home, {"-text", "回主列表", "-state", "disabled"}, "treeview_clean_MasterPath_GoHome",
+  make_button(button_Clean_Master_Home, {"-text", "回主列表", "-state", "disabled"}, "treeview_clean_MasterPath_GoHome",
          Ww_CleanTab_Pathup_x + Ww_CleanTab_Home_x_add, button_y);
-  button(button_Clean_Master_OpenDir, {"-text", "打开所选目录", "-state", "disabled"},
+  make_button(button_Clean_Master_OpenDir, {"-text", "打开所选目录", "-state", "disabled"},
          "button_Clean_Master_OpenDir_click", Ww_CleanTab_Pathup_x + Ww_CleanTab_Mas_Open_x_add, button_y);
 
-  label(label_Clean_RelativePath, {"-text", "相关目录：", "-font", font(Font_Label_Size)}, Ww_CleanTab_Rel_x,
+  make_label(label_Clean_RelativePath, {"-text", "相关目录：", "-font", label_font(Font_Label_Size)}, Ww_CleanTab_Rel_x,
         Ww_CleanTab_MasRel_y);
   tk::set_var(label_Clean_RelativePath_Count_Value, "");
-  label(label_Clean_RelativePath_Count, {"-textvariable", label_Clean_RelativePath_Count_Value, "-font", font(10)},
+  make_label(label_Clean_RelativePath_Count, {"-textvariable", label_Clean_RelativePath_Count_Value, "-font", label_font(10)},
         Ww_CleanTab_Rel_x + Ww_After4Count_x, Ww_CleanTab_MasRel_y + label_y_number);
 
   make_list_frame(frame_cleantab_cleanrelative, Ww_CleanTab_Rel_x, Ww_CleanTab_MasRel_y + label_y_tv,
@@ -78,9 +62,9 @@ void Page3_Folders_Build() {
                   tvcleanRelative_VScroll1, tvcleanRelative_HScroll1);
   frame_options(frame_cleantab_cleanrelative, 600, 300);
 
-  button(button_Clean_Relative_be_Master, {"-text", "切换为主操作目录", "-state", "disabled"},
+  make_button(button_Clean_Relative_be_Master, {"-text", "切换为主操作目录", "-state", "disabled"},
          "button_Clean_Relative_be_Master_click", Ww_CleanTab_Rel_x + Ww_CleanTab_Rel_switch_x_add, button_y);
-  button(button_Clean_Relative_OpenDir, {"-text", "打开所选目录", "-state", "disabled"},
+  make_button(button_Clean_Relative_OpenDir, {"-text", "打开所选目录", "-state", "disabled"},
          "button_Clean_Relative_OpenDir_click", Ww_CleanTab_Rel_x + Ww_CleanTab_Rel_Open_x_add, button_y);
 
   tk::bind(treeview_Clean_MasterPath, "<<TreeviewSelect>>", "treeview_Clean_Master_Selected");
@@ -92,11 +76,11 @@ void Page3_Folders_Build() {
 }
 
 void Page3_Files_Build() {
-  label(label_Clean_File, {"-text", "文件清单：", "-font", font(12)}, 10, Ww_CleanTab_filelist_y);
-  label(label_Clean_File_Atten, {"-text", Ww_CleanTab_Label_Atten_text, "-font", font(12)},
+  make_label(label_Clean_File, {"-text", "文件清单：", "-font", label_font(12)}, 10, Ww_CleanTab_filelist_y);
+  make_label(label_Clean_File_Atten, {"-text", Ww_CleanTab_Label_Atten_text, "-font", label_font(12)},
         10 + Ww_CleanTab_File_Atten_x_add, Ww_CleanTab_filelist_y);
   tk::set_var(label_Clean_File_CountVar, "");
-  label(label_Clean_File_Count, {"-textvariable", label_Clean_File_CountVar, "-font", font(10)}, 10 + Ww_After4Count_x,
+  make_label(label_Clean_File_Count, {"-textvariable", label_Clean_File_CountVar, "-font", label_font(10)}, 10 + Ww_After4Count_x,
         Ww_CleanTab_filelist_y + label_y_number);
 
   // The only list with extended selection: Ctrl-click and Shift-click.
@@ -108,16 +92,16 @@ void Page3_Files_Build() {
 
   const int x = Ww_CleanTab_File_Button_x;
   const int y = Ww_CleanTab_filelist_y + label_y_button;
-  button(button_Clean_File_Select_None, {"-text", "全部不选", "-width", Ww_CleanTab_Button_All_width},
+  make_button(button_Clean_File_Select_None, {"-text", "全部不选", "-width", Ww_CleanTab_Button_All_width},
          "tv_Clean_File_Select_None", x, y);
-  button(button_Clean_File_Select_Toggle, {"-text", "反选", "-width", Ww_CleanTab_Button_Inv_width},
+  make_button(button_Clean_File_Select_Toggle, {"-text", "反选", "-width", Ww_CleanTab_Button_Inv_width},
          "tv_Clean_File_Select_Toggle", x + Ww_CleanTab_File_Button_Inv_x_add, y);
-  button(button_Clean_File_Select_Master, {"-text", "选主目录文件"}, "tv_Clean_File_Select_Master",
+  make_button(button_Clean_File_Select_Master, {"-text", "选主目录文件"}, "tv_Clean_File_Select_Master",
          x + Ww_CleanTab_File_Button_Mas_x_add, y);
-  button(button_Clean_File_Select_NotMaster, {"-text", "选非主目录文件"}, "tv_Clean_File_Select_NotMaster",
+  make_button(button_Clean_File_Select_NotMaster, {"-text", "选非主目录文件"}, "tv_Clean_File_Select_NotMaster",
          x + Ww_CleanTab_File_Button_NoM_x_add, y);
-  button(button_Clean_File_Select_Relative, {"-text", "选相关目录文件"}, "tv_Clean_File_Select_Relative",
+  make_button(button_Clean_File_Select_Relative, {"-text", "选相关目录文件"}, "tv_Clean_File_Select_Relative",
          x + Ww_CleanTab_File_Button_Rel_x_add, y);
-  button(button_Clean_File_Move2Purge, {"-text", "归档已选"}, "Fn_Clean_File_Move", x + Ww_CleanTab_File_Button_Arc_x_add, y);
-  button(button_Clean_File_Remove, {"-text", "❌删除已选"}, "Fn_Clean_File_Remove", x + Ww_CleanTab_File_Button_Del_x_add, y);
+  make_button(button_Clean_File_Move2Purge, {"-text", "归档已选"}, "Fn_Clean_File_Move", x + Ww_CleanTab_File_Button_Arc_x_add, y);
+  make_button(button_Clean_File_Remove, {"-text", "❌删除已选"}, "Fn_Clean_File_Remove", x + Ww_CleanTab_File_Button_Del_x_add, y);
 }

@@ -4,19 +4,18 @@
 #include "store/widget_names.h"
 #include "tk/tk.h"
 #include "window/layout.h"
+#include "window/widgets.h"
 #include "window/list_frame.h"
 #include "window/pages.h"
 
 void Page4_Build() {
   const int Log_Label_y = 10;
-  tk::call({"ttk::label", label_Log, "-text", "记录数量：", "-font", tk::Obj(tk::Words{fonts.Font_Label, Font_Label_Size})});
-  tk::place(label_Log, 10, Log_Label_y);
+  make_label(label_Log, {"-text", "记录数量：", "-font", label_font(Font_Label_Size)}, 10, Log_Label_y);
 
   status_log.Log_Counter = 0;
   tk::set_var(label_Log_CountVar, Fn_FormatComma(Value{status_log.Log_Counter}) + " 项");
-  tk::call({"ttk::label", label_Log_Count, "-textvariable", label_Log_CountVar, "-font",
-            tk::Obj(tk::Words{fonts.Font_Label, 10})});
-  tk::place(label_Log_Count, 10 + Ww_After4Count_x, Log_Label_y + label_y_number);
+  make_label(label_Log_Count, {"-textvariable", label_Log_CountVar, "-font", label_font(10)},
+             10 + Ww_After4Count_x, Log_Label_y + label_y_number);
 
   make_list_frame(frame_Log_Log, 10, Log_Label_y + label_y_tv, tv_Log, Ww_LogTab_height, "browse",
                   {{"c1", "时间", 150, "e"},

@@ -11,13 +11,12 @@
 #include "tk/tk.h"
 #include "window/app.h"
 #include "window/layout.h"
+#include "window/widgets.h"
 #include "window/pages.h"
 
 namespace {
 
-tk::Obj font(int size) { return tk::Obj(tk::Words{fonts.Font_Label, size}); }
-
-tk::Obj caption_font() { return font(Ww_ConfTab_Label_Font_Size); }
+tk::Obj caption_font() { return label_font(Ww_ConfTab_Label_Font_Size); }
 
 void button(const std::string& path, const std::string& text, const std::string& command, int width = 0) {
   tk::Words w{"ttk::button", path, "-text", text, "-state", "normal", "-command", command};
@@ -85,7 +84,7 @@ void Page5_Settings_Build() {
 
   // Minimum-size row.
   tk::call({"text", text_FileSize_Min, "-width", Ww_ConfTab_Text_width, "-height", 1, "-font",
-            font(Ww_ConfTab_Text_Font_Size)});
+            label_font(Ww_ConfTab_Text_Font_Size)});
   tk::place(text_FileSize_Min, 10 + Ww_ConfTab_Text_x_add, 130 + label_y_str);
   button(Button_Conf_Filesize, "设置为最小处理文件尺寸", "Fn_Conf_Button_Filesize");
   tk::place(Button_Conf_Filesize, Ww_ConfTab_label_x, 130);
@@ -139,7 +138,7 @@ void Page5_Donate_Build() {
   std::string donate_word;
   for (size_t i = 0; i < lines.size(); ++i) donate_word += (i ? "\n" : "") + lines[i];
 
-  tk::call({"ttk::label", label_donate, "-text", donate_word, "-font", font(12)});
+  tk::call({"ttk::label", label_donate, "-text", donate_word, "-font", label_font(12)});
   tk::place(label_donate, 10, 10);
 
   // A named photo image lives until it is deleted, that is for the window's life.
@@ -147,10 +146,10 @@ void Page5_Donate_Build() {
   tk::call({"ttk::label", label_donate_img, "-image", donate_img});
   tk::place(label_donate_img, 340, 5);
 
-  tk::call({"ttk::label", label_donate_paypal, "-text", "PayPal支付网址：", "-font", font(14)});
+  tk::call({"ttk::label", label_donate_paypal, "-text", "PayPal支付网址：", "-font", label_font(14)});
   tk::place(label_donate_paypal, 725, 5);
 
-  tk::call({"text", text_donate_paypal, "-font", font(12), "-width", 26, "-height", 1});
+  tk::call({"text", text_donate_paypal, "-font", label_font(12), "-width", 26, "-height", 1});
   tk::place(text_donate_paypal, 725, 35);
   tk::call({text_donate_paypal, "insert", "insert", store.URL_PayPal});
   tk::set_state(text_donate_paypal, "disabled");

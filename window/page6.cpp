@@ -7,6 +7,7 @@
 #include "tk/tk.h"
 #include "window/app.h"
 #include "window/layout.h"
+#include "window/widgets.h"
 #include "window/pages.h"
 
 AboutPage about_page;
@@ -99,7 +100,7 @@ void Page6_Build() {
   about_page.guide_txt_list = Fn_Guide_Texts();
 
   tk::call({"text", wg_txt_about, "-relief", "flat", "-borderwidth", 0, "-spacing1", 6, "-spacing2", 6, "-padx", 10,
-            "-pady", 10, "-font", tk::Obj(tk::Words{fonts.Font_Label, Ww_Frame_About_fontsize}), "-state",
+            "-pady", 10, "-font", label_font(Ww_Frame_About_fontsize), "-state",
             "disabled", "-height", 25, "-width", 118});
   tk::call({"grid", wg_txt_about, "-row", 0, "-column", 0, "-sticky", "nsew"});
   tk::call({"ttk::scrollbar", wg_txt_about_VScroll1, "-orient", "vertical", "-command",
