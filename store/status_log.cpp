@@ -39,6 +39,7 @@ Reporter& window_reporter() {
     void log(const std::string& operation, const std::string& result, const std::string& path) override {
       Fn_Log_Insert(operation, result, path);
     }
+    void keep_alive() override { tk::update(); }
   };
   static WindowReporter reporter;
   return reporter;
