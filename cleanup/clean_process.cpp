@@ -2,17 +2,17 @@
 #include "cleanup/clean_process.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <set>
 #include <tuple>
 
+#include "cleanup/copy_partner.h"
 #include "cleanup/file_move.h"
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/db_write_lock.h"
 #include "store/format.h"
 #include "store/reporter.h"
 
@@ -20,28 +20,80 @@ namespace {
 
 std::string comma(int64_t n) { return Fn_FormatComma(n); }
 
-// The file on disk is still the one the list was built from: a regular
-// file with the size and modification time of its row. A file edited since
-// its scan is not a copy any more, and its new content must not be lost.
-bool matches_its_row(Db& db, const std::string& path) {
-  Row row = db.query_one("select filesize, modifytime from target_file where filename = ? ;", {path});
-  if (row.empty()) return false;
-  struct stat st{};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (!is_int(row[0]) || as_int(row[0]) != static_cast<int64_t>(st.st_size)) return false;
-  double stored = 0;
-  if (auto d = std::get_if<double>(&row[1])) stored = *d;
-  else if (is_int(row[1])) stored = static_cast<double>(as_int(row[1]));
-  else return false;
-  const double now = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
-  // A time kept as a double of seconds holds about a quarter microsecond at
-  // today's dates; anything closer than a microsecond is the same time.
-  return std::fabs(now - stored) < 1e-6;
+// Files from this size on show the comparison's progress of their own.
+constexpr int64_t kCompareReportBytes = 64LL << 20;
+
+// What the per-file units of one run share.
+struct RunContext {
+  Db& db;
+  Reporter& rep;
+  const std::string& W;
+  const std::optional<std::string>& purge_dir;
+  bool verify_content;
+  std::set<std::string> removed;  // files whose disk step this run has done
+  bool db_locked = false;         // another program holds the write lock
+  int64_t position = 0;
+};
+
+// The write lock before any disk step, so that the database step can follow
+// it. Once another program keeps the lock, the rest of the run is refused
+// without waiting for it again at every file.
+bool hold_lock(RunContext& c) {
+  if (!c.db_locked && !hold_write_lock(c.db)) c.db_locked = true;
+  return !c.db_locked;
 }
 
-bool disk_step(const std::string& path, const std::string& processtype, const std::optional<std::string>& purge_dir) {
-  if (processtype == Clean_Type_Archive) return purge_dir && archive_move(path, *purge_dir);
-  return ::unlink(path.c_str()) == 0;
+// A delete removes the file only while another recorded copy stays: a
+// different file that exists as recorded and, compared right before the
+// removal, holds the same bytes.
+bool delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const Row& row) {
+  Partner partner;
+  if (!find_partner(c.db, path, row[0], st, c.removed, partner)) return false;
+  struct stat opened{};
+  platform::UniqueFd content = platform::open_entry_for_reading(self, &opened);
+  if (!content || !platform::same_file(opened, st) || opened.st_size != partner.st.st_size) return false;
+  if (c.verify_content) {
+    const int64_t size = opened.st_size;
+    int64_t reported = 0;
+    auto progress = [&](int64_t done) {
+      c.rep.keep_alive();
+      if (size < kCompareReportBytes || done - reported < kCompareReportBytes) return;
+      reported = done;
+      c.rep.status("正在" + c.W + "重复文件，正在比对第" + comma(c.position) + "个文件与其副本，完成" +
+                   std::to_string(done * 100 / size) + "%");
+    };
+    if (!same_content(content.get(), partner.content.get(), progress)) return false;
+  }
+  // The name must still hold the file just compared, unchanged, and the
+  // lock must have survived the redraws of the comparison.
+  struct stat now{};
+  if (!platform::stat_entry(self, now) || !platform::same_file(now, st) || !matches_record(now, row[1], row[2]))
+    return false;
+  return hold_lock(c) && platform::unlink_entry(self);
+}
+
+// An archive moves the file, which loses nothing, unless another listed
+// copy is this very file under a second name.
+bool archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const Row& row) {
+  if (!c.purge_dir) return false;
+  if (another_row_is_the_same_file(c.db, path, row[0], st, c.removed)) return false;
+  return hold_lock(c) && archive_move(self, st, *c.purge_dir);
+}
+
+// The disk step of one file, through its pinned folder, on the file its
+// row records (a file edited since its scan is not a copy any more, and its
+// new content must not be lost). False when it was refused or failed.
+bool disk_step(RunContext& c, const std::string& path) {
+  if (!hold_lock(c)) return false;
+  Row row = c.db.query_one("select hashchecksum, filesize, modifytime from target_file where filename = ? ;", {path});
+  if (row.empty()) return false;
+  platform::PinnedEntry self;
+  struct stat st{};
+  if (!platform::pin_entry(path, self) || !platform::stat_entry(self, st) || !matches_record(st, row[1], row[2]))
+    return false;
+  const bool done = c.W == Clean_Type_Archive ? archive_step(c, path, self, st, row) : delete_step(c, path, self, st, row);
+  if (done) c.removed.insert(path);
+  return done;
 }
 
 // The per-file unit after its disk step, the database steps in order;
@@ -82,7 +134,8 @@ std::vector<std::string> folder_and_ancestor_keys(const std::string& folder) {
 }
 
 CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::string>& filelist,
-                              const std::string& processtype, const std::optional<std::string>& purge_dir) {
+                              const std::string& processtype, const std::optional<std::string>& purge_dir,
+                              bool verify_content) {
   const std::string& W = processtype;
   const std::string process_done_ok = "\xEF\xB8\x8F" "已" + W;  // U+FE0F, then 已删除 / 已归档
   const std::string process_done_fail = W + "失败！";
@@ -92,11 +145,13 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
   std::vector<std::tuple<std::string, std::string, std::string>> process_result;
   std::set<std::string> done_path;
   int64_t process_count = 0;
+  RunContext ctx{db, rep, W, purge_dir, verify_content, {}, false, 0};
   for (const std::string& path : filelist) {
     ++process_count;
+    ctx.position = process_count;
     bool ok = false;
     try {
-      if (matches_its_row(db, path) && disk_step(path, processtype, purge_dir)) {
+      if (disk_step(ctx, path)) {
         // The disk step is done; a failing database step from here on makes
         // the file a failure only, never a success as well.
         database_steps(db, path, done_path);
@@ -127,6 +182,7 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
   // the first character of either operation word.
   std::sort(process_result.begin(), process_result.end());
   for (auto& [result, path, operation] : process_result) rep.log(operation, result, path);
+  res.db_locked = ctx.db_locked;
 
   rep.status("已执行" + comma(filelist_count) + " 个重复文件 " + W + "。成功：" + comma(res.done_counter) + " ；失败：" +
              comma(res.fail_counter) + " 。");
@@ -140,4 +196,7 @@ std::string clean_question_text(const std::string& W, size_t count) {
 std::string clean_result_title(const std::string& W) { return W + "处理结果"; }
 std::string clean_result_text(const CleanResult& r) {
   return "成功：" + comma(r.done_counter) + "；失败：" + comma(r.fail_counter) + "。";
+}
+std::string clean_locked_text(const std::string& W) {
+  return "数据库正被其他程序使用，此后的文件均未" + W + "。请在该程序结束后再试。";
 }

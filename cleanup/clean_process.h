@@ -17,13 +17,27 @@ inline const std::string Clean_Type_Archive = "归档";
 struct CleanResult {
   int64_t done_counter = 0;  // files processed in full
   int64_t fail_counter = 0;  // files whose unit failed at any step
+  bool db_locked = false;    // another program held the database's write lock: files from then on were refused
 };
 
 // Runs the loop over filelist for processtype ("删除" or "归档"). purge_dir
 // is read at every move, so an archive folder saved during the run takes
 // effect for the rest of it. Returns the counts; the caller shows them.
+//
+// A file is deleted or moved only through its folder opened without links,
+// while it is still the file its row records and while the database's
+// write lock is held. A delete also needs another recorded copy that stays:
+// a different file (device and inode) that exists as recorded and holds the
+// same bytes, compared right before the removal. An archive is refused
+// when another listed copy is the same file under a second name. A refused
+// file fails like one gone from disk. verify_content is false only for the
+// benchmark's figure without the comparison.
 CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::string>& filelist,
-                              const std::string& processtype, const std::optional<std::string>& purge_dir);
+                              const std::string& processtype, const std::optional<std::string>& purge_dir,
+                              bool verify_content = true);
+
+// The message shown after a run that found the database locked.
+std::string clean_locked_text(const std::string& W);
 
 // The texts of a run.
 std::string clean_question_title(const std::string& W);

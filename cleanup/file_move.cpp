@@ -1,16 +1,19 @@
-// No-replace moves: renameat2(RENAME_NOREPLACE), else an exclusive copy.
+// No-replace moves: renameat2(RENAME_NOREPLACE), else a copy linked to its
+// name once complete, through pinned folder handles.
 #include "cleanup/file_move.h"
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
+#include "platform/file_copy.h"
 #include "platform/platform.h"
+
+using platform::PinnedEntry;
+using platform::UniqueFd;
 
 namespace {
 
@@ -20,103 +23,69 @@ bool fail(std::string* error, const std::string& what, int err) {
   return false;
 }
 
-struct Fd {
-  int fd = -1;
-  explicit Fd(int f) : fd(f) {}
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  // Closes now and reports the result (a delayed write error shows here).
-  int close_now() {
-    int rc = ::close(fd);
-    fd = -1;
-    return rc;
-  }
-};
-
-bool write_all(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += w;
-    n -= static_cast<size_t>(w);
+bool copy_then_remove(const PinnedEntry& src, const struct stat& st, int to, const std::string& name,
+                      std::string* error) {
+  struct stat now{};
+  UniqueFd in = platform::open_entry_for_reading(src, &now);
+  if (!in) return fail(error, "open " + src.name, errno);
+  if (!platform::same_file(now, st)) return fail(error, src.name + " was replaced", EAGAIN);
+  if (!platform::copy_to_new_name(in.get(), now, to, name, error)) return false;
+  // The source goes only while its name still holds the file just copied.
+  struct stat again{};
+  if (!platform::stat_entry(src, again) || !platform::same_file(again, now) || !platform::unlink_entry(src)) {
+    const int err = errno ? errno : EAGAIN;
+    ::unlinkat(to, name.c_str(), 0);
+    return fail(error, "remove " + src.name, err);
   }
   return true;
 }
 
-// Flushes the folder entry of a new file; some file systems refuse fsync on
-// a folder, which leaves the file itself flushed all the same.
-void sync_folder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  ::close(fd);
-}
-
-// Copies src into dst, which must not exist; then removes src.
-bool copy_then_remove(const std::string& src, const std::string& dst, std::string* error) {
-  Fd in(::open(src.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (in.fd < 0) return fail(error, "open " + src, errno);
-  struct stat st{};
-  if (::fstat(in.fd, &st) != 0) return fail(error, "stat " + src, errno);
-  if (!S_ISREG(st.st_mode)) return fail(error, src + " is not a regular file", EINVAL);
-
-  // O_EXCL: the target is created by this call or not at all, so a name
-  // that appeared since the check is never replaced (a link there counts).
-  Fd out(::open(dst.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (out.fd < 0) return fail(error, "create " + dst, errno);
-
-  // From here on the target is ours: every failure removes it again.
-  auto undo = [&](const std::string& what, int err) {
-    if (out.fd >= 0) out.close_now();
-    ::unlink(dst.c_str());
-    return fail(error, what, err);
-  };
-
-  std::vector<char> buf(1 << 20);
-  for (;;) {
-    ssize_t r = ::read(in.fd, buf.data(), buf.size());
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return undo("read " + src, errno);
-    }
-    if (r == 0) break;
-    if (!write_all(out.fd, buf.data(), static_cast<size_t>(r))) return undo("write " + dst, errno);
-  }
-  if (::fchmod(out.fd, st.st_mode & 07777) != 0) return undo("chmod " + dst, errno);
-  const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  if (::futimens(out.fd, times) != 0) return undo("set times of " + dst, errno);
-  if (::fsync(out.fd) != 0) return undo("fsync " + dst, errno);
-  if (out.close_now() != 0) return undo("close " + dst, errno);
-  sync_folder(platform::dir_name(dst));
-
-  if (::unlink(src.c_str()) != 0) return undo("remove " + src, errno);
-  return true;
+// The target folder of an archive or a move: the folder the user chose,
+// links followed as for any folder name the user gives.
+UniqueFd open_target_folder(const std::string& folder, std::string* error) {
+  UniqueFd fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) fail(error, "folder " + folder, errno);
+  return fd;
 }
 
 }  // namespace
 
-bool move_no_replace(const std::string& src, const std::string& dst, std::string* error) {
-  if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, dst.c_str(), RENAME_NOREPLACE) == 0) return true;
+bool move_entry_no_replace(const PinnedEntry& src, const struct stat& st, int to, const std::string& name,
+                           std::string* error) {
+  if (::renameat2(src.dir.get(), src.name.c_str(), to, name.c_str(), RENAME_NOREPLACE) == 0) return true;
   const int err = errno;
   // Across file systems, or where the file system does not know the flag,
-  // the exclusive copy keeps the same promise.
-  if (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) return copy_then_remove(src, dst, error);
-  return fail(error, "rename " + src + " to " + dst, err);
+  // the copy keeps the same promise.
+  if (err == EXDEV || err == EINVAL || err == ENOSYS || err == EOPNOTSUPP)
+    return copy_then_remove(src, st, to, name, error);
+  return fail(error, "rename " + src.name + " to " + name, err);
+}
+
+bool move_no_replace(const std::string& src, const std::string& dst, std::string* error) {
+  PinnedEntry e;
+  if (!platform::pin_entry(src, e)) return fail(error, "folder of " + src, errno);
+  struct stat st{};
+  if (!platform::stat_entry(e, st)) return fail(error, "stat " + src, errno);
+  if (!S_ISREG(st.st_mode)) return fail(error, src + " is not a regular file", EINVAL);
+  UniqueFd to = open_target_folder(platform::dir_name(dst), error);
+  if (!to) return false;
+  return move_entry_no_replace(e, st, to.get(), platform::base_name(dst), error);
+}
+
+bool archive_move(const PinnedEntry& src, const struct stat& st, const std::string& purge_dir, std::string* error) {
+  if (!S_ISREG(st.st_mode)) return fail(error, src.name + " is not a regular file", EINVAL);
+  UniqueFd to = open_target_folder(purge_dir, error);
+  if (!to) return false;
+  struct stat there{};
+  if (::fstatat(to.get(), src.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+    return fail(error, purge_dir + "/" + src.name + " exists", EEXIST);
+  return move_entry_no_replace(src, st, to.get(), src.name, error);
 }
 
 bool archive_move(const std::string& src, const std::string& purge_dir, std::string* error) {
+  PinnedEntry e;
+  if (!platform::pin_entry(src, e)) return fail(error, "folder of " + src, errno);
   struct stat st{};
-  if (::stat(purge_dir.c_str(), &st) != 0) return fail(error, "archive folder " + purge_dir, errno);
-  if (!S_ISDIR(st.st_mode)) return fail(error, purge_dir + " is not a folder", ENOTDIR);
-  if (::lstat(src.c_str(), &st) != 0) return fail(error, "stat " + src, errno);
-  if (!S_ISREG(st.st_mode)) return fail(error, src + " is not a regular file", EINVAL);
-  const std::string dst = platform::join(purge_dir, platform::base_name(src));
-  if (::lstat(dst.c_str(), &st) == 0) return fail(error, dst + " exists", EEXIST);
-  return move_no_replace(src, dst, error);
+  if (!platform::stat_entry(e, st)) return fail(error, "stat " + src, errno);
+  return archive_move(e, st, purge_dir, error);
 }

@@ -58,17 +58,23 @@ TEST_F(CleanRun, DeletingOneCopyOfAPairRewritesTheCountAndDropsBothFoldersWithAn
   EXPECT_TRUE(file_list_query(*db, root, "", 0).empty());
 }
 
-TEST_F(CleanRun, DeletingCopiesCountsDownAndTheLastLeavesNoRow) {
+// Every copy selected: each deletion rewrites the others' count, and the
+// last copy stays, refused like a stale file, also in a later run.
+TEST_F(CleanRun, DeletingEveryCopyCountsDownAndKeepsTheLast) {
   std::vector<std::string> copies;
   for (int i = 0; i < 4; ++i) copies.push_back(add("c" + std::to_string(i) + "/f", "four times"));
   recount();
-  CleanResult res = run({copies[0], copies[1], copies[2]}, Clean_Type_Delete);
+  CleanResult res = run(copies, Clean_Type_Delete);
   EXPECT_EQ(res.done_counter, 3);
+  EXPECT_EQ(res.fail_counter, 1);
+  EXPECT_EQ(rep.logs.front(), (LogEntry{"删除", "删除失败！", copies[3]}));
+  EXPECT_TRUE(fs::exists(copies[3]));
   EXPECT_EQ(dup_count(copies[3]), 1);
   res = run({copies[3]}, Clean_Type_Delete);
-  EXPECT_EQ(res.done_counter, 1);
-  EXPECT_EQ(as_int(db->query_one("select count(*) from target_file")[0]), 0);
-  for (auto& c : copies) EXPECT_FALSE(fs::exists(c));
+  EXPECT_EQ(res.fail_counter, 1);
+  EXPECT_EQ(read_whole_file(copies[3]), "four times");
+  EXPECT_EQ(as_int(db->query_one("select count(*) from target_file")[0]), 1);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(fs::exists(copies[i]));
 }
 
 TEST_F(CleanRun, AFileGoneFromDiskFailsKeepsItsRowAndDropsNoCache) {
@@ -153,6 +159,7 @@ TEST_F(CleanRun, ADatabaseStepFailingAfterTheDiskStepCountsAsAFailureOnly) {
 TEST_F(CleanRun, ProgressEveryTenthFileAndFailuresFirstInTheLog) {
   std::vector<std::string> files;
   for (int i = 0; i < 25; ++i) files.push_back(add("d/f" + std::to_string(100 + i), "same"));
+  add("kept/f", "same");  // the copy that stays
   recount();
   // The failing file sorts after all the others by path.
   const std::string missing = files[3];
@@ -178,6 +185,7 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndFailuresFirstInTheLog) {
     SCOPED_TRACE(n);
     std::vector<std::string> more;
     for (int i = 0; i < n; ++i) more.push_back(add("n" + std::to_string(n) + "/f" + std::to_string(i), "other"));
+    add("n" + std::to_string(n) + "/kept", "other");
     recount();
     rep = RecordingReporter{};
     run(more, Clean_Type_Delete);

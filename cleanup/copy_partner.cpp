@@ -1,0 +1,99 @@
+// Partner search, same-file test and content comparison of a delete run.
+#include "cleanup/copy_partner.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "store/db.h"
+
+namespace {
+
+// A digest that names a content: "error" and an absent digest name none.
+bool is_real_digest(const Value& digest) { return is_text(digest) && as_text(digest) != "error"; }
+
+Rows other_rows(Db& db, const std::string& path, const Value& digest) {
+  return db.query("select filename, filesize, modifytime from target_file where hashchecksum = ? and filename <> ? ;",
+                  {digest, path});
+}
+
+size_t read_full(int fd, char* p, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::read(fd, p + got, n - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return static_cast<size_t>(-1);
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return got;
+}
+
+}  // namespace
+
+bool matches_record(const struct stat& st, const Value& filesize, const Value& modifytime) {
+  if (!S_ISREG(st.st_mode)) return false;
+  if (!is_int(filesize) || as_int(filesize) != static_cast<int64_t>(st.st_size)) return false;
+  double stored = 0;
+  if (auto d = std::get_if<double>(&modifytime)) stored = *d;
+  else if (is_int(modifytime)) stored = static_cast<double>(as_int(modifytime));
+  else return false;
+  const double now = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
+  // A time kept as a double of seconds holds about a quarter microsecond at
+  // today's dates; anything closer than a microsecond is the same time.
+  return std::fabs(now - stored) < 1e-6;
+}
+
+bool find_partner(Db& db, const std::string& path, const Value& digest, const struct stat& self,
+                  const std::set<std::string>& removed, Partner& out) {
+  if (!is_real_digest(digest)) return false;
+  for (const Row& r : other_rows(db, path, digest)) {
+    const std::string other = as_text(r[0]);
+    if (removed.count(other)) continue;
+    Partner p;
+    p.path = other;
+    if (!platform::pin_entry(other, p.entry)) continue;
+    if (!platform::stat_entry(p.entry, p.st) || !matches_record(p.st, r[1], r[2])) continue;
+    if (platform::same_file(p.st, self)) continue;
+    struct stat opened{};
+    p.content = platform::open_entry_for_reading(p.entry, &opened);
+    if (!p.content || !platform::same_file(opened, p.st)) continue;
+    out = std::move(p);
+    return true;
+  }
+  return false;
+}
+
+bool another_row_is_the_same_file(Db& db, const std::string& path, const Value& digest, const struct stat& self,
+                                  const std::set<std::string>& removed) {
+  if (!is_real_digest(digest)) return false;
+  for (const Row& r : other_rows(db, path, digest)) {
+    const std::string other = as_text(r[0]);
+    if (removed.count(other)) continue;
+    platform::PinnedEntry e;
+    struct stat st{};
+    if (platform::pin_entry(other, e) && platform::stat_entry(e, st) && platform::same_file(st, self)) return true;
+  }
+  return false;
+}
+
+bool same_content(int a, int b, const std::function<void(int64_t)>& progress) {
+  constexpr size_t kChunk = 1 << 20;
+  static thread_local std::vector<char> ba(kChunk), bb(kChunk);
+  if (::lseek(a, 0, SEEK_SET) < 0 || ::lseek(b, 0, SEEK_SET) < 0) return false;
+  int64_t done = 0;
+  for (;;) {
+    const size_t na = read_full(a, ba.data(), kChunk);
+    const size_t nb = read_full(b, bb.data(), kChunk);
+    if (na == static_cast<size_t>(-1) || nb == static_cast<size_t>(-1) || na != nb) return false;
+    if (na == 0) return true;
+    if (std::memcmp(ba.data(), bb.data(), na) != 0) return false;
+    done += static_cast<int64_t>(na);
+    if (progress) progress(done);
+  }
+}
