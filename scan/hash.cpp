@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/unique_fd.h"
 #include "scan/scan_state.h"
 #include "store/db.h"
 #include "store/format.h"
@@ -27,40 +28,42 @@ struct MdCtxFree {
   void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 
-// Closes the file on every way out.
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) close(fd);
-  }
-};
-
 void check(int ok, const char* what) {
   if (ok != 1) throw std::runtime_error(what);
 }
 
-std::string digest_of(const std::string& filename) {
-  // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are
-  // read, since a FIFO or a device could block or never end.
-  Fd file{open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-  if (file.fd < 0) throw std::system_error(errno, std::generic_category(), "open " + filename);
+bool same_size_and_time(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+FileDigest digest_of(const std::string& filename) {
+  // The type is known before any open: opening a FIFO releases a writer
+  // blocked on it, and opening a device can act on the device.
+  struct stat seen {};
+  if (lstat(filename.c_str(), &seen) != 0) throw std::system_error(errno, std::generic_category(), "lstat " + filename);
+  if (!S_ISREG(seen.st_mode)) throw std::runtime_error("not a regular file: " + filename);
+  // Belt and braces for an entry swapped after the check: no link is
+  // followed, nothing blocks, and the open file must be the checked one.
+  platform::UniqueFd file(open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+  if (!file) throw std::system_error(errno, std::generic_category(), "open " + filename);
   struct stat st {};
-  if (fstat(file.fd, &st) != 0) throw std::system_error(errno, std::generic_category(), "fstat " + filename);
-  if (!S_ISREG(st.st_mode)) throw std::runtime_error("not a regular file: " + filename);
-  posix_fadvise(file.fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  if (fstat(file.get(), &st) != 0) throw std::system_error(errno, std::generic_category(), "fstat " + filename);
+  if (!S_ISREG(st.st_mode) || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino)
+    throw std::runtime_error("replaced while opened: " + filename);
+  posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
   std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
   if (!ctx) throw std::runtime_error("EVP_MD_CTX_new");
   check(EVP_DigestInit_ex(ctx.get(), EVP_sha512(), nullptr), "EVP_DigestInit_ex");
 
-  // One buffer for the whole run: memory per file is the chunk, whatever the
-  // file's size.
-  static std::vector<unsigned char> buffer(OneMB);
+  // One buffer per thread for the whole run: memory per file is the chunk,
+  // whatever the file's size.
+  static thread_local std::vector<unsigned char> buffer(OneMB);
   // The chunk reader: the next OneMB bytes (fewer at the end), none at the end.
   auto read_chunk = [&file]() -> size_t {
     size_t got = 0;
     while (got < buffer.size()) {
-      ssize_t n = read(file.fd, buffer.data() + got, buffer.size() - got);
+      ssize_t n = read(file.get(), buffer.data() + got, buffer.size() - got);
       if (n < 0) {
         if (errno == EINTR) continue;
         throw std::system_error(errno, std::generic_category(), "read");
@@ -82,18 +85,34 @@ std::string digest_of(const std::string& filename) {
     out[2 * i] = hex[md[i] >> 4];
     out[2 * i + 1] = hex[md[i] & 15];
   }
-  return out;
+  // A file written while it was read has no one content to name.
+  struct stat after {};
+  if (fstat(file.get(), &after) != 0) throw std::system_error(errno, std::generic_category(), "fstat " + filename);
+  FileDigest result;
+  result.size = static_cast<int64_t>(after.st_size);
+  result.mtime = after.st_mtim;
+  if (!same_size_and_time(st, after)) result.changed = true;
+  else result.digest = std::move(out);
+  return result;
 }
 
 }  // namespace
 
-std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename) {
+FileDigest Fn_HashCheckSum_File(const std::string& filename) {
   try {
     return digest_of(filename);
   } catch (const std::exception&) {
-    reporter.log("生成校验码", "失败", platform::escape_invalid_utf8(platform::real_path(filename)));
-    return "error";
+    FileDigest failed;
+    failed.digest = "error";
+    failed.failed = true;
+    return failed;
   }
+}
+
+std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename) {
+  FileDigest d = Fn_HashCheckSum_File(filename);
+  if (d.failed) reporter.log("生成校验码", "失败", platform::escape_invalid_utf8(platform::real_path(filename)));
+  return std::move(d.digest);
 }
 
 void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
@@ -112,7 +131,9 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   for (const Row& row : rows) {
     const std::string filename = as_text(row[0]);
     const std::string digest = Fn_HashCheckSum(reporter, filename);
-    db.execute("update target_file set hashchecksum = ? where filename = ?", {digest, filename});
+    // A file that changed while it was read keeps no digest and is hashed
+    // again by the next scan.
+    if (!digest.empty()) db.execute("update target_file set hashchecksum = ? where filename = ?", {digest, filename});
     if (updatehashchecksumcounter % 100 == 0) {
       reporter.status(msg + "3/4 生成校验码，已校验" + Fn_FormatComma(Value(updatehashchecksumcounter)) + "个文件，共" +
                       Fn_FormatComma(Value(rowslen)) + "，已完成" +

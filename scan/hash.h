@@ -2,15 +2,32 @@
 // or whose last attempt failed.
 #pragma once
 
+#include <time.h>
+
+#include <cstdint>
 #include <string>
 
 class Db;
 struct Reporter;
 
+// The digest of one file and what was seen of it.
+struct FileDigest {
+  std::string digest;   // 128 hexadecimal digits; "error" when failed; empty when changed
+  bool failed = false;  // could not be opened or read, or is no regular file
+  bool changed = false; // its size or modification time moved while it was read
+  int64_t size = 0;     // size and modification time at the end of the read
+  struct timespec mtime {};
+};
+
 // The SHA-512 of the file's content as 128 lower-case hexadecimal digits,
-// read in chunks of OneMB; "error" (and one log entry "生成校验码", "失败",
-// its real path) when the file cannot be opened or read, or is no regular
-// file.
+// read in chunks of OneMB. Anything but a regular file (a FIFO, a device,
+// a link) fails without being opened. Uses no reporter and no database, so
+// it may run on any thread.
+FileDigest Fn_HashCheckSum_File(const std::string& filename);
+
+// The digest as Fn_HashCheckSum_File gives it; "error" (and one log entry
+// "生成校验码", "失败", its real path) when it failed, and "" when the file
+// changed while it was read (nothing to store).
 std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename);
 
 // Digests every row under the folder key current_scan whose digest is absent

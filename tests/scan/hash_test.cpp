@@ -1,9 +1,17 @@
 // File digests: the SHA-512 of one file across chunk boundaries, files that
 // cannot be read, and stage 3 over a folder's rows with its texts.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <openssl/evp.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <thread>
 
 #include "scan/hash.h"
 #include "scan/scan_dir.h"
@@ -25,6 +33,11 @@ std::string one_shot_sha512(const std::string& data) {
     hex += buf;
   }
   return hex;
+}
+
+std::string sha512_of_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return one_shot_sha512(std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 using Hash = ScanTest;
@@ -125,6 +138,56 @@ TEST_F(Hash, FileGoneOrChangedAfterRecordingGetsTheStateStageThreeFinds) {
   EXPECT_EQ("error", digest(data + "gone"));
   EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", data + "gone"}}), rep.logs);
   EXPECT_EQ(one_shot_sha512("after!"), digest(data + "changed"));
+}
+
+// Special files are never opened: a writer blocked on a FIFO stays blocked
+// (an open for reading would release it), and a device gives "error" too.
+TEST_F(Hash, SpecialFilesGiveErrorWithoutBeingOpened) {
+  const std::string fifo = tmp / "fifo";
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  const pid_t writer = fork();
+  if (writer == 0) {
+    int fd = open(fifo.c_str(), O_WRONLY);  // blocks until somebody opens the FIFO for reading
+    _exit(fd >= 0 ? 0 : 1);
+  }
+  usleep(50 * 1000);  // the writer is blocked in its open
+  EXPECT_EQ("error", Fn_HashCheckSum(rep, fifo));
+  EXPECT_EQ("error", Fn_HashCheckSum(rep, "/dev/null"));
+  usleep(100 * 1000);
+  int status = 0;
+  EXPECT_EQ(0, waitpid(writer, &status, WNOHANG)) << "the FIFO was opened: its writer was released";
+  kill(writer, SIGKILL);
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(2u, rep.logs.size());
+}
+
+// A file that grows while it is read gets no digest: its row stays without
+// one and the next scan hashes it again.
+TEST_F(Hash, AFileWrittenWhileReadKeepsNoDigest) {
+  const std::string path = tmp.write("data/growing", std::string(32 << 20, 'g'));
+  Fn_Scan_Dir(*db, rep, data);
+  std::atomic<bool> stop{false};
+  std::thread appender([&] {
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+    const char chunk[4096] = {};
+    // Slower than the read, so that the read ends; bounded in any case.
+    for (int i = 0; i < 2000 && !stop; ++i) {
+      (void)!write(fd, chunk, sizeof chunk);
+      usleep(1000);
+    }
+    close(fd);
+  });
+  const FileDigest seen = Fn_HashCheckSum_File(path);
+  Fn_HashCheckSum_Dir(*db, rep, data);
+  stop = true;
+  appender.join();
+  EXPECT_TRUE(seen.changed);
+  EXPECT_FALSE(seen.failed);
+  EXPECT_EQ("", seen.digest);
+  EXPECT_EQ("", digest(path));  // absent: a candidate of the next scan
+  EXPECT_TRUE(rep.logs.empty());
+  Fn_HashCheckSum_Dir(*db, rep, data);
+  EXPECT_EQ(sha512_of_file(path), digest(path));
 }
 
 }  // namespace
