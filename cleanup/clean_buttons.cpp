@@ -39,7 +39,7 @@ void Fn_Clean_File_Process(const std::string& processtype) {
   // these buttons (started from one of this run's redraws) is refused here.
   WriterGuard guard(W);
   if (!guard.acquired()) {
-    Fn_Writer_Busy_Warning("正在进行" + WriterGuard::holder() + "，请等它完成后再" + W + "。");
+    Fn_Writer_Busy_Warning("正在进行" + guard.blocker() + "，请等它完成后再" + W + "。");
     return;
   }
   const std::vector<std::string> filelist = Fn_Clean_File_GetSelected();

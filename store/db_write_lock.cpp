@@ -5,6 +5,11 @@
 
 #include "store/db.h"
 
+bool is_lock_conflict(const DbError& e) {
+  const int code = e.code() & 0xff;
+  return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
 bool hold_write_lock(Db& db) {
   sqlite3* h = db.handle();
   if (sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE) return true;

@@ -3,6 +3,10 @@
 #pragma once
 
 class Db;
+class DbError;
+
+// The error says another connection holds a lock (busy or locked).
+bool is_lock_conflict(const DbError& e);
 
 // Makes sure this connection holds the database's write lock: confirms an
 // open write transaction, or ends a read-only one and begins an immediate

@@ -1,19 +1,38 @@
-// The one-writer guard.
+// The one-writer guard: in-process holder plus the lock between processes.
 #include "store/writer_guard.h"
 
+#include "store/db_write_lock.h"
+#include "store/store.h"
+#include "store/writer_lock.h"
 #include "tk/tk.h"
 
 static std::string g_holder;
 
 WriterGuard::WriterGuard(const std::string& operation) {
-  if (g_holder.empty()) {
-    g_holder = operation.empty() ? "?" : operation;
-    acquired_ = true;
+  if (!g_holder.empty()) {
+    blocker_ = g_holder;
+    return;
   }
+  const std::string name = operation.empty() ? "?" : operation;
+  auto lock = std::make_unique<ProcessWriterLock>(name);
+  if (!lock->acquired()) {
+    blocker_ = "其他窗口的" + (lock->other_holder().empty() ? std::string("操作") : lock->other_holder());
+    return;
+  }
+  process_lock_ = std::move(lock);
+  g_holder = name;
+  acquired_ = true;
 }
 
 WriterGuard::~WriterGuard() {
-  if (acquired_) g_holder.clear();
+  if (!acquired_) return;
+  // While the lock is still held, so that no other window writes between.
+  try {
+    if (store.conn) checkpoint_quietly(*store.conn);
+  } catch (...) {
+  }
+  g_holder.clear();
+  process_lock_.reset();
 }
 
 const std::string& WriterGuard::holder() { return g_holder; }

@@ -1,11 +1,17 @@
 // One writer at a time: the operations that rewrite recorded files or counts
 // (scan, un-marking, minimum-size change with its recount, delete and
-// archive, database reset, compaction) share one guard. While one holds it, a
-// second is refused before it changes anything. The guard is released on
-// every way out of the holder, also when it throws.
+// archive, database reset, compaction) share one guard, inside this process
+// and, through a lock file in the data folder, between windows. While one
+// holds it, a second is refused before it changes anything. The guard is
+// released on every way out of the holder, also when it throws; on release
+// the write-ahead log is checkpointed, so that the database file holds the
+// data the operation wrote.
 #pragma once
 
+#include <memory>
 #include <string>
+
+class ProcessWriterLock;
 
 class WriterGuard {
  public:
@@ -17,11 +23,17 @@ class WriterGuard {
 
   bool acquired() const { return acquired_; }
 
-  // The operation holding the guard, "" when free.
+  // When refused: what holds the guard, for the refusal text; another
+  // window's operation reads "其他窗口的" + its name.
+  const std::string& blocker() const { return blocker_; }
+
+  // The operation of this process holding the guard, "" when free.
   static const std::string& holder();
 
  private:
   bool acquired_ = false;
+  std::string blocker_;
+  std::unique_ptr<ProcessWriterLock> process_lock_;
 };
 
 // Shows the refusal box of the one-writer rule: title "操作进行中" and a

@@ -18,11 +18,13 @@
 #include "scan/page1_state.h"
 #include "scan/page2.h"
 #include "settings/page5.h"
+#include "store/db_write_lock.h"
 #include "store/schema.h"
 #include "store/settings.h"
 #include "store/status_log.h"
 #include "store/store.h"
 #include "store/widget_names.h"
+#include "store/writer_lock.h"
 #include "tk/tk.h"
 #include "window/app.h"
 #include "window/layout.h"
@@ -79,6 +81,17 @@ bool Fn_Write_File(const std::string& path, const std::string& bytes) {
   return close(fd) == 0;
 }
 
+// Another program holds the database's lock past the busy timeout: the
+// database is sound, so the advice is to close that program, never to
+// delete the file.
+bool database_in_use(const DbError& e) { return is_lock_conflict(e); }
+std::string database_in_use_text() {
+  return "数据库正被其他程序使用！\n请关闭正在使用 " + app.DB_File + " 的程序（例如另一个本软件窗口）后再启动。";
+}
+std::string database_initial_failed_text() {
+  return "数据库初始失败！\n请删除 " + app.VelmoraFilePath + " 目录下的数据文件。";
+}
+
 // Steps 10 to 17. Stops at the first failed guarded step, whose message is
 // kept in SystemFailMsg; every other failure throws and ends start-up.
 void Fn_Data_Phase() {
@@ -87,6 +100,8 @@ void Fn_Data_Phase() {
     app.SystemFailMsg = "无法创建数据目录！\n请检查 " + app.UserFilePath + " 目录的写入权限。";
     return;
   }
+  // Writing operations of every window on this data folder share its lock.
+  set_writer_lock_file(platform::join(app.VelmoraFilePath, "velmoratwinsweep.lock"));
   // 11. Connection; one that cannot be opened ends start-up.
   store.conn = std::make_unique<Db>(app.DB_File);
   // 12. Cursor: only when the file exists now.
@@ -103,9 +118,13 @@ void Fn_Data_Phase() {
   // 14. Schema.
   try {
     Fn_DB_Initial(conn());
+  } catch (const DbError& e) {
+    std::fprintf(stderr, "twinsweep: schema: %s\n", e.what());
+    app.SystemFailMsg = database_in_use(e) ? database_in_use_text() : database_initial_failed_text();
+    return;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "twinsweep: schema: %s\n", e.what());
-    app.SystemFailMsg = "数据库初始失败！\n请删除 " + app.VelmoraFilePath + " 目录下的数据文件。";
+    app.SystemFailMsg = database_initial_failed_text();
     return;
   }
   // 15. Probe: the database answers a query on target_path with these
@@ -114,8 +133,18 @@ void Fn_Data_Phase() {
   // 16. Page 1's folders.
   page1.current_path.clear();
   page1.current_contentPath.clear();
-  // 17. Settings (and, for a new database, the first-run page).
-  Fn_Conf_Set(conn());
+  // 17. Settings (and, for a new database, the first-run page). Another
+  // program's lock found here is the same message as at the schema step.
+  try {
+    Fn_Conf_Set(conn());
+  } catch (const DbError& e) {
+    if (!database_in_use(e)) throw;
+    std::fprintf(stderr, "twinsweep: settings: %s\n", e.what());
+    app.SystemFailMsg = database_in_use_text();
+    return;
+  }
+  // The log of an earlier run copied back, so the file's size shows the data.
+  checkpoint_quietly(conn());
 }
 
 int Fn_Startup_Steps(int argc, char** argv) {

@@ -1,0 +1,33 @@
+// The one-writer rule between processes: a lock file in the data folder,
+// locked (flock, exclusive, never waiting) for the length of a writing
+// operation, with the operation's name written into it so that a second
+// window can say what it waits for. Reading needs no lock.
+#pragma once
+
+#include <string>
+
+#include "platform/unique_fd.h"
+
+// The lock file of this process's data folder; "" (the start) means no
+// lock between processes, only the one inside the process.
+void set_writer_lock_file(const std::string& path);
+const std::string& writer_lock_file();
+
+class ProcessWriterLock {
+ public:
+  // Takes the lock for the named operation when no other process holds
+  // it. A lock file that cannot be opened at all (no data folder) takes
+  // nothing and refuses nothing: the database then refuses the writes.
+  explicit ProcessWriterLock(const std::string& operation);
+  ProcessWriterLock(const ProcessWriterLock&) = delete;
+  ProcessWriterLock& operator=(const ProcessWriterLock&) = delete;
+
+  bool acquired() const { return acquired_; }
+  // When refused: the operation the holding process wrote, "" when unknown.
+  const std::string& other_holder() const { return other_; }
+
+ private:
+  platform::UniqueFd fd_;
+  bool acquired_ = false;
+  std::string other_;
+};
