@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -99,6 +100,33 @@ TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
   EXPECT_NE(error.find("write"), std::string::npos) << error;
   EXPECT_FALSE(partial_left);
   EXPECT_EQ(read_whole_file(src), std::string(512 * 1024, 'x'));
+}
+
+// A copy across file systems killed half-way (by the file-size signal, whose
+// default action ends the process in the middle of a write): nothing under
+// the final name, the source in place, and archiving again works.
+TEST_F(FileMove, AKilledCopyLeavesNothingUnderTheFinalName) {
+  ShmDir shm;
+  if (shm.path.empty() || device(shm.path) == device(tmp.path())) GTEST_SKIP() << "no second file system; not run";
+  const std::string content(2 << 20, 'k');
+  const std::string src = tmp.write("x/big.bin", content);
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    struct rlimit lim{};
+    getrlimit(RLIMIT_FSIZE, &lim);
+    lim.rlim_cur = 1 << 20;
+    setrlimit(RLIMIT_FSIZE, &lim);
+    archive_move(src, shm.path);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not killed";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(shm.path + "/big.bin")));
+  EXPECT_EQ(read_whole_file(src), content);
+  EXPECT_TRUE(archive_move(src, shm.path));
+  EXPECT_EQ(read_whole_file(shm.path + "/big.bin"), content);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/schema.h"
 #include "store/store.h"
 #include "store/widget_names.h"
 #include "tests/support/app_fixture.h"
@@ -139,6 +140,38 @@ TEST_F(GuardedFailure, DatabaseWhoseSchemaStepFailsShowsM4) {
   home.write("岚舟重复文件清理/velmoratwinsweep.db", std::string(4096, 'x'));
   expect_failure("数据库初始失败！\n请删除 " + data_folder(home.path()) + " 目录下的数据文件。");
 }
+
+// Another program holds the database's lock at start (an exclusive lock,
+// or a write transaction beside the write-ahead log): the box says the
+// database is in use, never to delete it, and start-up ends with 1.
+class LockedAtStart : public GuardedFailure {
+ protected:
+  void expect_in_use(bool exclusive) {
+    fs::create_directories(data_folder(home.path()));
+    const std::string file = database_file(home.path());
+    Db other(file);
+    if (exclusive) {
+      // A whole schema; a committed write in exclusive mode keeps the file
+      // locked against every reader.
+      Fn_DB_Initial(other);
+      other.execute("PRAGMA journal_mode=DELETE");
+      other.execute("PRAGMA locking_mode=EXCLUSIVE");
+      other.execute("insert into target_path (pathname) values ('/x/')");
+      other.commit();
+    } else {
+      // Readers go on beside the log; the schema step needs the write lock.
+      other.execute("create table target_path (pathname text primary key not null unique,"
+                    " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
+      other.execute("BEGIN IMMEDIATE");
+      other.execute("insert into target_path (pathname) values ('/x/')");
+    }
+    expect_failure("数据库正被其他程序使用！\n请关闭正在使用 " + file + " 的程序（例如另一个本软件窗口）后再启动。");
+    other.commit();
+  }
+};
+
+TEST_F(LockedAtStart, ExclusiveLock) { expect_in_use(true); }
+TEST_F(LockedAtStart, WriterBesideTheLog) { expect_in_use(false); }
 
 // The probe: a database that answers the schema step but whose target_path
 // lacks a column the program reads ends start-up before any window shows,

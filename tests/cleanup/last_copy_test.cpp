@@ -1,0 +1,180 @@
+// A delete or archive never leaves a content without a copy: the partner
+// that stays must exist as recorded, be another file and hold the same
+// bytes; the file is reached through its folder without links; the
+// database's write lock comes before the disk.
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "cleanup/clean_process.h"
+#include "tests/cleanup/page3_fixture.h"
+#include "tests/support/shm_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Gives `p` new content of the same length and puts its old times back, as
+// cp -p, rsync -t or touch -d would.
+void same_size_and_time_new_content(const std::string& p) {
+  struct stat st{};
+  stat(p.c_str(), &st);
+  std::string s = read_whole_file(p);
+  for (char& c : s) c = static_cast<char>(c ^ 0x20);
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+  const struct timespec t[2] = {st.st_atim, st.st_mtim};
+  utimensat(AT_FDCWD, p.c_str(), t, 0);
+}
+
+using LastCopy = Page3DbTest;
+
+// One pair a/b with b the only other copy; the change makes b no partner
+// (or a not the recorded file), so deleting a must fail and touch nothing.
+TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
+  struct Case {
+    const char* what;
+    void (*change)(const std::string& a, const std::string& b);
+    bool archive_too;  // the archive, which loses nothing, is refused as well
+  };
+  const Case cases[] = {
+      {"partner edited", [](const std::string&, const std::string& b) { std::ofstream(b, std::ios::app) << "!"; }, false},
+      {"partner gone", [](const std::string&, const std::string& b) { fs::remove(b); }, false},
+      {"partner replaced by a link to the file",
+       [](const std::string& a, const std::string& b) {
+         fs::remove(b);
+         fs::create_symlink(a, b);
+       },
+       false},
+      {"partner is the same file (hard link)",
+       [](const std::string& a, const std::string& b) {
+         fs::remove(b);
+         fs::create_hard_link(a, b);
+       },
+       true},
+      {"partner new content, same size and time", [](const std::string&, const std::string& b) { same_size_and_time_new_content(b); },
+       false},
+      {"file new content, same size and time", [](const std::string& a, const std::string&) { same_size_and_time_new_content(a); },
+       false},
+  };
+  const std::string purge = tmp.mkdir("archive");
+  int n = 0;
+  for (const Case& c : cases) {
+    for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
+      if (type == Clean_Type_Archive && !c.archive_too) continue;
+      SCOPED_TRACE(std::string(c.what) + " " + type);
+      const std::string dir = "k" + std::to_string(n++) + "/";
+      const std::string content = "the only content of " + dir;  // no partner in other cases
+      const std::string a = add(dir + "x/a", content);
+      const std::string b = add(dir + "y/b", content);
+      recount();
+      c.change(a, b);
+      const std::string before = read_whole_file(a);
+      rep = RecordingReporter{};
+      CleanResult res = Fn_Clean_File_Run(*db, rep, {a}, type, purge);
+      EXPECT_EQ(res.done_counter, 0);
+      EXPECT_EQ(res.fail_counter, 1);
+      EXPECT_EQ(read_whole_file(a), before);
+      EXPECT_TRUE(has_row(a));
+      EXPECT_FALSE(fs::exists(purge + "/a"));
+      EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", a}}));
+    }
+  }
+  // The archive without any other copy loses nothing and goes ahead.
+  const std::string single = add("single/s", "alone");
+  EXPECT_EQ(Fn_Clean_File_Run(*db, rep, {single}, Clean_Type_Archive, purge).done_counter, 1);
+  EXPECT_EQ(read_whole_file(purge + "/s"), "alone");
+}
+
+// The partner found is another verified copy even when the first listed one
+// no longer qualifies.
+TEST_F(LastCopy, AnyOtherVerifiedCopyServesAsPartner) {
+  const std::string a = add("x/a", "triple");
+  const std::string gone = add("y/b", "triple");
+  const std::string kept = add("z/c", "triple");
+  recount();
+  fs::remove(gone);
+  CleanResult res = Fn_Clean_File_Run(*db, rep, {a}, Clean_Type_Delete, std::nullopt);
+  EXPECT_EQ(res.done_counter, 1);
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(read_whole_file(kept), "triple");
+}
+
+// One folder reached by two paths (a bind mount): the two rows name one
+// file, which no delete or archive may remove.
+TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to bind-mount a folder; not run";
+  const std::string a = add("orig/f.txt", "one file, two paths");
+  const std::string view = tmp.mkdir("view");
+  if (mount((root + "orig").c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "bind mount refused here (" << std::strerror(errno) << "); not run";
+  struct stat st{};
+  const std::string b = view + "/f.txt";
+  stat(b.c_str(), &st);
+  put(b, st.st_size, Fn_HashCheckSum(rep, b), None,
+      static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9);
+  recount();
+  const std::string purge = tmp.mkdir("archive");
+  const CleanResult del = Fn_Clean_File_Run(*db, rep, {a, b}, Clean_Type_Delete, std::nullopt);
+  const CleanResult arc = Fn_Clean_File_Run(*db, rep, {b}, Clean_Type_Archive, purge);
+  const std::string left = read_whole_file(a);
+  umount2(view.c_str(), MNT_DETACH);
+  EXPECT_EQ(del.fail_counter, 2);
+  EXPECT_EQ(arc.fail_counter, 1);
+  EXPECT_EQ(left, "one file, two paths");
+  EXPECT_FALSE(fs::exists(purge + "/f.txt"));
+}
+
+// A parent folder replaced by a link after the scan: the recorded path now
+// leads elsewhere, and nothing there (nor the moved folder) is touched.
+TEST_F(LastCopy, AFolderSwappedForALinkFailsTheFile) {
+  const std::string a = add("list/sub/f", "same bytes");
+  add("keep/f", "same bytes");
+  recount();
+  fs::rename(root + "list/sub", root + "moved");
+  // Elsewhere: a file of the same name, size and time, as an attacker would place.
+  const std::string elsewhere = tmp.write("elsewhere/f", "same bytes");
+  struct stat st{};
+  stat((root + "moved/f").c_str(), &st);
+  const struct timespec t[2] = {st.st_atim, st.st_mtim};
+  utimensat(AT_FDCWD, elsewhere.c_str(), t, 0);
+  fs::create_directory_symlink(root + "elsewhere", root + "list/sub");
+  for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
+    SCOPED_TRACE(type);
+    const std::string purge = tmp.mkdir("archive-" + std::to_string(type.size()));
+    CleanResult res = Fn_Clean_File_Run(*db, rep, {a}, type, purge);
+    EXPECT_EQ(res.fail_counter, 1);
+    EXPECT_TRUE(fs::exists(elsewhere));
+    EXPECT_TRUE(fs::exists(root + "moved/f"));
+    EXPECT_TRUE(fs::is_empty(purge));
+  }
+}
+
+// Another connection holds the write lock: no file is removed, all fail,
+// their rows stay, and the run says the database is in use.
+TEST_F(LastCopy, AWriteLockedDatabaseRefusesTheRunBeforeAnyRemoval) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 3; ++i) files.push_back(add("d/f" + std::to_string(i), "locked"));
+  add("kept/f", "locked");
+  recount();
+  Db other(tmp / "t.db");
+  other.execute("BEGIN IMMEDIATE");
+  CleanResult res = Fn_Clean_File_Run(*db, rep, files, Clean_Type_Delete, std::nullopt);
+  other.commit();
+  EXPECT_TRUE(res.db_locked);
+  EXPECT_EQ(res.done_counter, 0);
+  EXPECT_EQ(res.fail_counter, 3);
+  for (auto& f : files) {
+    EXPECT_TRUE(fs::exists(f)) << f;
+    EXPECT_TRUE(has_row(f)) << f;
+  }
+  EXPECT_EQ(rep.statuses.back(), "已执行3 个重复文件 删除。成功：0 ；失败：3 。");
+  EXPECT_EQ(clean_locked_text("删除"), "数据库正被其他程序使用，此后的文件均未删除。请在该程序结束后再试。");
+}
+
+}  // namespace
