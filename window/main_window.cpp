@@ -31,7 +31,10 @@ void Fn_Fonts_Choose() {
   // (96 / 72 pixels a point), for the same reason: widths given in
   // characters of those fonts must fit the fixed pixel layout.
   tk::call({"tk", "scaling", 96.0 / 72.0});
-  static const char* const candidates[] = {"宋体", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+  // The layout was drawn for the Song face 宋体 (about 16-pixel lines at 11
+  // points). AR PL UMing is a Song (Ming) face of the same size; the sans
+  // faces after it draw taller lines and are only the last resort.
+  static const char* const candidates[] = {"宋体", "AR PL UMing CN", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
   std::vector<std::string> installed;
   for (auto& f : tk::call({"font", "families"}).elements()) installed.push_back(f.str());
   for (const char* c : candidates) {
