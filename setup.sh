@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake g++ make pkg-config
   libsqlite3-dev tcl8.6-dev tk8.6-dev libssl-dev libcurl4-openssl-dev
-  googletest libgtest-dev xvfb xauth x11-utils xdotool fonts-wqy-microhei fonts-symbola openssl)
+  googletest libgtest-dev xvfb xauth x11-utils xdotool fonts-arphic-uming fonts-wqy-microhei fonts-symbola openssl)
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

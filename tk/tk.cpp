@@ -5,15 +5,61 @@
 #include <tk.h>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace tk {
 
 static Tcl_Interp* g_interp = nullptr;
 
+// The exact values of rows whose shown values differ from them (a name with
+// a control character), by tree and item, so that the handlers read back
+// the name itself and not its picture.
+static std::map<std::pair<std::string, std::string>, std::vector<std::string>> g_exact_rows;
+
+namespace {
+
+// Tcl keeps strings in its own form: a NUL byte is two bytes, and a
+// character beyond the Basic Multilingual Plane is a pair of surrogates.
+// Every text crosses into and out of Tcl through the "utf-8" encoding, so
+// the program only ever sees real UTF-8.
+Tcl_Encoding utf8_encoding() {
+  static Tcl_Encoding enc = [] {
+    Tcl_Encoding e = Tcl_GetEncoding(nullptr, "utf-8");
+    if (!e) throw TkError("Tcl has no utf-8 encoding");
+    return e;
+  }();
+  return enc;
+}
+
+// RAII over a Tcl_DString.
+struct DString {
+  Tcl_DString ds;
+  DString() { Tcl_DStringInit(&ds); }
+  ~DString() { Tcl_DStringFree(&ds); }
+  DString(const DString&) = delete;
+  DString& operator=(const DString&) = delete;
+};
+
+Tcl_Obj* new_string_obj(const char* s, size_t len) {
+  DString d;
+  Tcl_ExternalToUtfDString(utf8_encoding(), s, static_cast<int>(len), &d.ds);
+  return Tcl_NewStringObj(Tcl_DStringValue(&d.ds), Tcl_DStringLength(&d.ds));
+}
+
+}  // namespace
+
+std::string from_tcl(const char* s, int len) {
+  DString d;
+  Tcl_UtfToExternalDString(utf8_encoding(), s, len, &d.ds);
+  return std::string(Tcl_DStringValue(&d.ds), static_cast<size_t>(Tcl_DStringLength(&d.ds)));
+}
+
 Obj::Obj() : obj_(Tcl_NewObj()) { Tcl_IncrRefCount(obj_); }
-Obj::Obj(const char* s) : obj_(Tcl_NewStringObj(s, -1)) { Tcl_IncrRefCount(obj_); }
-Obj::Obj(const std::string& s) : obj_(Tcl_NewStringObj(s.data(), static_cast<int>(s.size()))) { Tcl_IncrRefCount(obj_); }
+Obj::Obj(const char* s) : obj_(new_string_obj(s, std::strlen(s))) { Tcl_IncrRefCount(obj_); }
+Obj::Obj(const std::string& s) : obj_(new_string_obj(s.data(), s.size())) { Tcl_IncrRefCount(obj_); }
 Obj::Obj(int v) : obj_(Tcl_NewIntObj(v)) { Tcl_IncrRefCount(obj_); }
 Obj::Obj(long v) : obj_(Tcl_NewWideIntObj(v)) { Tcl_IncrRefCount(obj_); }
 Obj::Obj(long long v) : obj_(Tcl_NewWideIntObj(v)) { Tcl_IncrRefCount(obj_); }
@@ -39,7 +85,7 @@ Obj::~Obj() {
 std::string Obj::str() const {
   int len = 0;
   const char* p = Tcl_GetStringFromObj(obj_, &len);
-  return std::string(p, len);
+  return from_tcl(p, len);
 }
 
 long long Obj::integer() const {
@@ -63,9 +109,17 @@ void init(const char* argv0) {
   Tcl_FindExecutable(argv0);
   g_interp = Tcl_CreateInterp();
   // Tk names the application and its window class after argv0's last part.
-  Tcl_SetVar2(g_interp, "argv0", nullptr, argv0, TCL_GLOBAL_ONLY);
+  Tcl_SetVar2Ex(g_interp, "argv0", nullptr, Obj(argv0).get(), TCL_GLOBAL_ONLY);
   if (Tcl_Init(g_interp) != TCL_OK) throw TkError(std::string("Tcl_Init: ") + Tcl_GetStringResult(g_interp));
   if (Tk_Init(g_interp) != TCL_OK) throw TkError(std::string("Tk_Init: ") + Tcl_GetStringResult(g_interp));
+  // The toolkit's own dialogs (message box buttons, the folder chooser)
+  // speak Simplified Chinese like the rest of the window. Changing the
+  // locale reloads Tk's message catalogue for it.
+  call({"::msgcat::mclocale", "zh_cn"});
+  // Tk's catalogue answers yes/no with "OK"/"Cancel"; a Chinese yes/no box
+  // reads "是"/"否".
+  call({"namespace", "inscope", "::tk", "::msgcat::mcset", "zh_cn", "&Yes", "&是"});
+  call({"namespace", "inscope", "::tk", "::msgcat::mcset", "zh_cn", "&No", "&否"});
 }
 
 bool initialised() { return g_interp != nullptr; }
@@ -74,6 +128,7 @@ void shutdown() {
   if (!g_interp) return;
   Tcl_Interp* ip = g_interp;
   g_interp = nullptr;
+  g_exact_rows.clear();
   Tcl_DeleteInterp(ip);
 }
 
@@ -100,7 +155,7 @@ Obj call(const Words& words) {
 
 void set_var(const std::string& name, const Obj& value) {
   if (!Tcl_SetVar2Ex(interp(), name.c_str(), nullptr, value.get(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
-    throw TkError(Tcl_GetStringResult(interp()));
+    throw TkError(from_tcl(Tcl_GetStringResult(interp()), -1));
 }
 
 std::string get_var(const std::string& name) {
@@ -192,15 +247,42 @@ void text_replace(const std::string& text_widget, const std::string& value, bool
 
 std::string text_get(const std::string& text_widget) { return calls({text_widget, "get", "1.0", "end - 1 chars"}); }
 
+std::string display_line(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  for (unsigned char c : value) {
+    if (c >= 0x20 && c != 0x7f) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    // Control Pictures: U+2400 + code for C0, U+2421 for DEL; a newline
+    // shows as U+2424 (symbol for newline).
+    unsigned code = c == '\n' ? 0x2424 : c == 0x7f ? 0x2421 : 0x2400 + c;
+    out += static_cast<char>(0xe0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
+    out += static_cast<char>(0x80 | (code & 0x3f));
+  }
+  return out;
+}
+
 void tree_clear(const std::string& tv) {
   Obj children = call({tv, "children", ""});
   if (!children.elements().empty()) call({tv, "delete", children});
+  auto first = g_exact_rows.lower_bound({tv, ""});
+  auto last = first;
+  while (last != g_exact_rows.end() && last->first.first == tv) ++last;
+  g_exact_rows.erase(first, last);
 }
 
 std::string tree_insert(const std::string& tv, const std::vector<std::string>& values, const std::string& id) {
   Words vals;
   vals.reserve(values.size());
-  for (auto& v : values) vals.emplace_back(v);
+  bool marked = false;
+  for (auto& v : values) {
+    std::string shown = display_line(v);
+    marked = marked || shown != v;
+    vals.emplace_back(shown);
+  }
   Words w{tv, "insert", "", "end"};
   if (!id.empty()) {
     w.emplace_back("-id");
@@ -208,7 +290,9 @@ std::string tree_insert(const std::string& tv, const std::vector<std::string>& v
   }
   w.emplace_back("-values");
   w.emplace_back(Obj(vals));
-  return calls(w);
+  std::string item = calls(w);
+  if (marked) g_exact_rows[{tv, item}] = values;
+  return item;
 }
 
 static std::vector<std::string> strings(const Obj& list) {
@@ -218,7 +302,11 @@ static std::vector<std::string> strings(const Obj& list) {
 }
 
 std::vector<std::string> tree_children(const std::string& tv) { return strings(call({tv, "children", ""})); }
-std::vector<std::string> tree_values(const std::string& tv, const std::string& item) { return strings(call({tv, "item", item, "-values"})); }
+std::vector<std::string> tree_values(const std::string& tv, const std::string& item) {
+  std::vector<std::string> shown = strings(call({tv, "item", item, "-values"}));
+  auto exact = g_exact_rows.find({tv, item});
+  return exact != g_exact_rows.end() ? exact->second : shown;
+}
 std::vector<std::string> tree_selection(const std::string& tv) { return strings(call({tv, "selection"})); }
 
 void tree_selection_set(const std::string& tv, const std::vector<std::string>& items) {

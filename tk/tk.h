@@ -37,7 +37,7 @@ class Obj {
   Obj& operator=(Obj o) noexcept;
   ~Obj();
 
-  std::string str() const;
+  std::string str() const;             // real UTF-8 (see from_tcl)
   long long integer() const;           // throws TkError when not an integer
   std::vector<Obj> elements() const;   // list elements; throws when not a list
   Tcl_Obj* get() const { return obj_; }
@@ -47,6 +47,12 @@ class Obj {
 };
 
 using Words = std::vector<Obj>;
+
+// Tcl's internal form of a string (len -1: up to its NUL) as real UTF-8:
+// NUL bytes and characters beyond the Basic Multilingual Plane come back as
+// they went in. Every text from Tcl passes through here; every text into
+// Tcl takes the opposite way in Obj's constructors.
+std::string from_tcl(const char* s, int len);
 
 // Starts Tcl and Tk in this process (once). argv0 lets Tcl find its library.
 void init(const char* argv0);
@@ -106,9 +112,16 @@ void set_state(const std::string& button, const std::string& state);  // "normal
 void text_replace(const std::string& text_widget, const std::string& value, bool keep_disabled = true);
 std::string text_get(const std::string& text_widget);  // "1.0" to "end - 1 chars"
 
+// The text a list shows for a value: control characters become their
+// visible pictures (a newline U+2424, other C0 codes U+2400 + code, DEL
+// U+2421), so a name with a newline stays on its one row.
+std::string display_line(const std::string& value);
+
 // Treeview helpers.
 void tree_clear(const std::string& tv);
-// Inserts at the end of the top level; id "" lets the tree choose. Returns the item id.
+// Inserts at the end of the top level; id "" lets the tree choose. Returns
+// the item id. Every value is shown through display_line; tree_values still
+// gives the exact values.
 std::string tree_insert(const std::string& tv, const std::vector<std::string>& values, const std::string& id = "");
 std::vector<std::string> tree_children(const std::string& tv);
 std::vector<std::string> tree_values(const std::string& tv, const std::string& item);

@@ -15,6 +15,9 @@ inline constexpr int Ww_Frame_Status_info_y = Ww_Frame_Status_y + 7;
 inline constexpr int Ww_Frame_Status_Label_x = 7;
 inline constexpr int Ww_Frame_Status_Text_x = Ww_Frame_Status_Label_x + 40;
 inline constexpr int Ww_Status_Text_Size = 10;
+// The notebook's fixed size; each page is this tall.
+inline constexpr int Ww_NoteBook_width = 985;
+inline constexpr int Ww_NoteBook_height = 545;
 
 // Shared offsets.
 inline constexpr int Font_Label_Size = 12;

@@ -31,7 +31,10 @@ void Fn_Fonts_Choose() {
   // (96 / 72 pixels a point), for the same reason: widths given in
   // characters of those fonts must fit the fixed pixel layout.
   tk::call({"tk", "scaling", 96.0 / 72.0});
-  static const char* const candidates[] = {"宋体", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
+  // The layout was drawn for the Song face 宋体 (about 16-pixel lines at 11
+  // points). AR PL UMing is a Song (Ming) face of the same size; the sans
+  // faces after it draw taller lines and are only the last resort.
+  static const char* const candidates[] = {"宋体", "AR PL UMing CN", "WenQuanYi Micro Hei", "Noto Sans CJK SC"};
   std::vector<std::string> installed;
   for (auto& f : tk::call({"font", "families"}).elements()) installed.push_back(f.str());
   for (const char* c : candidates) {
@@ -70,13 +73,25 @@ void MainWindow_Build() {
   // the captions of buttons placed side by side run into each other, and a
   // button placed 5 pixels above its caption row reaches into the list below.
   tk::call({"ttk::style", "configure", "TButton", "-padding", tk::Obj(tk::Words{2, 1})});
+  // clam pads a tab's caption by 2 pixels above and below (the selected
+  // one 4 above), which makes its tab row 4 pixels taller than the Windows
+  // one: the notebook would end below the top of the status bar, and the
+  // bar would cover the pages' bottom rows. The selected tab keeps its
+  // 2 pixels of lift over the others.
+  tk::call({"ttk::style", "configure", "TNotebook.Tab", "-padding", tk::Obj(tk::Words{6, 0})});
+  tk::call({"ttk::style", "map", "TNotebook.Tab", "-padding",
+            tk::Obj(tk::Words{"selected", tk::Obj(tk::Words{6, 2, 6, 0})})});
+  // The list columns have fixed pixel widths sized for the Windows heading;
+  // clam's 3 pixels on either side of a heading cut the last glyph of the
+  // headings that fill their column.
+  tk::call({"ttk::style", "configure", "Treeview.Heading", "-padding", tk::Obj(tk::Words{1, 3})});
   tk::call({"ttk::style", "configure", "Treeview.Heading", "-font",
             tk::Obj(tk::Words{fonts.Font_TreeView_Title, Ww_Treeview_Font_size, "bold"})});
   tk::call({"ttk::style", "configure", "Treeview", "-font",
             tk::Obj(tk::Words{fonts.Font_TreeView, Ww_Treeview_Font_size})});
 
   // The notebook's size is fixed, not taken from the window's.
-  tk::call({"ttk::notebook", MainNoteBook, "-width", 985, "-height", 545});
+  tk::call({"ttk::notebook", MainNoteBook, "-width", Ww_NoteBook_width, "-height", Ww_NoteBook_height});
   const Page pages[] = {
       {MainTab, "  1、目录选取  "},   {DBTab, "  2、文件扫描  "},
       {CleanTab, "  3、重复处理  "},  {LogTab, "  4、操作记录  "},

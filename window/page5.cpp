@@ -140,6 +140,9 @@ void Page5_Donate_Build() {
 
   tk::call({"ttk::label", label_donate, "-text", donate_word, "-font", label_font(12)});
   tk::place(label_donate, 10, 10);
+  // Its fourteen lines fill the panel in 宋体; a face with taller lines is
+  // drawn a size smaller where they would run past the panel's bottom.
+  fit_label_height(label_donate, 12, 252 - 2 - 10);
 
   // A named photo image lives until it is deleted, that is for the window's life.
   tk::call({"image", "create", "photo", donate_img, "-file", app.donate_File});

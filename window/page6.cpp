@@ -102,6 +102,11 @@ void Page6_Build() {
   tk::call({"text", wg_txt_about, "-relief", "flat", "-borderwidth", 0, "-spacing1", 6, "-spacing2", 6, "-padx", 10,
             "-pady", 10, "-font", label_font(Ww_Frame_About_fontsize), "-state",
             "disabled", "-height", 25, "-width", 118});
+  // 25 lines fill the page in 宋体; a face with taller lines gets as many
+  // lines as the page holds, so the text's bottom and its scroll bar's
+  // arrow stay in sight. (The page has a one-pixel border.)
+  for (int lines = 25; lines > 1 && tk::call({"winfo", "reqheight", wg_txt_about}).integer() > Ww_NoteBook_height - 2;)
+    tk::configure(wg_txt_about, {"-height", --lines});
   tk::call({"grid", wg_txt_about, "-row", 0, "-column", 0, "-sticky", "nsew"});
   tk::call({"ttk::scrollbar", wg_txt_about_VScroll1, "-orient", "vertical", "-command",
             tk::Obj(tk::Words{wg_txt_about, "yview"})});

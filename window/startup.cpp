@@ -30,6 +30,7 @@
 #include "window/layout.h"
 #include "window/main_window.h"
 #include "window/pages.h"
+#include "window/widgets.h"
 
 extern const std::string donation_str;  // generated from resources/velmoradonate.gif
 
@@ -188,6 +189,7 @@ int Fn_Startup_Steps(int argc, char** argv) {
   Page5_Donate_Build();
   Page4_Build();
   Page6_Build();
+  fit_fixed_width_captions(MainNoteBook);
   // 22. Initial fills.
   Listbox_dir_reload(app.UserFilePath);
   Listbox_Content_reload(app.UserFilePath);

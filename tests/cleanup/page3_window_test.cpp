@@ -14,6 +14,7 @@
 #include "cleanup/page3_state.h"
 #include "cleanup/page3_widgets.h"
 #include "platform/platform.h"
+#include "settings/page5_widgets.h"
 #include "scan/hash.h"
 #include "store/db.h"
 #include "store/pathlevel.h"
@@ -316,6 +317,62 @@ TEST_F(Page3Window, ArchiveRunMovesTheSelectedCopy) {
   EXPECT_TRUE(fs::exists(*store.purge_dir + "/y.txt"));
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
   EXPECT_EQ(file_paths(), (Names{ax, bx}));
+}
+
+// A file in a folder whose name holds a newline, and an archive folder
+// whose name holds an emoji, chosen on page 5.
+class Page3OddNames : public Page3Window {
+ protected:
+  void BeforeStartup() override {
+    Page3Window::BeforeStartup();
+    Db db(database_file(home.path()));
+    nx = record(db, M + "new\nline/x.txt", "pair one");
+    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
+               "target_file.hashchecksum)");
+    db.commit();
+  }
+  // The texts a list shows in column c, row by row.
+  Names shown(const std::string& tv, size_t c) {
+    Names out;
+    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
+    return out;
+  }
+  static bool one_line(const Names& texts) {
+    return std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find('\n') != t.npos; });
+  }
+  std::string nx;
+};
+
+TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline) {
+  const std::string archive = home.mkdir("📁档案");
+  chosen_directory = archive;
+  press(button_Conf_PurgeDir);
+  press(button_Conf_PurgeDir_new);
+  ASSERT_EQ(archive, store.purge_dir.value_or(""));
+
+  // Inside M the folder shows on one row and is still entered by its name.
+  click(treeview_Clean_MasterPath, 4, M, 2);
+  Names folders = shown(treeview_Clean_MasterPath, 4);
+  EXPECT_TRUE(one_line(folders));
+  EXPECT_NE(folders.end(), std::find(folders.begin(), folders.end(), "new␤line"));
+  click(treeview_Clean_MasterPath, 4, "new\nline");
+  EXPECT_EQ(M + "new\nline/", page3.treeview_Master_Selected_Path);
+  EXPECT_EQ((Names{nx, ax, bx}), file_paths());
+  EXPECT_TRUE(one_line(shown(treeview_Clean_File, 0)));
+  EXPECT_TRUE(one_line(shown(treeview_Clean_File, 1)));
+  Names related = shown(treeview_Clean_RelativePath, 4);
+  EXPECT_FALSE(related.empty());
+  EXPECT_TRUE(one_line(related));
+
+  click(treeview_Clean_File, 1, nx);
+  press(button_Clean_File_Move2Purge);
+  EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
+  EXPECT_FALSE(fs::exists(nx));
+  EXPECT_TRUE(fs::exists(archive + "/x.txt"));
+  // Page 4 names the file on its one row.
+  Names log = shown(tv_Log, 3);
+  EXPECT_TRUE(one_line(log));
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), M + "new␤line/x.txt"));
 }
 
 // An opener on PATH that writes down what it was given.

@@ -290,7 +290,7 @@ class Page1AwkwardNames : public Page1Window {
     home.write(std::string("a [x] $y.txt"), "12345");
   }
   const std::vector<std::string> awkward = {"with blanks  ", "[exec rm -rf ~]", "$HOME", "{brace", "close}",
-                                            "q\"uote's", "中文目录", "emoji 😀"};
+                                            "q\"uote's", "中文目录", "emoji 😀", "📁档案", "two\nlines"};
   const std::string bad = std::string("bad\xff\xfe name");
 };
 
@@ -327,6 +327,34 @@ TEST_F(Page1AwkwardNames, AreShownAsTheirOwnNamesAndCanBeEnteredAndMarked) {
   EXPECT_EQ("disabled", mark_state());
   press(Button_Content_Mark);
   EXPECT_EQ(1u, marked().size());
+}
+
+// The lists show a newline as a mark on the name's one row; marking works
+// on the exact names, which page 2 lists the same way.
+TEST_F(Page1AwkwardNames, NamesWithEmojiOrANewlineAreMarkedExactlyAndShownOnOneRow) {
+  auto shown = [](const std::string& tv, const std::string& item) {
+    return tk::call({tv, "item", item, "-values"}).elements().at(0).str();
+  };
+  EXPECT_EQ("two␤lines", shown(wg_tv_Main_Path, item_of(wg_tv_Main_Path, "two\nlines")));
+  EXPECT_EQ("two␤lines", shown(tv_Content, item_of(tv_Content, "two\nlines")));
+  for (const std::string n : {"📁档案", "two\nlines"}) {
+    click(tv_Content, n);
+    EXPECT_EQ("normal", mark_state()) << n;
+    press(Button_Content_Mark);
+  }
+  EXPECT_EQ((Names{home.path() + "/two\nlines/", home.path() + "/📁档案/"}), marked());
+  EXPECT_EQ("√", content_row("📁档案").at(2));
+  EXPECT_EQ("√", content_row("two\nlines").at(2));
+  // Page 2: one row per folder, its key column exact, its text on one line.
+  Names keys, texts;
+  for (auto& item : tk::tree_children(tv_DB)) {
+    keys.push_back(tk::tree_values(tv_DB, item).at(7));
+    texts.push_back(tk::call({tv_DB, "item", item, "-values"}).elements().at(7).str());
+  }
+  std::sort(keys.begin(), keys.end());
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(marked(), keys);
+  EXPECT_EQ((Names{home.path() + "/two␤lines/", home.path() + "/📁档案/"}), texts);
 }
 
 TEST_F(Page1Window, CountsUseThousandsSeparators) {

@@ -157,3 +157,103 @@ TEST_F(TkTest, UpdateRunsPendingEvents) {
   tk::update();
   EXPECT_EQ(1, ran);
 }
+
+// Tcl keeps a character beyond the Basic Multilingual Plane as two
+// surrogates and a NUL as two bytes; whatever goes in comes back as the
+// same UTF-8 bytes, by every way a text is read back.
+TEST_F(TkTest, TextsComeBackAsTheSameUtf8ThroughEveryWidget) {
+  tk::call({"ttk::treeview", ".utv", "-columns", tk::Obj(tk::Words{"c1"}), "-show", "headings"});
+  tk::call({"ttk::entry", ".uen"});
+  tk::call({"text", ".utx"});
+  std::vector<std::string> got;
+  tk::create_command("test_utf8_handler", [&](const tk::Words& args) { got.push_back(args.at(0).str()); });
+  const std::vector<std::string> texts = {"📁档案", "/tmp/📁档案/𝟏 ẞ", std::string("a\0b", 3), "😀", "中文"};
+  for (const std::string& s : texts) {
+    tk::set_var("test_utf8_Var", s);
+    EXPECT_EQ(s, tk::get_var("test_utf8_Var"));
+    std::string item = tk::tree_insert(".utv", {s});
+    EXPECT_EQ(std::vector<std::string>{s}, tk::tree_values(".utv", item));
+    tk::call({".uen", "delete", 0, "end"});
+    tk::call({".uen", "insert", 0, s});
+    EXPECT_EQ(s, tk::calls({".uen", "get"}));
+    got.clear();
+    tk::call({"test_utf8_handler", s});
+    EXPECT_EQ(std::vector<std::string>{s}, got);
+  }
+  // A text box keeps emoji (a NUL cannot be typed there).
+  tk::text_replace(".utx", "📁档案");
+  EXPECT_EQ("📁档案", tk::text_get(".utx"));
+  // Tcl sees the two-character name as its characters, not as broken bytes.
+  EXPECT_EQ("档案", tk::calls({"string", "range", "📁档案", "end-1", "end"}));
+}
+
+// The folder chooser's answer is converted like every other text (the
+// stand-in builds its answer in Tcl, as the chooser's entry does).
+TEST_F(TkTest, TheFolderChoosersAnswerIsRealUtf8) {
+  tk::set_var("test_chosen", "/home/用户/📁档案");
+  tk::call({"rename", "tk_chooseDirectory", "test_saved_chooser"});
+  tk::call({"proc", "tk_chooseDirectory", "args", "string range $::test_chosen 0 end"});
+  std::string answer;
+  try {
+    answer = tk::askdirectory();
+  } catch (...) {
+  }
+  tk::call({"rename", "tk_chooseDirectory", ""});
+  tk::call({"rename", "test_saved_chooser", "tk_chooseDirectory"});
+  EXPECT_EQ("/home/用户/📁档案", answer);
+}
+
+// Control characters show as their pictures, on one row, while the values
+// read back stay exact.
+TEST_F(TkTest, ListsShowControlCharactersAsVisibleMarksAndKeepTheExactValues) {
+  struct Case {
+    std::string value, shown;
+  } cases[] = {
+      {"a\nb", "a␤b"},
+      {"tab\there", "tab␉here"},
+      {std::string("\x01\x1f\x7f", 3), "␁␟␡"},
+      {"\r\n", "␍␤"},
+      {"plain 名称 📁", "plain 名称 📁"},
+      {"", ""},
+  };
+  tk::call({"ttk::treeview", ".ctv", "-columns", tk::Obj(tk::Words{"c1", "c2"}), "-show", "headings"});
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.shown, tk::display_line(c.value));
+    std::string item = tk::tree_insert(".ctv", {c.value, "key\n" + c.value});
+    EXPECT_EQ((std::vector<std::string>{c.value, "key\n" + c.value}), tk::tree_values(".ctv", item));
+    auto shown = tk::call({".ctv", "item", item, "-values"}).elements();
+    EXPECT_EQ(c.shown, shown.at(0).str());
+    EXPECT_EQ("key␤" + c.shown, shown.at(1).str());
+  }
+  // Emptying the list forgets the exact values; a row reusing an id shows
+  // and gives its own.
+  tk::tree_insert(".ctv", {"x\ny", "k"}, "row7");
+  tk::tree_clear(".ctv");
+  tk::tree_insert(".ctv", {"plain", "k"}, "row7");
+  EXPECT_EQ((std::vector<std::string>{"plain", "k"}), tk::tree_values(".ctv", "row7"));
+}
+
+// The toolkit's dialogs speak Chinese: a real message box shows Chinese
+// buttons, and the folder chooser's texts are translated.
+TEST_F(TkTest, TheToolkitsDialogsSpeakChinese) {
+  EXPECT_EQ("&确定", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "&OK"}));
+  EXPECT_EQ("&取消", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "&Cancel"}));
+  EXPECT_EQ("&是", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "&Yes"}));
+  EXPECT_EQ("&否", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "&No"}));
+  EXPECT_EQ("选择文件夹", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "Choose Directory"}));
+  // Opens a real yes/no box, reads its buttons and answers "no".
+  std::vector<std::string> buttons;
+  tk::create_command("test_read_box", [&](const tk::Words&) {
+    const std::string box = ".__tk__messagebox";
+    if (tk::calls({"winfo", "exists", box}) != "1") return;
+    for (const char* b : {"yes", "no", "ok"}) {
+      const std::string w = box + "." + b;
+      if (tk::calls({"winfo", "exists", w}) == "1") buttons.push_back(tk::cget(w, "-text"));
+    }
+    tk::call({box + ".no", "invoke"});
+  });
+  tk::call({"after", 300, "test_read_box"});
+  tk::Dialogs real = tk::dialogs();
+  EXPECT_FALSE(real.yesno("清空数据库确认", "确定要清空吗？"));
+  EXPECT_EQ((std::vector<std::string>{"是", "否"}), buttons);
+}

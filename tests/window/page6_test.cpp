@@ -100,8 +100,18 @@ TEST_F(Page6Test, TextIsReadOnlyWithItsOptions) {
   EXPECT_EQ(before, tk::calls({wg_txt_about, "get", "1.0", "end"}));
   const std::pair<const char*, const char*> options[] = {
       {"-relief", "flat"}, {"-borderwidth", "0"}, {"-spacing1", "6"}, {"-spacing2", "6"}, {"-padx", "10"},
-      {"-pady", "10"},     {"-height", "25"},     {"-width", "118"},   {"-wrap", "char"},
+      {"-pady", "10"},     {"-width", "118"},     {"-wrap", "char"},
   };
   for (auto& [opt, value] : options) EXPECT_EQ(value, tk::calls({wg_txt_about, "cget", opt})) << opt;
+  // 25 lines, or as many as the 545-pixel page (one-pixel border) holds
+  // where the font's lines are taller.
+  const long long lines = tk::call({wg_txt_about, "cget", "-height"}).integer();
+  EXPECT_LE(lines, 25);
+  EXPECT_LE(tk::call({"winfo", "reqheight", wg_txt_about}).integer(), 543);
+  if (lines < 25) {
+    tk::configure(wg_txt_about, {"-height", lines + 1});
+    EXPECT_GT(tk::call({"winfo", "reqheight", wg_txt_about}).integer(), 543) << "one line more would fit";
+    tk::configure(wg_txt_about, {"-height", lines});
+  }
   EXPECT_EQ(wg_txt_about_VScroll1 + " set", tk::calls({wg_txt_about, "cget", "-yscrollcommand"}));
 }
