@@ -1,7 +1,7 @@
 // The one-writer guard.
 #include "store/writer_guard.h"
 
-#include "tk/tk.h"
+#include "ui/tk/tk.h"
 
 static std::string g_holder;
 

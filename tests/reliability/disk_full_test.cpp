@@ -9,15 +9,15 @@
 
 #include <filesystem>
 
-#include "scan/page2_widgets.h"
+#include "ui/pages/page2/page2_widgets.h"
 #include "scan/scan_state.h"
-#include "settings/page5_widgets.h"
+#include "ui/pages/page5/page5_widgets.h"
 #include "store/store.h"
-#include "store/widget_names.h"
+#include "ui/widget_names.h"
 #include "store/writer_guard.h"
-#include "tests/support/app_fixture.h"
+#include "tests/ui/app_fixture.h"
 #include "tests/support/permissions.h"
-#include "tk/tk.h"
+#include "ui/tk/tk.h"
 
 namespace fs = std::filesystem;
 

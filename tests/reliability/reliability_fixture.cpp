@@ -15,7 +15,7 @@
 #include "scan/scan_state.h"
 #include "store/schema.h"
 #include "store/store.h"
-#include "window/app.h"
+#include "ui/app.h"
 
 namespace fs = std::filesystem;
 
