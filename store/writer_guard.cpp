@@ -1,8 +1,6 @@
 // The one-writer guard.
 #include "store/writer_guard.h"
 
-#include "ui/tk/tk.h"
-
 static std::string g_holder;
 
 WriterGuard::WriterGuard(const std::string& operation) {
@@ -17,5 +15,3 @@ WriterGuard::~WriterGuard() {
 }
 
 const std::string& WriterGuard::holder() { return g_holder; }
-
-void Fn_Writer_Busy_Warning(const std::string& reason) { tk::showwarning("操作进行中", reason); }

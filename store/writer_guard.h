@@ -23,7 +23,3 @@ class WriterGuard {
  private:
   bool acquired_ = false;
 };
-
-// Shows the refusal box of the one-writer rule: title "操作进行中" and a
-// one-line reason.
-void Fn_Writer_Busy_Warning(const std::string& reason);

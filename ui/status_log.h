@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "store/reporter.h"
 #include "store/value.h"
 
 // Module-level state of the operation log.
@@ -19,3 +20,6 @@ void Fn_Status_Update(const Value& msg);  // a number shows as its digits
 // Appends one row (local time, operation, result, file or folder) to tv_Log,
 // raises the counter, rewrites "N 项" and processes pending window events.
 void Fn_Log_Insert(const std::string& process, const std::string& result, const std::string& content);
+
+// The reporter that writes into the window (Fn_Status_Update, Fn_Log_Insert).
+Reporter& window_reporter();

@@ -1,11 +1,9 @@
-// Page 1's drives: the drive list and one radio button per drive.
+// Page 1's drive buttons: one radio button per drive.
 #include "platform/platform.h"
 #include "scan/page1.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
 #include "ui/tk/tk.h"
-
-std::vector<std::string> Fn_Get_disklist() { return platform::drives(); }
 
 void radiobutton_disk_add(const std::vector<std::string>& disk) {
   for (size_t i = 0; i < disk.size(); ++i) {

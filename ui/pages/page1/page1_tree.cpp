@@ -1,7 +1,5 @@
 // Page 1's folder tree: the working folder, text_Path, the sub-folders of the
 // current folder and the up button.
-#include <algorithm>
-
 #include "platform/platform.h"
 #include "scan/page1.h"
 #include "scan/page1_listing.h"
@@ -9,24 +7,6 @@
 #include "ui/pages/page1/page1_widgets.h"
 #include "store/format.h"
 #include "ui/tk/tk.h"
-
-std::vector<std::string> Fn_Get_dirlist(const std::string& path) {
-  std::vector<std::string> names;
-  for (auto& e : list_folder(path, false))
-    if (e.is_dir) names.push_back(std::move(e.name));
-  return names;
-}
-
-void Fn_Sort_Names(std::vector<std::string>& names) {
-  std::vector<std::pair<std::string, std::string>> pairs;
-  pairs.reserve(names.size());
-  // By the name as shown, so that both panes put a name with stray bytes
-  // in the same place.
-  for (auto& n : names) pairs.emplace_back(lower_name(platform::escape_invalid_utf8(n)), std::move(n));
-  // std::string compares bytes as unsigned, which is code point order for UTF-8.
-  std::sort(pairs.begin(), pairs.end());
-  for (size_t i = 0; i < pairs.size(); ++i) names[i] = std::move(pairs[i].second);
-}
 
 void Fn_wg_Main_Path_DO_Clean() {
   tk::tree_clear(wg_tv_Main_Path);

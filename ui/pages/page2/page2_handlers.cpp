@@ -14,8 +14,10 @@
 #include "ui/pages/page5/page5_widgets.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
+#include "ui/status_log.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
+#include "ui/writer_busy_box.h"
 #include "ui/tk/tk.h"
 
 namespace {

@@ -5,8 +5,10 @@
 #include "ui/pages/page3/page3.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "store/reporter.h"
+#include "ui/status_log.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
+#include "ui/writer_busy_box.h"
 #include "ui/tk/tk.h"
 
 void Fn_Clean_File_Remove() { Fn_Clean_File_Process(Clean_Type_Delete); }

@@ -5,6 +5,7 @@
 #include "cleanup/related_compute.h"
 #include "store/format.h"
 #include "store/reporter.h"
+#include "ui/status_log.h"
 #include "store/store.h"
 #include "ui/tk/tk.h"
 

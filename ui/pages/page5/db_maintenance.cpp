@@ -8,6 +8,7 @@
 #include "store/schema.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
+#include "ui/writer_busy_box.h"
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 

@@ -12,8 +12,10 @@
 #include "store/format.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
+#include "ui/status_log.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
+#include "ui/writer_busy_box.h"
 #include "ui/tk/tk.h"
 
 void Fn_Conf_label_Currsize() {

@@ -5,6 +5,7 @@
 #include "ui/pages/page5/page5_widgets.h"
 #include "settings/conf.h"
 #include "store/reporter.h"
+#include "ui/status_log.h"
 #include "store/settings.h"
 #include "store/store.h"
 #include "ui/tk/tk.h"
