@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "ui/pages/page2/page2_widgets.h"
-#include "scan/scan_state.h"
+#include "ui/pages/page2/page2_state.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "store/store.h"
 #include "ui/widget_names.h"

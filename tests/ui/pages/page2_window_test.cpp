@@ -9,7 +9,7 @@
 
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page2/page2_widgets.h"
-#include "scan/scan_state.h"
+#include "ui/pages/page2/page2_state.h"
 #include "scan/scan_tag.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "store/path_stat.h"
@@ -119,7 +119,6 @@ TEST_F(Page2Window, ScanRecordsHashesRecountsAndEndsWithItsFinalText) {
   EXPECT_EQ(std::set<std::string>({"正在扫描...|disableddisableddisabled"}), seen);
 
   EXPECT_TRUE(shown("扫描 " + data + " -> 4/4  已完成。"));
-  EXPECT_EQ("", scan_state.status_msg);
   EXPECT_EQ("", scan_state.scan_status);
   EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
   for (auto& b : {Button_Conf_Filesize, Button_DB_Scan, Button_DB_Cancel}) EXPECT_EQ("normal", state(b)) << b;
@@ -184,7 +183,6 @@ TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
   EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
   for (auto& b : {Button_Conf_Filesize, Button_DB_Scan, Button_DB_Cancel}) EXPECT_EQ("normal", state(b)) << b;
   EXPECT_EQ("", WriterGuard::holder());
-  EXPECT_EQ("", scan_state.status_msg);
 
   home.mkdir("gone");
   home.write("gone/f", "x");

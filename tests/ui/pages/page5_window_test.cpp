@@ -18,7 +18,7 @@
 #include "platform/platform.h"
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page2/page2_widgets.h"
-#include "scan/scan_state.h"
+#include "ui/pages/page2/page2_state.h"
 #include "ui/pages/page5/page5.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "store/db.h"

@@ -3,7 +3,7 @@
 
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page2/page2_widgets.h"
-#include "scan/scan_state.h"
+#include "ui/pages/page2/page2_state.h"
 #include "ui/widget_names.h"
 #include "ui/tk/tk.h"
 #include "ui/layout.h"

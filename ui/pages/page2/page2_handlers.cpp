@@ -5,20 +5,19 @@
 #include <optional>
 
 #include "ui/pages/page3/page3.h"
-#include "scan/dup_finder.h"
-#include "scan/hash.h"
 #include "scan/marked_list.h"
-#include "ui/pages/page2/page2_widgets.h"
-#include "scan/scan_dir.h"
-#include "scan/scan_state.h"
-#include "ui/pages/page5/page5_widgets.h"
+#include "scan/scan_run.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
-#include "ui/status_log.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
-#include "ui/writer_busy_box.h"
+#include "ui/pages/page2/page2_state.h"
+#include "ui/pages/page2/page2_widgets.h"
+#include "ui/pages/page5/page5_widgets.h"
+#include "ui/pages/refresh.h"
+#include "ui/status_log.h"
 #include "ui/tk/tk.h"
+#include "ui/writer_busy_box.h"
 
 namespace {
 const std::string DISABLED = "disabled";
@@ -64,12 +63,9 @@ void tv_DB_Selected() {
   }
 }
 
-// The scan of one marked folder, in four stages:
-//   1/4 walk the folder            } Fn_Scan_Dir
-//   2/4 record new/changed files   }
-//   3/4 digest what has none       Fn_HashCheckSum_Dir
-//   4/4 recount every duplicate    Fn_DupFinder
-// then empty the statistics cache and refresh pages 2 and 3.
+// The scan button: the scan itself is Fn_Scan_Run (its stages are drawn in
+// scan/scan_run.h); this handler guards it, keeps the buttons disabled while
+// it runs, and refreshes pages 2 and 3 afterwards.
 void Fn_Do_Scan_and_hashchecksum() {
   if (!scan_state.scan_status.empty()) {
     tk::showwarning("无法启动扫描", "同一时间只能扫描一个目录。\n请在当前扫描结束后，再开始下一个扫描。");
@@ -95,20 +91,16 @@ void Fn_Do_Scan_and_hashchecksum() {
 
   Db& db = conn();
   Reporter& reporter = window_reporter();
+  std::string status_msg;
   try {
-    Fn_Scan_Dir(db, reporter, current_scan);
-    Fn_HashCheckSum_Dir(db, reporter, current_scan);
-    treeview_clean_MasterPath_GoHome();
-    scan_state.status_msg += "4/4 ";
-    Fn_DupFinder(db, reporter);
-    Fn_Path_stat_del_all(db);
+    // Page 3 goes back to its home list before the recount, so that it shows
+    // no folder whose counts are about to change.
+    status_msg = Fn_Scan_Run(db, reporter, current_scan, store.filesize_min, [] { treeview_clean_MasterPath_GoHome(); });
     DBMark_reload();
   } catch (...) {
-    // A failed scan must not leave page 2 unusable: back to idle, with
-    // nothing shown, and the error goes on to the handler boundary.
+    // A failed scan must not leave page 2 unusable: back to idle, and the
+    // error goes on to the handler boundary, which reports it.
     scan_state.scan_status.clear();
-    scan_state.status_msg.clear();  // a later recount must not show this scan's prefix
-    std::vector<std::string>().swap(scan_state.scandir_list);
     try {
       tk::set_var(Button_DB_Scan_Var, Button_DB_Scan_Text);
     } catch (const std::exception&) {
@@ -120,8 +112,7 @@ void Fn_Do_Scan_and_hashchecksum() {
   }
   scan_state.scan_status.clear();
   guard.reset();
-  reporter.status(scan_state.status_msg + " 已完成。");
-  scan_state.status_msg.clear();
+  reporter.status(status_msg + " 已完成。");
   tk::set_var(Button_DB_Scan_Var, Button_DB_Scan_Text);
   tk::set_state(Button_Conf_Filesize, NORMAL);
   tk::set_state(Button_DB_Scan, NORMAL);
@@ -147,15 +138,13 @@ void Button_CancelMark_Click() {
   if (!scan_state.tv_DB_Selected_Path_Value.empty()) Fn_Unmark_Folder(db, scan_state.tv_DB_Selected_Path_Value);
   tk::set_state(Button_Conf_Filesize, DISABLED);
   try {
-    Fn_DupFinder(db, window_reporter());
-    Fn_Path_stat_del_all(db);
-    DBMark_reload();
+    Fn_Recount(db, window_reporter(), store.filesize_min);
   } catch (...) {
     set_state_quietly(Button_Conf_Filesize, NORMAL);
     throw;
   }
   tk::set_state(Button_Conf_Filesize, NORMAL);
-  treeview_clean_MasterPath_GoHome();
+  Fn_Refresh_After_Recount();
   scan_state.tv_DB_Selected_Path_Value.clear();
 }
 

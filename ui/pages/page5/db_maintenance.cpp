@@ -4,6 +4,7 @@
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page5/page5.h"
 #include "ui/pages/page5/page5_widgets.h"
+#include "ui/pages/refresh.h"
 #include "settings/conf.h"
 #include "store/schema.h"
 #include "store/store.h"
@@ -32,8 +33,7 @@ void Fn_DB_Reset() {
   // The folder selected on page 2 is no longer marked: forget it as an
   // un-marking does, so the scan button cannot scan it.
   Fn_Page2_Clear_Selection();
-  DBMark_reload();
-  treeview_clean_MasterPath_GoHome();
+  Fn_Refresh_After_Recount();
 }
 
 void button_Conf_DBV_click() {

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "ui/pages/page3/page3.h"
-#include "scan/dup_finder.h"
+#include "scan/scan_run.h"
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page5/page5.h"
 #include "ui/pages/page5/page5_widgets.h"
+#include "ui/pages/refresh.h"
 #include "settings/conf.h"
 #include "store/format.h"
 #include "store/path_stat.h"
@@ -73,10 +74,8 @@ void Fn_Conf_Button_Filesize() {
     Db& db = conn();
     outstr = Fn_Conf_Filesize_Store(db, reporter, in.value);
     Fn_Conf_label_Currsize();
-    Fn_DupFinder(db, reporter);
-    Fn_Path_stat_del_all(db);
-    DBMark_reload();
-    treeview_clean_MasterPath_GoHome();
+    Fn_Recount(db, reporter, store.filesize_min);
+    Fn_Refresh_After_Recount();
     reporter.status(Filesize_Status_Done);
   }
 
