@@ -22,7 +22,6 @@
 #include "scan/hash.h"
 #include "scan/scan_dir.h"
 #include "scan/scan_run.h"
-#include "ui/pages/page2/page2_state.h"
 #include "store/db.h"
 #include "store/reporter.h"
 #include "store/schema.h"

@@ -20,6 +20,7 @@
 #include "ui/pages/page5/page5.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "ui/failure_sink.h"
 #include "ui/status_log.h"
 #include "store/store.h"
 #include "ui/widget_names.h"
@@ -148,8 +149,9 @@ int Fn_Startup_Steps(int argc, char** argv) {
     tk::call({"destroy", RootWindow});
     return 1;
   }
-  // 20. Status bar.
+  // 20. Status bar, and the background-error handler that writes into it.
   StatusBar_Build();
+  Fn_Failure_Sink_Install();
   // 21. Pages, in the order 1, 2, 3, 5, 4, 6.
   Page1_Build();
   Page2_Build();
@@ -174,13 +176,27 @@ int Fn_Startup_Steps(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+// A start-up that stopped on an unexpected failure says so in the same box
+// as the guarded steps, with what failed, when Tk is up to show it.
+void show_startup_failure(const std::string& what) {
+  std::fprintf(stderr, "twinsweep: start-up failed: %s\n", what.c_str());
+  try {
+    tk::showwarning("系统错误", "启动失败！\n" + what);
+    tk::call({"destroy", RootWindow});
+  } catch (const std::exception&) {
+    // No interpreter or no window: standard error is all there is.
+  }
+}
+}  // namespace
+
 int Fn_Startup(int argc, char** argv) {
   try {
     return Fn_Startup_Steps(argc, argv);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "twinsweep: start-up failed: %s\n", e.what());
+    show_startup_failure(e.what());
   } catch (...) {
-    std::fprintf(stderr, "twinsweep: start-up failed\n");
+    show_startup_failure("unknown error");
   }
   return 1;
 }

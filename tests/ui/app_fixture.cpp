@@ -69,3 +69,8 @@ void StartupTest::click_row(const std::string& tv, const std::string& item, int 
     pump();
   }
 }
+
+void StartupTest::press(const std::string& button) {
+  tk::call({"after", "idle", button, "invoke"});
+  pump();
+}

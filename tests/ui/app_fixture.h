@@ -20,6 +20,9 @@ class StartupTest : public ::testing::Test {
   void TearDown() override;
   int start();  // runs the start-up; -1 when the window is ready
   void pump();  // processes pending window events
+  // Invokes a button from the event loop, as a click does, so that a failing
+  // handler reaches the background-error handler.
+  void press(const std::string& button);
   // Presses and releases the left button on a row of a tree view, as a user
   // clicks (with idle time between clicks); twice makes a double click.
   // `state` gives held modifiers such as "Control".

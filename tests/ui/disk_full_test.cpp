@@ -48,7 +48,7 @@ class FullDisk : public AppTest {
   void mark_and_select() {
     conn().execute("insert or ignore into target_path (pathname) values (?)", {tree});
     conn().commit();
-    tk::call({Button_DB_Reload, "invoke"});
+    press(Button_DB_Reload);
     pump();
     for (auto& item : tk::tree_children(tv_DB))
       if (tk::tree_values(tv_DB, item).at(7) == tree) tk::tree_selection_set(tv_DB, {item});
@@ -69,14 +69,14 @@ class FullDisk : public AppTest {
 
 TEST_F(FullDisk, ScanThatFillsTheDiskEndsIdleAndRescanSucceedsOnceSpaceReturns) {
   mark_and_select();
-  tk::call({Button_DB_Scan, "invoke"});
+  press(Button_DB_Scan);
   pump();
   expect_idle();
   EXPECT_LT(rows(), 3000);
   EXPECT_EQ("ok", as_text(conn().query_one("PRAGMA integrity_check")[0]));
 
   ASSERT_EQ(0, mount("tmpfs", data_dir.c_str(), "tmpfs", MS_REMOUNT, "size=64m"));
-  tk::call({Button_DB_Scan, "invoke"});
+  press(Button_DB_Scan);
   pump();
   expect_idle();
   EXPECT_EQ(3000, rows());
@@ -98,7 +98,7 @@ class ReadOnlyDatabase : public AppTest {
 TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
   conn().execute("insert into target_path (pathname) values (?)", {tree});
   conn().commit();
-  tk::call({Button_DB_Reload, "invoke"});
+  press(Button_DB_Reload);
   pump();
   for (auto& item : tk::tree_children(tv_DB)) tk::tree_selection_set(tv_DB, {item});
   pump();
@@ -111,7 +111,7 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
     chmod(data_folder(home.path()).c_str(), 0555);  // no journal can be made either
     // A fresh connection sees the file as read-only.
     store.conn = std::make_unique<Db>(db_file);
-    tk::call({Button_DB_Scan, "invoke"});
+    press(Button_DB_Scan);
     pump();
     EXPECT_EQ("", scan_state.scan_status);
     EXPECT_EQ("", WriterGuard::holder());
@@ -122,7 +122,7 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
     chmod(db_file.c_str(), 0644);
   }
   store.conn = std::make_unique<Db>(db_file);
-  tk::call({Button_DB_Scan, "invoke"});
+  press(Button_DB_Scan);
   pump();
   EXPECT_EQ(50, as_int(conn().query_one("select count(*) from target_file where hashchecksum is not null")[0]));
 }

@@ -3,6 +3,7 @@
 // of its guide pictures it ends with exit code 1.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -147,6 +148,29 @@ bool send_wm_delete(unsigned long window) {
 
 const std::string built_program = std::string(TS_BUILD_DIR) + "/twinsweep";
 
+// Message boxes of every program look alike to a window search, so the tests
+// whose program shows one take turns (CTest runs them in parallel).
+struct BoxTurn {
+  int fd = open((std::string(TS_BUILD_DIR) + "/program_test_box.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  BoxTurn() {
+    if (fd >= 0) flock(fd, LOCK_EX);
+  }
+  ~BoxTurn() {
+    if (fd >= 0) close(fd);
+  }
+  BoxTurn(const BoxTurn&) = delete;
+  BoxTurn& operator=(const BoxTurn&) = delete;
+};
+
+// A start-up that stops shows the system-error box where there is a display;
+// closes it, so that the program can end.
+void close_error_box(TempDir& tmp, Child& program) {
+  if (!getenv("DISPLAY")) return;
+  auto box = wait_for_window(tmp, program, {"--classname", "^__tk__messagebox$"});
+  ASSERT_EQ(1u, box.size()) << "no system-error box";
+  ASSERT_TRUE(send_wm_delete(box[0]));
+}
+
 }  // namespace
 
 // The program as built, started from another folder, with its own (real)
@@ -179,6 +203,7 @@ TEST(Program, GuardedFailureShowsTheWarningBoxAndEndsWithOne) {
   TempDir tmp;
   std::string home = tmp.mkdir("home");
   tmp.write("home/岚舟重复文件清理", "a file in the data folder's place");
+  BoxTurn turn;
   Child program({built_program}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
   ASSERT_GT(program.pid, 0);
   auto box = wait_for_window(tmp, program, {"--classname", "^__tk__messagebox$"});
@@ -201,8 +226,10 @@ TEST(Program, MissingGuidePictureEndsStartUpWithOne) {
   fs::create_directories(bin + "/guide");
   for (const char* name : {"FA.gif", "FB.gif", "FC.gif", "FD.gif"})
     fs::copy_file(std::string(TS_BUILD_DIR) + "/guide/" + name, bin + "/guide/" + name);
+  BoxTurn turn;
   Child program({exe}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
   ASSERT_GT(program.pid, 0);
+  close_error_box(tmp, program);
   ASSERT_TRUE(program.wait_for_exit(60s));
   EXPECT_EQ(1, program.exit_code());
   EXPECT_NE(std::string::npos, read_file(tmp / "err.txt").find("FE.gif")) << read_file(tmp / "err.txt");
@@ -237,9 +264,11 @@ TEST(Program, TclFolderBesideTheProgramIsUsedOnlyWithoutTclLibrary) {
       setenv("TCL_LIBRARY", c.tcl_library, 1);
     else
       unsetenv("TCL_LIBRARY");
+    BoxTurn turn;
     Child program({exe}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
     unsetenv("TCL_LIBRARY");
     ASSERT_GT(program.pid, 0);
+    if (c.exit_code == 1) close_error_box(tmp, program);
     ASSERT_TRUE(program.wait_for_exit(60s));
     EXPECT_EQ(c.exit_code, program.exit_code())
         << (c.tcl_library ? c.tcl_library : "(unset)") << ": " << read_file(tmp / "err.txt");

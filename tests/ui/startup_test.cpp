@@ -113,14 +113,14 @@ class GuardedFailure : public StartupTest {
   bool status_bar_at_warning = true;
 };
 
-TEST_F(GuardedFailure, FileInPlaceOfDataFolderShowsM1AndOpensNoDatabase) {
+TEST_F(GuardedFailure, FileInPlaceOfDataFolderShowsTheDataFolderMessageAndOpensNoDatabase) {
   home.write("岚舟重复文件清理", "a file, not a folder");
   expect_failure("无法创建数据目录！\n请检查 " + home.path() + " 目录的写入权限。");
   EXPECT_FALSE(store.conn);
   EXPECT_TRUE(platform::is_file(data_folder(home.path())));
 }
 
-TEST_F(GuardedFailure, UnwritablePictureShowsM3AndSkipsTheRestOfTheDataPhase) {
+TEST_F(GuardedFailure, UnwritablePictureShowsTheDataFileMessageAndSkipsTheRestOfTheDataPhase) {
   std::string picture = data_folder(home.path()) + "/velmoradonate.gif";
   if (geteuid() == 0) {
     // Permissions do not stop the superuser; a folder in the picture's place does.
@@ -135,7 +135,7 @@ TEST_F(GuardedFailure, UnwritablePictureShowsM3AndSkipsTheRestOfTheDataPhase) {
   EXPECT_TRUE(table_names(db).empty());
 }
 
-TEST_F(GuardedFailure, DatabaseWhoseSchemaStepFailsShowsM4) {
+TEST_F(GuardedFailure, DatabaseWhoseSchemaStepFailsShowsTheSchemaMessage) {
   home.write("岚舟重复文件清理/velmoratwinsweep.db", std::string(4096, 'x'));
   expect_failure("数据库初始失败！\n请删除 " + data_folder(home.path()) + " 目录下的数据文件。");
 }
@@ -151,9 +151,12 @@ TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
                " markedtime timestamp DEFAULT CURRENT_TIMESTAMP)");
   }
   EXPECT_EQ(1, start());
-  EXPECT_TRUE(warnings.empty());
-  EXPECT_FALSE(window_built());
-  EXPECT_EQ("0", tk::calls({"winfo", "ismapped", RootWindow}));
+  // The stop is shown in the system-error box, with what failed.
+  ASSERT_EQ(1u, warnings.size());
+  EXPECT_EQ("系统错误", warnings[0].first);
+  EXPECT_NE(std::string::npos, warnings[0].second.find("finishedtime")) << warnings[0].second;
+  // The box closes the program: its window is gone with the interpreter.
+  EXPECT_THROW(window_built(), tk::TkError);
   // The schema step ran (tables that exist are left alone); the settings
   // load did not.
   Db db(database_file(home.path()));
@@ -163,6 +166,9 @@ TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
 TEST_F(StartupTest, FolderInPlaceOfDatabaseFileEndsWithoutWindow) {
   fs::create_directories(database_file(home.path()));
   EXPECT_EQ(1, start());
-  EXPECT_TRUE(warnings.empty());
-  EXPECT_FALSE(window_built());
+  ASSERT_EQ(1u, warnings.size());
+  EXPECT_EQ("系统错误", warnings[0].first);
+  EXPECT_EQ(0u, warnings[0].second.rfind("启动失败！\n", 0)) << warnings[0].second;
+  // The box closes the program: its window is gone with the interpreter.
+  EXPECT_THROW(window_built(), tk::TkError);
 }

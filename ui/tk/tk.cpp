@@ -114,16 +114,24 @@ struct CommandData {
   Handler handler;
 };
 
-int dispatch(ClientData cd, Tcl_Interp*, int objc, Tcl_Obj* const objv[]) {
+int fail(Tcl_Interp* ip, const std::string& name, const std::string& subject, const std::string& reason) {
+  Tcl_SetObjResult(ip, Obj(reason).get());
+  Tcl_SetErrorCode(ip, "TWINSWEEP", name.c_str(), subject.c_str(), static_cast<char*>(nullptr));
+  return TCL_ERROR;
+}
+
+int dispatch(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
   auto* data = static_cast<CommandData*>(cd);
   Words args;
   for (int i = 1; i < objc; ++i) args.emplace_back(objv[i]);
   try {
     data->handler(args);
+  } catch (const Failure& e) {
+    return fail(ip, data->name, e.subject, e.what());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "twinsweep: %s: %s\n", data->name.c_str(), e.what());
+    return fail(ip, data->name, "", e.what());
   } catch (...) {
-    std::fprintf(stderr, "twinsweep: %s: unknown error\n", data->name.c_str());
+    return fail(ip, data->name, "", "unknown error");
   }
   return TCL_OK;
 }

@@ -64,9 +64,19 @@ inline std::string calls(const Words& words) { return call(words).str(); }
 void set_var(const std::string& name, const Obj& value);
 std::string get_var(const std::string& name);
 
+// A failure that a handler reports with the thing it worked on (a folder or
+// a file); any other exception reports no subject.
+class Failure : public std::runtime_error {
+ public:
+  Failure(const std::string& subject, const std::string& reason) : std::runtime_error(reason), subject(subject) {}
+  std::string subject;
+};
+
 // A Tcl command that runs a C++ handler. The handler gets the words after the
-// command name. An exception stops at this boundary: the handler ends, the
-// error goes to standard error, and the event loop goes on.
+// command name. An exception stops at this boundary: the command returns
+// TCL_ERROR with the exception's text as its result and the error code
+// {TWINSWEEP <command name> <subject>}, so that an error in an event's
+// handler reaches the background-error handler and the event loop goes on.
 using Handler = std::function<void(const Words& args)>;
 void create_command(const std::string& name, Handler handler);
 

@@ -52,7 +52,6 @@ class Page2Window : public AppTest {
   }
   std::string state(const std::string& w) { return tk::cget(w, "-state"); }
   std::string status() { return tk::get_var(label_Status_BarVar); }
-  void press(const std::string& button) { tk::call({button, "invoke"}); }
   int64_t dup_count(const std::string& file) {
     return as_int(conn().query_one("select dup_count from target_file where filename = ?", {file})[0]);
   }
@@ -183,6 +182,14 @@ TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
   EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
   for (auto& b : {Button_Conf_Filesize, Button_DB_Scan, Button_DB_Cancel}) EXPECT_EQ("normal", state(b)) << b;
   EXPECT_EQ("", WriterGuard::holder());
+  // The failure is shown: the status bar names the operation and the reason,
+  // the log holds the operation, "失败" and the folder.
+  EXPECT_EQ(0u, status().rfind("扫描失败：", 0)) << status();
+  EXPECT_NE(std::string::npos, status().find(gone.substr(0, gone.size() - 1))) << status();
+  const auto log = tk::tree_children(tv_Log);
+  ASSERT_FALSE(log.empty());
+  const auto last = tk::tree_values(tv_Log, log.back());
+  EXPECT_EQ((std::vector<std::string>{"扫描", "失败", gone}), std::vector<std::string>(last.begin() + 1, last.end()));
 
   home.mkdir("gone");
   home.write("gone/f", "x");

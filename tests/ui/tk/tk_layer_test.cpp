@@ -80,16 +80,32 @@ TEST_F(TkTest, HandlersGetTheirWordsUnchangedAndStopTheirOwnErrors) {
   tk::call({"event", "generate", ".b", "<<Test>>"});
   EXPECT_EQ((std::vector<std::string>{".b"}), got);
 
-  // An exception ends the handler at the boundary; the caller and the next
-  // handler go on.
+  // An exception ends the handler at the boundary: the command returns an
+  // error with its text and the error code naming the handler and its
+  // subject; from the event loop it reaches the background-error handler, and
+  // the next handler goes on.
   int after = 0;
-  tk::create_command("test_throws", [&](const tk::Words&) {
-    throw std::runtime_error("boom");
-  });
+  std::vector<std::string> background;
+  tk::create_command("test_throws", [&](const tk::Words&) { throw std::runtime_error("boom"); });
+  tk::create_command("test_fails_on", [&](const tk::Words&) { throw tk::Failure("/the/folder/", "gone"); });
   tk::create_command("test_after", [&](const tk::Words&) { ++after; });
-  EXPECT_NO_THROW(tk::call({"test_throws"}));
-  tk::call({"test_after"});
+  tk::create_command("test_bgerror", [&](const tk::Words& args) {
+    background.push_back(args.at(0).str() + "|" + tk::call({"dict", "get", args.at(1), "-errorcode"}).str());
+  });
+  tk::call({"interp", "bgerror", "", "test_bgerror"});
+  try {
+    tk::call({"test_throws"});
+    ADD_FAILURE() << "no error";
+  } catch (const tk::TkError& e) {
+    EXPECT_EQ(0u, std::string(e.what()).rfind("boom", 0)) << e.what();
+  }
+  tk::call({"after", "idle", "test_throws"});
+  tk::call({"after", "idle", "test_fails_on"});
+  tk::call({"after", "idle", "test_after"});
+  tk::update();
   EXPECT_EQ(1, after);
+  EXPECT_EQ((std::vector<std::string>{"boom|TWINSWEEP test_throws {}", "gone|TWINSWEEP test_fails_on /the/folder/"}),
+            background);
   EXPECT_FALSE(platform::exists(tmp / "x"));
 }
 

@@ -97,9 +97,9 @@ void Fn_Do_Scan_and_hashchecksum() {
     // no folder whose counts are about to change.
     status_msg = Fn_Scan_Run(db, reporter, current_scan, store.filesize_min, [] { treeview_clean_MasterPath_GoHome(); });
     DBMark_reload();
-  } catch (...) {
+  } catch (const std::exception& e) {
     // A failed scan must not leave page 2 unusable: back to idle, and the
-    // error goes on to the handler boundary, which reports it.
+    // error goes on to the handler boundary, which reports it with the folder.
     scan_state.scan_status.clear();
     try {
       tk::set_var(Button_DB_Scan_Var, Button_DB_Scan_Text);
@@ -108,7 +108,7 @@ void Fn_Do_Scan_and_hashchecksum() {
     set_state_quietly(Button_Conf_Filesize, NORMAL);
     set_state_quietly(Button_DB_Scan, NORMAL);
     set_state_quietly(Button_DB_Cancel, NORMAL);
-    throw;
+    throw tk::Failure(current_scan, e.what());
   }
   scan_state.scan_status.clear();
   guard.reset();
