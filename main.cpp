@@ -1,4 +1,4 @@
 // TwinSweep: finds duplicate files in marked folders and helps remove them.
-#include "window/app.h"
+#include "ui/app.h"
 
 int main(int argc, char** argv) { return twinsweep_main(argc, argv); }

@@ -23,7 +23,7 @@
 #include "store/reporter.h"
 #include "store/schema.h"
 #include "store/store.h"
-#include "tk/tk.h"
+#include "ui/tk/tk.h"
 
 namespace fs = std::filesystem;
 

@@ -21,7 +21,7 @@
 #include "scan/dup_finder.h"
 #include "scan/hash.h"
 #include "scan/scan_dir.h"
-#include "scan/scan_state.h"
+#include "scan/scan_run.h"
 #include "store/db.h"
 #include "store/reporter.h"
 #include "store/schema.h"
@@ -170,13 +170,11 @@ int main(int argc, char** argv) {
   Phase recount1{"first_stage4", "first scan, stage 4 (recount)", {}, nfiles, 0};
   for (int r = 0; r < repeat; ++r) {
     fresh_db();
-    scan_state = ScanState{};
-    walk.runs.push_back(seconds_of([&] { scandirdeep(rep, folder); }));
-    scan_state.scandir_list.clear();
+    walk.runs.push_back(seconds_of([&] { scandirdeep(rep, folder, Fn_Scan_Status_Msg(folder)); }));
     record.runs.push_back(seconds_of([&] { Fn_Scan_Dir(*db, rep, folder); }));
     hash.runs.push_back(seconds_of([&] { Fn_HashCheckSum_Dir(*db, rep, folder); }));
     wait_for_fresh_second(*db);
-    recount1.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep); }));
+    recount1.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep, store.filesize_min); }));
   }
   print(walk);
   print(record);
@@ -194,6 +192,14 @@ int main(int argc, char** argv) {
   print(same12);
   print(same3);
 
+  // The whole scan as the scan button runs it: stages 1 to 4 and the cache purge.
+  Phase whole{"unchanged_scan_run", "rescan unchanged, whole scan", {}, nfiles, tree.total_bytes};
+  for (int r = 0; r < repeat; ++r) {
+    wait_for_fresh_second(*db);
+    whole.runs.push_back(seconds_of([&] { Fn_Scan_Run(*db, rep, folder, store.filesize_min); }));
+  }
+  print(whole);
+
   const auto step = static_cast<int64_t>(std::max(1.0, 1.0 / changed_share));
   Phase ch12{"changed_stage12", "rescan after changes, stages 1+2", {}, nfiles, tree.total_bytes};
   Phase ch3{"changed_stage3", "rescan after changes, stage 3", {}, 0, 0};
@@ -209,7 +215,7 @@ int main(int argc, char** argv) {
     ch12.runs.push_back(seconds_of([&] { Fn_Scan_Dir(*db, rep, folder); }));
     ch3.runs.push_back(seconds_of([&] { Fn_HashCheckSum_Dir(*db, rep, folder); }));
     wait_for_fresh_second(*db);
-    ch4.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep); }));
+    ch4.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep, store.filesize_min); }));
   }
   print(ch12);
   print(ch3);
@@ -218,7 +224,7 @@ int main(int argc, char** argv) {
   Phase recount{"recount", "recount alone", {}, nfiles, 0};
   for (int r = 0; r < repeat; ++r) {
     wait_for_fresh_second(*db);
-    recount.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep); }));
+    recount.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep, store.filesize_min); }));
   }
   print(recount);
   const int64_t groups = as_int(db->query_one("select count(distinct hashchecksum) from target_file where dup_count > 1")[0]);

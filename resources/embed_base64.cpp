@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 
+#include <openssl/evp.h>
+
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::cerr << "usage: embed_base64 INPUT OUTPUT VARIABLE\n";
@@ -16,17 +18,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string b64;
-  for (size_t i = 0; i < data.size(); i += 3) {
-    unsigned v = static_cast<unsigned char>(data[i]) << 16;
-    if (i + 1 < data.size()) v |= static_cast<unsigned char>(data[i + 1]) << 8;
-    if (i + 2 < data.size()) v |= static_cast<unsigned char>(data[i + 2]);
-    b64 += abc[(v >> 18) & 63];
-    b64 += abc[(v >> 12) & 63];
-    b64 += i + 1 < data.size() ? abc[(v >> 6) & 63] : '=';
-    b64 += i + 2 < data.size() ? abc[v & 63] : '=';
-  }
+  // EVP_EncodeBlock writes 4 characters per 3 bytes (the last group padded
+  // with '=') and a final NUL, without line breaks.
+  std::string b64(4 * ((data.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(b64.data()),
+                                reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+  b64.resize(static_cast<size_t>(n));
   std::ofstream out(argv[2], std::ios::binary);
   out << "// Generated from " << argv[1] << " at build time.\n#include <string>\n";
   out << "extern const std::string " << argv[3] << ";\n";

@@ -15,7 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/unique_fd.h"
-#include "scan/scan_state.h"
+#include "scan/scan_dir.h"
 #include "store/db.h"
 #include "store/format.h"
 #include "store/reporter.h"
@@ -116,7 +116,7 @@ std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename) {
 }
 
 void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
-  const std::string& msg = scan_state.status_msg;
+  const std::string msg = Fn_Scan_Status_Msg(current_scan);
   reporter.status(msg);
 
   const Rows rows = db.query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +

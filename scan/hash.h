@@ -31,5 +31,5 @@ FileDigest Fn_HashCheckSum_File(const std::string& filename);
 std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename);
 
 // Digests every row under the folder key current_scan whose digest is absent
-// or "error"; status texts begin with scan_state.status_msg.
+// or "error"; status texts begin with Fn_Scan_Status_Msg(current_scan).
 void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_scan);

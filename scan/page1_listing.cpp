@@ -1,12 +1,16 @@
 // Folder listing with entry types, and Unicode lower-case names.
 #include "scan/page1_listing.h"
 
+#include "platform/platform.h"
+#include "scan/page1.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <sys/stat.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <system_error>
@@ -140,4 +144,24 @@ std::string lower_name(const std::string& s) {
     }
   }
   return out;
+}
+
+std::vector<std::string> Fn_Get_disklist() { return platform::drives(); }
+
+std::vector<std::string> Fn_Get_dirlist(const std::string& path) {
+  std::vector<std::string> names;
+  for (auto& e : list_folder(path, false))
+    if (e.is_dir) names.push_back(std::move(e.name));
+  return names;
+}
+
+void Fn_Sort_Names(std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  pairs.reserve(names.size());
+  // By the name as shown, so that both panes put a name with stray bytes
+  // in the same place.
+  for (auto& n : names) pairs.emplace_back(lower_name(platform::escape_invalid_utf8(n)), std::move(n));
+  // std::string compares bytes as unsigned, which is code point order for UTF-8.
+  std::sort(pairs.begin(), pairs.end());
+  for (size_t i = 0; i < pairs.size(); ++i) names[i] = std::move(pairs[i].second);
 }

@@ -12,7 +12,6 @@
 #include <system_error>
 
 #include "platform/platform.h"
-#include "scan/scan_state.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
 #include "store/format.h"
@@ -61,30 +60,30 @@ unsigned char entry_type(const std::string& path, unsigned char type) {
   return DT_REG;
 }
 
-void show_walk_progress(Reporter& reporter) {
-  const auto n = static_cast<int64_t>(scan_state.scandir_list.size());
+void show_walk_progress(Reporter& reporter, const std::vector<std::string>& list, const std::string& status_msg) {
+  const auto n = static_cast<int64_t>(list.size());
   if (n % 1000 == 0)
-    reporter.status(scan_state.status_msg + "1/4 扫描目录，已扫描 " + Fn_FormatComma(Value(n)) + "个文件 ...");
+    reporter.status(status_msg + "1/4 扫描目录，已扫描 " + Fn_FormatComma(Value(n)) + "个文件 ...");
 }
 
 // Walks the folder whose real path is `base` (ending with the separator).
 // Since only folders that are no links are entered, base + name is the real
 // path of every entry that is not a link itself.
-void walk(Reporter& reporter, const std::string& base) {
+void walk(Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg) {
   for (const DirEntry& e : list_entries(base)) {
     std::string p = base + e.name;
     try {
       unsigned char t = entry_type(p, e.type);
       if (t == DT_DIR)
-        walk(reporter, p + OS_PATHSPLITE);
+        walk(reporter, p + OS_PATHSPLITE, list, status_msg);
       else if (t == DT_LNK)
-        scan_state.scandir_list.push_back(platform::real_path(p));
+        list.push_back(platform::real_path(p));
       else
-        scan_state.scandir_list.push_back(std::move(p));
+        list.push_back(std::move(p));
     } catch (const std::exception&) {
       reporter.log("扫描目录", "失败", platform::escape_invalid_utf8(p));
     }
-    show_walk_progress(reporter);
+    show_walk_progress(reporter, list, status_msg);
   }
 }
 
@@ -125,19 +124,21 @@ void record_file(Db& db, const std::string& f, const std::string& tag) {
 
 }  // namespace
 
-std::vector<std::string>& scandirdeep(Reporter& reporter, const std::string& path) {
+std::string Fn_Scan_Status_Msg(const std::string& current_scan) { return "扫描 " + current_scan + " -> "; }
+
+std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path, const std::string& status_msg) {
   std::string base = platform::real_path(path);
   if (base.empty() || base.back() != OS_PATHSPLITE[0]) base += OS_PATHSPLITE;
-  walk(reporter, base);
-  return scan_state.scandir_list;
+  std::vector<std::string> list;
+  walk(reporter, base, list, status_msg);
+  return list;
 }
 
 void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
-  scan_state.status_msg = "扫描 " + current_scan + " -> ";
+  const std::string status_msg = Fn_Scan_Status_Msg(current_scan);
   const std::string tag = Fn_New_Scan_Tag(db);
 
-  scan_state.scandir_list.clear();
-  const std::vector<std::string>& files = scandirdeep(reporter, current_scan);
+  const std::vector<std::string> files = scandirdeep(reporter, current_scan, status_msg);
 
   const auto chkfileslen = static_cast<int64_t>(files.size());
   int64_t chkfilescounter = 1;
@@ -148,7 +149,7 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
       reporter.log("文件信息读取", "失败", platform::escape_invalid_utf8(f));
     }
     if (chkfilescounter % 1000 == 0) {
-      reporter.status(scan_state.status_msg + "2/4 核对新增或变更， 已核查 " + Fn_FormatComma(Value(chkfilescounter)) +
+      reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + Fn_FormatComma(Value(chkfilescounter)) +
                       "个文件，共" + Fn_FormatComma(Value(chkfileslen)) + "，完成" +
                       std::to_string(chkfilescounter * 100 / chkfileslen) + "% ...");
       db.commit();
@@ -163,6 +164,4 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   params.emplace_back(tag);
   db.execute("delete from target_file where " + subtree_sql("pathname") + " and scan_tag is not ?", params);
   db.commit();
-
-  std::vector<std::string>().swap(scan_state.scandir_list);
 }

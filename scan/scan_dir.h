@@ -9,13 +9,16 @@
 class Db;
 struct Reporter;
 
-// Stage 1: walks the folder `path` depth first, appending the real path of
-// every entry that is not a folder to scan_state.scandir_list (links to
-// folders are not entered and count as entries). Returns that list. A
+// The prefix of every status text of the scan of current_scan.
+std::string Fn_Scan_Status_Msg(const std::string& current_scan);
+
+// Stage 1: walks the folder `path` depth first and returns the real path of
+// every entry that is not a folder (links to folders are not entered and
+// count as entries), in walk order. Progress texts begin with status_msg. A
 // sub-folder that fails is logged ("扫描目录", "失败", its path) and skipped;
 // a failure to list `path` itself reaches the caller.
-std::vector<std::string>& scandirdeep(Reporter& reporter, const std::string& path);
+std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path, const std::string& status_msg);
 
-// Stages 1 and 2 for the folder key current_scan; sets scan_state.status_msg
-// to the scan's prefix.
+// Stages 1 and 2 for the folder key current_scan; its status texts begin with
+// Fn_Scan_Status_Msg(current_scan).
 void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan);

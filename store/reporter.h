@@ -14,6 +14,3 @@ struct Reporter {
   // window can redraw and handle input; work without a window ignores it.
   virtual void keep_alive() {}
 };
-
-// The reporter that writes into the window (Fn_Status_Update, Fn_Log_Insert).
-Reporter& window_reporter();

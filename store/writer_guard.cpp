@@ -4,7 +4,6 @@
 #include "store/db_write_lock.h"
 #include "store/store.h"
 #include "store/writer_lock.h"
-#include "tk/tk.h"
 
 static std::string g_holder;
 
@@ -36,5 +35,3 @@ WriterGuard::~WriterGuard() {
 }
 
 const std::string& WriterGuard::holder() { return g_holder; }
-
-void Fn_Writer_Busy_Warning(const std::string& reason) { tk::showwarning("操作进行中", reason); }

@@ -35,7 +35,3 @@ class WriterGuard {
   std::string blocker_;
   std::unique_ptr<ProcessWriterLock> process_lock_;
 };
-
-// Shows the refusal box of the one-writer rule: title "操作进行中" and a
-// one-line reason.
-void Fn_Writer_Busy_Warning(const std::string& reason);

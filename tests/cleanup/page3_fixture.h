@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "scan/dup_finder.h"
 #include "scan/hash.h"
 #include "store/db.h"
 #include "store/pathlevel.h"
@@ -52,15 +53,10 @@ class Page3DbTest : public FileTest {
     return path;
   }
 
-  // The duplicate recount: every digest that two or more rows of at least
-  // filesize_min bytes share gets the group's size, every other such row 1.
+  // The program's own duplicate recount, its texts kept out of rep.
   void recount() {
-    db->execute(
-        "update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
-        "target_file.hashchecksum and t.filesize >= ?1) where filesize >= ?1 and hashchecksum is not null and "
-        "hashchecksum <> 'error'",
-        {store.filesize_min});
-    db->commit();
+    RecordingReporter quiet;
+    Fn_DupFinder(*db, quiet, store.filesize_min);
   }
 
   void mark(const std::string& key) {

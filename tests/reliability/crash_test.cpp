@@ -12,7 +12,6 @@
 #include <set>
 
 #include "cleanup/clean_process.h"
-#include "scan/scan_state.h"
 #include "tests/reliability/reliability_fixture.h"
 
 namespace fs = std::filesystem;

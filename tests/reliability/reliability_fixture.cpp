@@ -9,13 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "scan/dup_finder.h"
 #include "scan/hash.h"
-#include "scan/scan_dir.h"
-#include "scan/scan_state.h"
+#include "scan/scan_run.h"
 #include "store/schema.h"
 #include "store/store.h"
-#include "window/app.h"
+#include "ui/app.h"
 
 namespace fs = std::filesystem;
 
@@ -48,12 +46,11 @@ void ReliabilityTest::SetUp() {
   db_file = data + "/velmoratwinsweep.db";
   tree = tmp.mkdir("tree") + "/";
   store.filesize_min = 0;
-  scan_state = ScanState{};
   auto db = open_db();
   Fn_DB_Initial(*db);
 }
 
-void ReliabilityTest::TearDown() { scan_state = ScanState{}; }
+void ReliabilityTest::TearDown() {}
 
 std::vector<std::string> ReliabilityTest::make_tree(int folders, int files_per_folder, int dup_every, size_t size) {
   std::vector<std::string> paths;
@@ -80,11 +77,7 @@ void ReliabilityTest::mark(const std::string& folder_key) {
 }
 
 void ReliabilityTest::full_scan(Db& db, Reporter& rep, const std::string& folder_key) {
-  scan_state = ScanState{};
-  Fn_Scan_Dir(db, rep, folder_key);
-  Fn_HashCheckSum_Dir(db, rep, folder_key);
-  Fn_DupFinder(db, rep);
-  scan_state.status_msg.clear();
+  Fn_Scan_Run(db, rep, folder_key, store.filesize_min);
 }
 
 std::string ReliabilityTest::integrity_check() {

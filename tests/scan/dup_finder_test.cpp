@@ -6,6 +6,7 @@
 #include "scan/dup_finder.h"
 #include "scan/hash.h"
 #include "scan/scan_dir.h"
+#include "scan/scan_run.h"
 #include "tests/scan/scan_fixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(DupFinder, CountsGroupsResetsFormerDuplicatesAndLeavesTheRestAlone) {
       {"/p/nohash2", 30, None, None, None},
   };
   for (auto& c : cases) put_row(c.file, c.size, c.hash, c.dup_before);
-  Fn_DupFinder(*db, rep);
+  Fn_DupFinder(*db, rep, store.filesize_min);
   for (auto& c : cases) EXPECT_EQ(c.dup_after, row(c.file)->dup_count) << c.file;
   EXPECT_EQ(std::vector<std::string>({"正在重置重复文件数据", "重复文件数量更新完成。"}), rep.statuses);
   EXPECT_FALSE(db->in_transaction());
@@ -49,19 +50,19 @@ TEST_F(DupFinder, RaisingTheMinimumKeepsCountsAndLoweringItRewritesThem) {
   put_row("/p/a", 5, text("d"));
   put_row("/p/b", 5, text("d"));
   put_row("/p/c", 50, text("d"));
-  Fn_DupFinder(*db, rep);
+  Fn_DupFinder(*db, rep, store.filesize_min);
   EXPECT_EQ(count(3), row("/p/a")->dup_count);
   store.filesize_min = 10;  // only c counts: no group of two, c is a former duplicate
-  Fn_DupFinder(*db, rep);
+  Fn_DupFinder(*db, rep, store.filesize_min);
   EXPECT_EQ(count(3), row("/p/a")->dup_count);
   EXPECT_EQ(count(1), row("/p/c")->dup_count);
   store.filesize_min = 100;
   db->execute("update target_file set dup_count = 2");
   db->commit();
-  Fn_DupFinder(*db, rep);
+  Fn_DupFinder(*db, rep, store.filesize_min);
   EXPECT_EQ(count(2), row("/p/c")->dup_count);  // below the minimum now: left as it was
   store.filesize_min = 0;
-  Fn_DupFinder(*db, rep);
+  Fn_DupFinder(*db, rep, store.filesize_min);
   for (auto f : {"/p/a", "/p/b", "/p/c"}) EXPECT_EQ(count(3), row(f)->dup_count) << f;
 }
 
@@ -77,7 +78,6 @@ TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
        {"4/4 正在重置重复文件数据", "4/4 正在更新重复文件数量，1,000个文件，共2,500，已完成40% ...",
         "4/4 正在更新重复文件数量，2,000个文件，共2,500，已完成80% ...", "4/4 重复文件数量更新完成。"}},
   };
-  scan_state.status_msg = "4/4 ";
   for (auto& c : cases) {
     SCOPED_TRACE(c.groups);
     db->execute("delete from target_file");
@@ -89,18 +89,14 @@ TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
       }
     db->commit();
     rep.statuses.clear();
-    Fn_DupFinder(*db, rep);
+    Fn_DupFinder(*db, rep, store.filesize_min, "4/4 ");
     EXPECT_EQ(c.texts, rep.statuses);
     EXPECT_EQ(2 * c.groups, as_int(db->query_one("select count(*) from target_file where dup_count = 2")[0]));
   }
 }
 
-// The full stages of a scan, as the scan command runs them.
-void scan_all(Db& db, Reporter& rep, const std::string& folder) {
-  Fn_Scan_Dir(db, rep, folder);
-  Fn_HashCheckSum_Dir(db, rep, folder);
-  Fn_DupFinder(db, rep);
-}
+// The full scan, as the scan command runs it.
+void scan_all(Db& db, Reporter& rep, const std::string& folder) { Fn_Scan_Run(db, rep, folder, store.filesize_min); }
 
 TEST_F(DupFinder, RecountInTheSameSecondAsItsScanStillResetsLoneCopies) {
   tmp.write("data/a", "same");
@@ -125,7 +121,7 @@ TEST_F(DupFinder, TagWaitsPastTimesThatRowsAlreadyCarry) {
   ++seconds;
   put_row("/p/y", 1, text("d"), None, scan_clock().now());
   seconds = 0;
-  Fn_DupFinder(*db, rep);
+  Fn_DupFinder(*db, rep, store.filesize_min);
   EXPECT_EQ(2, waits);
   EXPECT_EQ(scan_clock().now(), row("/p/x")->scan_tag);
 }

@@ -102,7 +102,7 @@ TEST_F(Hash, StageThreeTextsForNoneOneAndAHundredCandidates) {
     rep.statuses.clear();
     Fn_HashCheckSum_Dir(*db, rep, top);
     std::vector<std::string> texts;
-    for (auto& s : rep.statuses) texts.push_back(s.substr(scan_state.status_msg.size()));
+    for (auto& s : rep.statuses) texts.push_back(s.substr(Fn_Scan_Status_Msg(top).size()));
     EXPECT_EQ(c.texts, texts);
     EXPECT_FALSE(db->in_transaction());
     EXPECT_EQ(0, as_int(db->query_one("select count(*) from target_file where hashchecksum is null")[0]));

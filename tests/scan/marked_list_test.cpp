@@ -54,7 +54,7 @@ TEST_F(Marked, OrderIsByDuplicateSizeThenCountThenTheRestThenKeyAllDescending) {
   put_row("/d/3", 5, Value(std::string("y")));
   put_row("/d/4", 5, Value(std::string("y")));
   put_row("/e/big", 1000, Value(std::string("z")));
-  Fn_DupFinder(*db, rep);
+  Fn_DupFinder(*db, rep, store.filesize_min);
   Fn_Path_stat_del_all(*db);
   EXPECT_EQ(std::vector<std::string>({"/d/", "/c/", "/e/", "/b/", "/a/"}), order());
   auto d = Marked_List(*db)[0];

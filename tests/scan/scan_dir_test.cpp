@@ -138,7 +138,7 @@ TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {
     rep.statuses.clear();
     Fn_Scan_Dir(*db, rep, top);
     const std::string prefix = "扫描 " + top + " -> ";
-    EXPECT_EQ(prefix, scan_state.status_msg);
+    EXPECT_EQ(prefix, Fn_Scan_Status_Msg(top));
     std::vector<std::string> walk, record;
     for (auto& s : with(rep.statuses, "1/4")) walk.push_back(s.substr(prefix.size()));
     for (auto& s : with(rep.statuses, "2/4")) record.push_back(s.substr(prefix.size()));
@@ -146,7 +146,6 @@ TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {
     EXPECT_EQ(c.record, record);
     EXPECT_EQ(rep.statuses.size(), walk.size() + record.size());
     EXPECT_FALSE(db->in_transaction());
-    EXPECT_TRUE(scan_state.scandir_list.empty());
   }
 }
 

@@ -12,7 +12,6 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "scan/scan_state.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
 #include "store/pathlevel.h"
@@ -38,7 +37,6 @@ class ScanTest : public FileTest {
     db = std::make_unique<Db>(tmp / "t.db");
     Fn_DB_Initial(*db);
     store.filesize_min = 0;
-    scan_state = ScanState{};
     saved_clock_ = scan_clock();
     scan_clock().now = [this] { return platform::local_time_text(clock_base_ + seconds); };
     scan_clock().wait_next_second = [this] {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "settings/page5_work.h"
+#include "settings/conf.h"
 #include "store/db.h"
 #include "store/format.h"
 #include "store/schema.h"

@@ -1,1 +1,0 @@
-// Placeholder so that every library has at least one source file.

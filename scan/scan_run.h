@@ -1,0 +1,31 @@
+// The scan of one marked folder as one work function, and the recount that
+// the un-marking and the minimum-size change run on their own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class Db;
+struct Reporter;
+
+// The scan of the marked folder folder_key, in four stages:
+//
+//   1/4 walk the folder               ┐ Fn_Scan_Dir
+//   2/4 record new and changed files  ┘
+//   3/4 digest what has no digest       Fn_HashCheckSum_Dir
+//       ── before_recount() ──          (the window resets page 3 here)
+//   4/4 recount every duplicate       ┐ Fn_Recount
+//       empty the statistics cache    ┘
+//
+// Duplicates are counted among files of at least filesize_min bytes. Returns
+// the prefix of the scan's status texts as it stands at the end
+// ("扫描 <folder_key> -> 4/4 "); the caller shows it with " 已完成。" once it
+// has put its own state back. Throws when a stage fails as a whole (the
+// folder cannot be listed, the database cannot be written).
+std::string Fn_Scan_Run(Db& db, Reporter& reporter, const std::string& folder_key, int64_t filesize_min,
+                        const std::function<void()>& before_recount = {});
+
+// Recounts every duplicate (status texts begin with status_msg) and empties
+// the statistics cache, whose counts the recount has made stale.
+void Fn_Recount(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg = "");

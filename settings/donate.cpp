@@ -1,9 +1,0 @@
-// Page 5, donation: opens the payment page with the desktop's default action.
-#include "platform/platform.h"
-#include "settings/page5.h"
-#include "store/store.h"
-
-void Fn_OpenPayPal() {
-  // Detached and not waited for; whether a browser started is not shown.
-  platform::open_with_desktop(store.URL_PayPal);
-}

@@ -1,0 +1,76 @@
+// Start-up fixtures for window tests.
+#include "tests/ui/app_fixture.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+#include "store/store.h"
+#include "ui/tk/tk.h"
+#include "ui/app.h"
+
+void StartupTest::SetUp() {
+  setenv("HOME", home.path().c_str(), 1);
+  store.DevMode = 1;
+  tk::Dialogs& d = tk::dialogs();
+  saved_dialogs_ = d;
+  d.warning = [this](const std::string& t, const std::string& m) { warnings.emplace_back(t, m); };
+  d.info = [this](const std::string& t, const std::string& m) { infos.emplace_back(t, m); };
+  d.yesno = [this](const std::string& t, const std::string& m) {
+    questions.emplace_back(t, m);
+    return answer_yes;
+  };
+  d.choose_directory = [this]() { return chosen_directory; };
+}
+
+int StartupTest::start() {
+  std::string exe = platform::real_path("/proc/self/exe");
+  char* argv[] = {exe.data(), nullptr};
+  return Fn_Startup(1, argv);
+}
+
+void StartupTest::pump() { tk::update(); }
+
+void StartupTest::TearDown() {
+  // Leave nothing behind for a next start-up in the same process (when the
+  // test program runs without CTest).
+  tk::dialogs() = saved_dialogs_;
+  tk::shutdown();
+  store.conn.reset();
+  app = App{};
+  if (chdir("/") != 0) {
+  }
+}
+
+void AppTest::SetUp() {
+  StartupTest::SetUp();
+  BeforeStartup();
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(-1, start());
+}
+
+std::string data_folder(const std::string& home) { return home + "/岚舟重复文件清理"; }
+std::string database_file(const std::string& home) { return data_folder(home) + "/velmoratwinsweep.db"; }
+
+void StartupTest::click_row(const std::string& tv, const std::string& item, int times, const std::string& state) {
+  tk::call({tv, "see", item});
+  pump();
+  auto box = tk::call({tv, "bbox", item}).elements();
+  if (box.size() != 4u) {
+    ADD_FAILURE() << "row " << item << " of " << tv << " is not visible";
+    return;
+  }
+  const long long x = box[0].integer() + 5, y = box[1].integer() + box[3].integer() / 2;
+  for (int i = 0; i < times; ++i) {
+    tk::Words press{"event", "generate", tv, "<ButtonPress-1>", "-x", x, "-y", y};
+    if (!state.empty()) press.insert(press.end(), {"-state", state});
+    tk::call(press);
+    tk::call({"event", "generate", tv, "<ButtonRelease-1>", "-x", x, "-y", y});
+    pump();
+  }
+}
+
+void StartupTest::press(const std::string& button) {
+  tk::call({"after", "idle", button, "invoke"});
+  pump();
+}

@@ -1,0 +1,137 @@
+// The main window: geometry text, title, fixed size, style, notebook pages
+// and the status bar.
+#include <functional>
+
+#include "ui/widget_names.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/tk/tk.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+
+TEST(AlignStr, CentresTheWindowCuttingHalvesTowardZero) {
+  struct Case {
+    int w, h;
+    const char* expected;
+  } cases[] = {
+      {1920, 1080, "985x600+467+240"},
+      {1366, 768, "985x600+190+84"},   // 381 / 2 loses its half pixel
+      {800, 600, "985x600+-92+0"},     // -92.5 is cut toward zero, after the plus sign
+      {985, 600, "985x600+0+0"},
+      {984, 599, "985x600+0+0"},       // -0.5 cuts to 0, not -1
+  };
+  for (auto& c : cases) EXPECT_EQ(c.expected, Fn_Align_Str(c.w, c.h)) << c.w << "x" << c.h;
+}
+
+class MainWindowTest : public AppTest {
+ protected:
+  std::string place_of(const std::string& w, const std::string& key) {
+    auto info = tk::call({"place", "info", w}).elements();
+    for (size_t i = 0; i + 1 < info.size(); i += 2)
+      if (info[i].str() == key) return info[i + 1].str();
+    return "?";
+  }
+};
+
+TEST_F(MainWindowTest, RootWindowTitleGeometryAndFixedSize) {
+  EXPECT_EQ("岚舟重复文件清理软件", tk::calls({"wm", "title", RootWindow}));
+  int sw = static_cast<int>(tk::call({"winfo", "screenwidth", RootWindow}).integer());
+  int sh = static_cast<int>(tk::call({"winfo", "screenheight", RootWindow}).integer());
+  EXPECT_EQ(Fn_Align_Str(sw, sh), main_window.alignstr);
+  pump();
+  EXPECT_EQ(main_window.alignstr, tk::calls({"wm", "geometry", RootWindow}));
+  EXPECT_EQ("0 0", tk::calls({"wm", "resizable", RootWindow}));
+  // Exactly four children, the status labels beside (not inside) their frame.
+  auto children = tk::call({"winfo", "children", RootWindow}).elements();
+  std::vector<std::string> names;
+  for (auto& c : children) names.push_back(c.str());
+  EXPECT_EQ((std::vector<std::string>{MainNoteBook, frame_Status, label_Status_Bar_title, label_Status_Bar}), names);
+}
+
+TEST_F(MainWindowTest, NotebookHasTheSixPagesInOrderWithTheirTabTexts) {
+  EXPECT_EQ("985", tk::calls({MainNoteBook, "cget", "-width"}));
+  EXPECT_EQ("545", tk::calls({MainNoteBook, "cget", "-height"}));
+  const std::pair<std::string, std::string> pages[] = {
+      {MainTab, "  1、目录选取  "},  {DBTab, "  2、文件扫描  "},       {CleanTab, "  3、重复处理  "},
+      {LogTab, "  4、操作记录  "},   {ConfTab, "  5、软件设置、捐助  "}, {AboutTab, "  软件信息 和 使用简介  "},
+  };
+  auto tabs = tk::call({MainNoteBook, "tabs"}).elements();
+  ASSERT_EQ(6u, tabs.size());
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(pages[i].first, tabs[i].str());
+    EXPECT_EQ(pages[i].second, tk::calls({MainNoteBook, "tab", tabs[i], "-text"}));
+    EXPECT_EQ("sunken", tk::calls({tabs[i], "cget", "-relief"}));
+  }
+  EXPECT_EQ(MainTab, tk::calls({MainNoteBook, "select"}));
+}
+
+TEST_F(MainWindowTest, StyleThemeAndListFonts) {
+  EXPECT_EQ(fonts.os_theme, tk::calls({"ttk::style", "theme", "use"}));
+  auto heading = tk::call({"ttk::style", "lookup", "Treeview.Heading", "-font"}).elements();
+  ASSERT_EQ(3u, heading.size());
+  EXPECT_EQ(fonts.Font_TreeView_Title, heading[0].str());
+  EXPECT_EQ("10", heading[1].str());
+  EXPECT_EQ("bold", heading[2].str());
+  EXPECT_EQ(tk::Obj(tk::Words{fonts.Font_TreeView, 10}).str(), tk::calls({"ttk::style", "lookup", "Treeview", "-font"}));
+  // The family is one that is installed here (the first found of the list).
+  auto families = tk::call({"font", "families"}).elements();
+  bool installed = false;
+  for (auto& f : families) installed = installed || f.str() == fonts.Font_Label;
+  EXPECT_TRUE(installed) << fonts.Font_Label;
+  // Buttons without a font of their own get the same family.
+  EXPECT_EQ(fonts.Font_Label, tk::calls({"font", "actual", "TkDefaultFont", "-family"}));
+}
+
+TEST_F(MainWindowTest, StatusBarPlacesAndTexts) {
+  EXPECT_EQ("1", place_of(frame_Status, "-x"));
+  EXPECT_EQ("568", place_of(frame_Status, "-y"));
+  EXPECT_EQ("984", tk::calls({frame_Status, "cget", "-width"}));
+  EXPECT_EQ("32", tk::calls({frame_Status, "cget", "-height"}));
+  EXPECT_EQ("groove", tk::calls({frame_Status, "cget", "-relief"}));
+  EXPECT_EQ("7", place_of(label_Status_Bar_title, "-x"));
+  EXPECT_EQ("575", place_of(label_Status_Bar_title, "-y"));
+  EXPECT_EQ("状态：", tk::calls({label_Status_Bar_title, "cget", "-text"}));
+  EXPECT_EQ("47", place_of(label_Status_Bar, "-x"));
+  EXPECT_EQ("575", place_of(label_Status_Bar, "-y"));
+  EXPECT_EQ(label_Status_BarVar, tk::calls({label_Status_Bar, "cget", "-textvariable"}));
+  EXPECT_EQ("nw", place_of(label_Status_Bar, "-anchor"));
+}
+
+// The positions are fixed pixels, so the theme's look decides whether a
+// Chinese caption fits: on every page no button may run into another
+// button, a caption or a list placed beside it, and no button, caption or
+// list may reach past the right edge. (Text boxes are left out: their size
+// follows the metrics of the installed Chinese font, not the theme.)
+TEST_F(MainWindowTest, ButtonsFitBetweenTheirNeighboursOnEveryPage) {
+  struct Box {
+    std::string name;
+    int x, y, w, h;
+  };
+  auto geometry = [](const std::string& w) {
+    auto n = [&](const char* what) { return static_cast<int>(tk::call({"winfo", what, w}).integer()); };
+    return Box{w, n("x"), n("y"), n("width"), n("height")};
+  };
+  auto overlap = [](const Box& a, const Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  // Every widget placed on a page or on a frame placed there.
+  std::function<void(const std::string&, int)> check = [&](const std::string& parent, int right_edge) {
+    std::vector<Box> placed;
+    for (auto& s : tk::call({"place", "slaves", parent}).elements()) placed.push_back(geometry(s.str()));
+    for (auto& b : placed) {
+      const std::string kind = tk::calls({"winfo", "class", b.name});
+      if (kind == "Text") continue;
+      EXPECT_LE(b.x + b.w, right_edge) << b.name << " reaches past the edge of " << parent;
+      if (kind == "TFrame") check(b.name, b.w);
+      if (kind != "TButton") continue;
+      for (auto& o : placed) {
+        if (o.name == b.name || tk::calls({"winfo", "class", o.name}) == "Text") continue;
+        EXPECT_FALSE(overlap(b, o)) << b.name << " runs into " << o.name;
+      }
+    }
+  };
+  for (auto& tab : tk::call({MainNoteBook, "tabs"}).elements()) {
+    tk::call({MainNoteBook, "select", tab});
+    pump();
+    check(tab.str(), static_cast<int>(tk::call({"winfo", "width", tab}).integer()));
+  }
+}

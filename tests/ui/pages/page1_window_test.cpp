@@ -1,0 +1,420 @@
+// Page 1 in the real window: start state, drives, the folder tree, the
+// content list, the mark button and marking, awkward names and folders that
+// cannot be entered or listed. Clicks are real pointer events on the rows.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "ui/pages/page3/page3_widgets.h"
+#include "platform/platform.h"
+#include "scan/page1.h"
+#include "ui/pages/page1/page1_state.h"
+#include "ui/pages/page1/page1_widgets.h"
+#include "ui/pages/page2/page2_widgets.h"
+#include "store/db.h"
+#include "store/store.h"
+#include "tests/ui/app_fixture.h"
+#include "tests/support/permissions.h"
+#include "ui/tk/tk.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class Page1Window : public AppTest {
+ protected:
+  void BeforeStartup() override {
+    home.mkdir("alpha/inner");
+    home.mkdir("Beta");
+    home.write("alpha/inner/deep.txt", "abc");
+    home.write("notes.txt", "hello");
+    home.mkdir("elsewhere/target");
+    ASSERT_EQ(0, symlink((home / "elsewhere/target").c_str(), (home / "linkdir").c_str()));
+  }
+
+  Names column1(const std::string& tv) {
+    Names out;
+    for (auto& item : tk::tree_children(tv)) out.push_back(tk::tree_values(tv, item).at(0));
+    return out;
+  }
+  Names content_row(const std::string& name) {
+    for (auto& item : tk::tree_children(tv_Content))
+      if (tk::tree_values(tv_Content, item).at(0) == name) return tk::tree_values(tv_Content, item);
+    ADD_FAILURE() << "no row " << name;
+    return {};
+  }
+  std::string item_of(const std::string& tv, const std::string& shown) {
+    for (auto& item : tk::tree_children(tv))
+      if (tk::tree_values(tv, item).at(0) == shown) return item;
+    ADD_FAILURE() << "no row " << shown << " in " << tv;
+    return "";
+  }
+
+  // One press and release of the left button on the row, as a user clicks;
+  // twice in a row makes a double click.
+  void click(const std::string& tv, const std::string& shown, int times = 1) {
+    std::string item = item_of(tv, shown);
+    if (!item.empty()) click_row(tv, item, times);
+  }
+  void double_click(const std::string& tv, const std::string& shown) { click(tv, shown, 2); }
+
+  std::string path_text() { return tk::text_get(text_Path); }
+  std::string mark_state() { return tk::cget(Button_Content_Mark, "-state"); }
+  void press(const std::string& button) {
+    tk::call({button, "invoke"});
+    pump();
+  }
+  Names marked() {
+    Names out;
+    for (auto& r : conn().query("select pathname from target_path order by pathname")) out.push_back(as_text(r[0]));
+    return out;
+  }
+  Names place_xy(const std::string& w) {
+    auto info = tk::call({"place", "info", w}).elements();
+    Names xy(2);
+    for (size_t i = 0; i + 1 < info.size(); i += 2) {
+      if (info[i].str() == "-x") xy[0] = info[i + 1].str();
+      if (info[i].str() == "-y") xy[1] = info[i + 1].str();
+    }
+    return xy;
+  }
+  std::string data_dir_name() { return "岚舟重复文件清理"; }
+};
+
+TEST_F(Page1Window, AfterStartBothPanesShowHomeAndNoDriveIsChosen) {
+  EXPECT_EQ(home.path(), path_text());
+  EXPECT_EQ(home.path(), platform::current_dir());
+  EXPECT_EQ((Names{"alpha", "Beta", "elsewhere", "linkdir", data_dir_name()}), column1(wg_tv_Main_Path));
+  EXPECT_EQ("5 项", tk::get_var(labelDirCountVar));
+  EXPECT_EQ((Names{"alpha", "Beta", "elsewhere", "linkdir", data_dir_name(), "notes.txt"}), column1(tv_Content));
+  EXPECT_EQ("6 项", tk::get_var(labelContentCountVar));
+  EXPECT_EQ((Names{"linkdir", "链接", "", "", "", "", "", "", ""}), content_row("linkdir"));
+  EXPECT_EQ((Names{"notes.txt", "", "", "5 B", "", "", "", "", ""}), content_row("notes.txt"));
+  EXPECT_EQ("disabled", mark_state());
+  // The one drive of this system, not selected.
+  EXPECT_EQ((Names{"/"}), page1.list_disk);
+  std::string rb = radiobutton_disk(0);
+  EXPECT_EQ("/", tk::cget(rb, "-text"));
+  EXPECT_EQ("0", tk::calls({rb, "instate", "selected"}));
+  EXPECT_EQ((Names{"95", "10"}), place_xy(rb));
+  EXPECT_EQ("", tk::get_var(radiobuttonDiskVar));
+}
+
+TEST_F(Page1Window, WidgetsStandWhereTheLayoutPutsThem) {
+  struct Placed {
+    std::string widget;
+    Names xy;
+  } placed[] = {
+      {frame_MainTab_Path, {"10", "113"}},    {label_Disk, {"10", "10"}},
+      {label_Path, {"10", "40"}},             {text_Path, {"100", "40"}},
+      {label_Dir, {"10", "90"}},              {label_DirCount, {"55", "92"}},
+      {Button_PathUp, {"210", "85"}},         {label_Content, {"255", "90"}},
+      {label_Content_Atten, {"425", "90"}},   {label_ContentCount, {"333", "92"}},
+      {Button_Content_Mark, {"878", "85"}},   {frame_MainTab_Content, {"255", "113"}},
+  };
+  for (auto& p : placed) EXPECT_EQ(p.xy, place_xy(p.widget)) << p.widget;
+  EXPECT_EQ("106", tk::cget(text_Path, "-width"));
+  EXPECT_EQ("2", tk::cget(text_Path, "-height"));
+  EXPECT_EQ("disabled", tk::cget(text_Path, "-state"));
+  EXPECT_EQ("4", tk::cget(Button_PathUp, "-width"));
+  for (auto tv : {wg_tv_Main_Path, tv_Content}) {
+    EXPECT_EQ("19", tk::cget(tv, "-height"));
+    EXPECT_EQ("browse", tk::cget(tv, "-selectmode"));
+    EXPECT_EQ("headings", tk::cget(tv, "-show"));
+  }
+  struct Column {
+    std::string id, heading, width, anchor;
+  } columns[] = {{"c1", "名称", "175", "w"},    {"c2", "类型", "35", "center"},   {"c3", "分析", "35", "center"},
+                 {"c4", "占用容量", "76", "e"}, {"c5", "文件数量", "76", "e"},    {"c6", "非空目录数", "76", "e"},
+                 {"c7", "子目录数量", "76", "e"}, {"c8", "重复数量", "70", "e"}, {"c9", "重复容量", "70", "e"}};
+  for (auto& c : columns) {
+    EXPECT_EQ(c.heading, tk::calls({tv_Content, "heading", c.id, "-text"}));
+    EXPECT_EQ(c.width, tk::calls({tv_Content, "column", c.id, "-width"}));
+    EXPECT_EQ(c.anchor, tk::calls({tv_Content, "column", c.id, "-anchor"}));
+  }
+  EXPECT_EQ("215", tk::calls({wg_tv_Main_Path, "column", "c1", "-width"}));
+  EXPECT_EQ("名称", tk::calls({wg_tv_Main_Path, "heading", "c1", "-text"}));
+  // Bindings and commands name their handlers.
+  EXPECT_EQ("Fn_wg_tv_Main_Path_Selected", tk::calls({"bind", wg_tv_Main_Path, "<<TreeviewSelect>>"}));
+  EXPECT_EQ("tv_Content_Double1", tk::calls({"bind", tv_Content, "<Double-1>"}));
+  EXPECT_EQ("Button_ContentMark_Click", tk::cget(Button_Content_Mark, "-command"));
+}
+
+TEST_F(Page1Window, TreeSelectionShowsContentsAndDoubleClickAndUpMoveTheWorkingFolder) {
+  click(wg_tv_Main_Path, "alpha");
+  EXPECT_EQ((Names{"inner"}), column1(tv_Content));
+  EXPECT_EQ("1 项", tk::get_var(labelContentCountVar));
+  EXPECT_EQ(home.path(), path_text());  // the tree and the working folder stay
+  EXPECT_EQ(home.path(), page1.current_path);
+
+  double_click(wg_tv_Main_Path, "alpha");
+  EXPECT_EQ(home / "alpha", path_text());
+  EXPECT_EQ(home / "alpha", platform::current_dir());
+  EXPECT_EQ((Names{"inner"}), column1(wg_tv_Main_Path));
+  EXPECT_EQ("1 项", tk::get_var(labelDirCountVar));
+  EXPECT_EQ(home / "alpha", page1.current_contentPath);
+
+  // Entering a folder from the content list shows it in both panes.
+  double_click(tv_Content, "inner");
+  EXPECT_EQ(home / "alpha/inner", path_text());
+  EXPECT_TRUE(column1(wg_tv_Main_Path).empty());
+  EXPECT_EQ("0 项", tk::get_var(labelDirCountVar));
+  EXPECT_EQ((Names{"deep.txt"}), column1(tv_Content));
+
+  press(Button_PathUp);
+  EXPECT_EQ(home / "alpha", path_text());
+  EXPECT_EQ(home / "alpha", page1.current_path);
+  EXPECT_EQ((Names{"inner"}), column1(tv_Content));
+  press(Button_PathUp);
+  EXPECT_EQ(home.path(), path_text());
+  EXPECT_EQ(home.path(), page1.current_contentPath);
+  EXPECT_EQ(5u, column1(wg_tv_Main_Path).size());
+}
+
+TEST_F(Page1Window, DriveButtonGoesToTheRootAndUpStaysThere) {
+  double_click(wg_tv_Main_Path, "alpha");
+  press(radiobutton_disk(0));
+  EXPECT_EQ("/", tk::get_var(radiobuttonDiskVar));
+  EXPECT_EQ("/", path_text());
+  EXPECT_EQ("/", platform::current_dir());
+  EXPECT_EQ("/", page1.current_path);
+  EXPECT_EQ("/", page1.current_contentPath);
+  Names root = column1(wg_tv_Main_Path);
+  EXPECT_NE(root.end(), std::find(root.begin(), root.end(), "tmp"));
+  Names root_content = column1(tv_Content);
+
+  press(Button_PathUp);
+  EXPECT_EQ("/", path_text());
+  EXPECT_EQ(root, column1(wg_tv_Main_Path));
+  EXPECT_EQ(root_content, column1(tv_Content));
+  // Moving through folders does not change the chosen drive.
+  double_click(wg_tv_Main_Path, "tmp");
+  EXPECT_EQ("/tmp", path_text());
+  EXPECT_EQ("/", tk::get_var(radiobuttonDiskVar));
+  press(radiobutton_disk(0));
+  EXPECT_EQ("/", path_text());
+}
+
+TEST_F(Page1Window, MarkButtonFollowsTheSelectionAndDoubleClickDisablesIt) {
+  click(tv_Content, "notes.txt");
+  EXPECT_EQ("disabled", mark_state());
+  EXPECT_EQ(home / "notes.txt", page1.tv_Content_Selected_Value);
+  click(tv_Content, "alpha");
+  EXPECT_EQ("normal", mark_state());
+  click(tv_Content, "linkdir");
+  EXPECT_EQ("normal", mark_state());
+  EXPECT_EQ(home / "elsewhere/target", page1.tv_Content_Selected_Value);
+  // Other folder changes leave it as it is.
+  click(wg_tv_Main_Path, "Beta");
+  EXPECT_EQ("normal", mark_state());
+  double_click(wg_tv_Main_Path, "alpha");
+  EXPECT_EQ("normal", mark_state());
+  double_click(tv_Content, "inner");
+  EXPECT_EQ("disabled", mark_state());
+}
+
+TEST_F(Page1Window, DoubleClickOnAFileChangesNothingButTheButton) {
+  double_click(tv_Content, "notes.txt");
+  EXPECT_EQ("disabled", mark_state());
+  EXPECT_EQ(home.path(), path_text());
+  EXPECT_EQ(home.path(), platform::current_dir());
+  EXPECT_EQ(6u, column1(tv_Content).size());
+  EXPECT_EQ(5u, column1(wg_tv_Main_Path).size());
+}
+
+TEST_F(Page1Window, MarkingShowsOnPage2AndAsSignAndMarkingTwiceChangesNoRow) {
+  click(tv_Content, "alpha");
+  press(Button_Content_Mark);
+  EXPECT_EQ((Names{home.path() + "/alpha/"}), marked());
+  EXPECT_FALSE(conn().in_transaction());
+  // Page 2 lists it; the content list shows the sign and the (empty) figures.
+  auto rows = tk::tree_children(tv_DB);
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ(home.path() + "/alpha/", tk::tree_values(tv_DB, rows[0]).at(7));
+  EXPECT_EQ((Names{"alpha", "目录", "√", "", "0", "0", "0", "0", ""}), content_row("alpha"));
+  EXPECT_EQ("", content_row("Beta").at(2));
+  EXPECT_EQ("normal", mark_state());
+  // Page 3 is back at its home list, which holds the new folder.
+  auto home_rows = tk::tree_children(treeview_Clean_MasterPath);
+  ASSERT_EQ(1u, home_rows.size());
+  EXPECT_EQ(home.path() + "/alpha/", tk::tree_values(treeview_Clean_MasterPath, home_rows[0]).back());
+
+  Row before = conn().query_one("select pathname, markedtime from target_path");
+  press(Button_Content_Mark);
+  EXPECT_EQ(before, conn().query_one("select pathname, markedtime from target_path"));
+  EXPECT_EQ(1u, tk::tree_children(tv_DB).size());
+
+  // Below a marked folder the entries carry the sign too.
+  click(wg_tv_Main_Path, "alpha");
+  EXPECT_EQ("√", content_row("inner").at(2));
+}
+
+TEST_F(Page1Window, MarkingALinkMarksItsTargetAndRebuildsTheListShown) {
+  click(tv_Content, "linkdir");
+  press(Button_Content_Mark);
+  EXPECT_EQ((Names{home.path() + "/elsewhere/target/"}), marked());
+  EXPECT_EQ((Names{"linkdir", "链接", "√", "", "0", "0", "0", "0", ""}), content_row("linkdir"));
+  EXPECT_EQ("", content_row("elsewhere").at(2));
+
+  // The list shows a folder chosen in the tree, not the tree's own folder:
+  // that same folder is rebuilt with the new sign.
+  click(wg_tv_Main_Path, "alpha");
+  click(tv_Content, "inner");
+  press(Button_Content_Mark);
+  EXPECT_EQ(home / "alpha", page1.current_contentPath);
+  EXPECT_EQ((Names{"inner"}), column1(tv_Content));
+  EXPECT_EQ("√", content_row("inner").at(2));
+}
+
+TEST_F(Page1Window, DoubleClickWithNothingSelectedDoesNothing) {
+  // On the headings: no row is selected yet.
+  for (auto tv : {wg_tv_Main_Path, tv_Content}) {
+    for (int i = 0; i < 2; ++i) {
+      tk::call({"event", "generate", tv, "<ButtonPress-1>", "-x", 20, "-y", 5});
+      tk::call({"event", "generate", tv, "<ButtonRelease-1>", "-x", 20, "-y", 5});
+      pump();
+    }
+  }
+  EXPECT_EQ(home.path(), path_text());
+  EXPECT_EQ(5u, column1(wg_tv_Main_Path).size());
+  EXPECT_EQ(6u, column1(tv_Content).size());
+  EXPECT_EQ("", page1.tv_Content_Selected_Value);
+}
+
+class Page1AwkwardNames : public Page1Window {
+ protected:
+  void BeforeStartup() override {
+    for (auto& n : awkward) home.mkdir(n + "/sub");
+    home.mkdir(bad + "/sub");
+    home.write(std::string("a [x] $y.txt"), "12345");
+  }
+  const std::vector<std::string> awkward = {"with blanks  ", "[exec rm -rf ~]", "$HOME", "{brace", "close}",
+                                            "q\"uote's", "中文目录", "emoji 😀", "📁档案", "two\nlines"};
+  const std::string bad = std::string("bad\xff\xfe name");
+};
+
+TEST_F(Page1AwkwardNames, AreShownAsTheirOwnNamesAndCanBeEnteredAndMarked) {
+  Names tree = column1(wg_tv_Main_Path);
+  for (auto& n : awkward) EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), n)) << n;
+  // Stray bytes are shown escaped.
+  EXPECT_NE(tree.end(), std::find(tree.begin(), tree.end(), "bad\\xff\\xfe name"));
+  EXPECT_EQ((Names{"a [x] $y.txt", "", "", "5 B", "", "", "", "", ""}), content_row("a [x] $y.txt"));
+
+  for (auto& n : awkward) {
+    double_click(wg_tv_Main_Path, n);
+    EXPECT_EQ(home / n, path_text()) << n;
+    EXPECT_EQ(home / n, platform::current_dir());
+    EXPECT_EQ((Names{"sub"}), column1(wg_tv_Main_Path)) << n;
+    press(Button_PathUp);
+  }
+  double_click(wg_tv_Main_Path, "bad\\xff\\xfe name");
+  EXPECT_EQ(home / bad, platform::current_dir());
+  EXPECT_EQ(home.path() + "/bad\\xff\\xfe name", path_text());
+  EXPECT_EQ((Names{"sub"}), column1(wg_tv_Main_Path));
+  EXPECT_EQ((Names{"sub"}), column1(tv_Content));
+  press(Button_PathUp);
+
+  // The Tcl-special name is stored as it is.
+  click(tv_Content, "[exec rm -rf ~]");
+  EXPECT_EQ("normal", mark_state());
+  press(Button_Content_Mark);
+  EXPECT_EQ((Names{home.path() + "/[exec rm -rf ~]/"}), marked());
+  EXPECT_EQ("√", content_row("[exec rm -rf ~]").at(2));
+  // A folder whose name cannot be stored faithfully is not offered.
+  click(tv_Content, "bad\\xff\\xfe name");
+  EXPECT_EQ(home / bad, page1.tv_Content_Selected_Value);
+  EXPECT_EQ("disabled", mark_state());
+  press(Button_Content_Mark);
+  EXPECT_EQ(1u, marked().size());
+}
+
+// The lists show a newline as a mark on the name's one row; marking works
+// on the exact names, which page 2 lists the same way.
+TEST_F(Page1AwkwardNames, NamesWithEmojiOrANewlineAreMarkedExactlyAndShownOnOneRow) {
+  auto shown = [](const std::string& tv, const std::string& item) {
+    return tk::call({tv, "item", item, "-values"}).elements().at(0).str();
+  };
+  EXPECT_EQ("two␤lines", shown(wg_tv_Main_Path, item_of(wg_tv_Main_Path, "two\nlines")));
+  EXPECT_EQ("two␤lines", shown(tv_Content, item_of(tv_Content, "two\nlines")));
+  for (const std::string n : {"📁档案", "two\nlines"}) {
+    click(tv_Content, n);
+    EXPECT_EQ("normal", mark_state()) << n;
+    press(Button_Content_Mark);
+  }
+  EXPECT_EQ((Names{home.path() + "/two\nlines/", home.path() + "/📁档案/"}), marked());
+  EXPECT_EQ("√", content_row("📁档案").at(2));
+  EXPECT_EQ("√", content_row("two\nlines").at(2));
+  // Page 2: one row per folder, its key column exact, its text on one line.
+  Names keys, texts;
+  for (auto& item : tk::tree_children(tv_DB)) {
+    keys.push_back(tk::tree_values(tv_DB, item).at(7));
+    texts.push_back(tk::call({tv_DB, "item", item, "-values"}).elements().at(7).str());
+  }
+  std::sort(keys.begin(), keys.end());
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(marked(), keys);
+  EXPECT_EQ((Names{home.path() + "/two␤lines/", home.path() + "/📁档案/"}), texts);
+}
+
+TEST_F(Page1Window, CountsUseThousandsSeparators) {
+  for (int i = 0; i < 1200; ++i) home.mkdir("many/d" + std::to_string(i));
+  double_click(wg_tv_Main_Path, "Beta");  // leave home, so that it is listed afresh
+  press(Button_PathUp);
+  double_click(wg_tv_Main_Path, "many");
+  EXPECT_EQ("1,200 项", tk::get_var(labelDirCountVar));
+  EXPECT_EQ("1,200 项", tk::get_var(labelContentCountVar));
+  Names tree = column1(wg_tv_Main_Path);
+  EXPECT_EQ("d0", tree.front());
+  EXPECT_EQ("d1", tree[1]);
+  EXPECT_EQ("d10", tree[2]);
+}
+
+TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveThePanesAsDescribed) {
+  home.mkdir("locked/sub");
+  home.mkdir("enter_only/sub");
+  home.mkdir("list_only/sub");
+  home.write("list_only/file", "x");
+  double_click(wg_tv_Main_Path, "Beta");
+  press(Button_PathUp);  // home listed afresh, with the new folders
+  PermissionsEnforced guard;
+  if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
+  chmod((home / "locked").c_str(), 0);
+  chmod((home / "enter_only").c_str(), 0111);
+  chmod((home / "list_only").c_str(), 0444);
+  const Names home_tree = column1(wg_tv_Main_Path);
+  const std::string home_count = tk::get_var(labelDirCountVar);
+
+  // Cannot be entered: nothing changes (the first click showed its empty
+  // listing failure in the content list only).
+  double_click(wg_tv_Main_Path, "locked");
+  EXPECT_EQ(home.path(), path_text());
+  EXPECT_EQ(home.path(), platform::current_dir());
+  EXPECT_EQ(home_tree, column1(wg_tv_Main_Path));
+  EXPECT_TRUE(column1(tv_Content).empty());
+
+  // Listed but its file's size cannot be read: the content list is empty,
+  // its count unchanged, and the folder is not remembered as shown.
+  click(wg_tv_Main_Path, "alpha");
+  const std::string count_before = tk::get_var(labelContentCountVar);
+  click(wg_tv_Main_Path, "list_only");
+  EXPECT_TRUE(column1(tv_Content).empty());
+  EXPECT_EQ(count_before, tk::get_var(labelContentCountVar));
+  EXPECT_EQ("", page1.current_contentPath);
+  chmod((home / "list_only").c_str(), 0755);
+  Listbox_Content_reload(home / "list_only");  // asked again: built this time
+  EXPECT_EQ((Names{"sub", "file"}), column1(tv_Content));
+
+  // Entered but not listed: the working folder and the path text move, the
+  // tree is empty and keeps its count and folder.
+  double_click(wg_tv_Main_Path, "enter_only");
+  EXPECT_EQ(home / "enter_only", path_text());
+  EXPECT_EQ(home / "enter_only", platform::current_dir());
+  EXPECT_TRUE(column1(wg_tv_Main_Path).empty());
+  EXPECT_EQ(home_count, tk::get_var(labelDirCountVar));
+  EXPECT_EQ(home.path(), page1.current_path);
+  chmod((home / "locked").c_str(), 0755);
+  chmod((home / "enter_only").c_str(), 0755);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// Page 2 through the real window: the list and its count, the selection and
+// the buttons, the scan command with its refusals, states and final text,
+// a failed scan, the un-marking and the statistics-cache purge.
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "ui/pages/page2/page2.h"
+#include "ui/pages/page2/page2_widgets.h"
+#include "ui/pages/page2/page2_state.h"
+#include "scan/scan_tag.h"
+#include "ui/pages/page5/page5_widgets.h"
+#include "store/path_stat.h"
+#include "store/store.h"
+#include "ui/widget_names.h"
+#include "store/writer_guard.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/tk/tk.h"
+
+namespace {
+
+class Page2Window : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    if (HasFatalFailure()) return;
+    data = home.mkdir("data") + "/";
+    // Runs at every status text, that is inside the long operations.
+    tk::create_command("test_on_status", [this](const tk::Words&) {
+      statuses.push_back(status());
+      if (on_status) on_status();
+    });
+    tk::call({"trace", "add", "variable", label_Status_BarVar, "write", "test_on_status"});
+  }
+
+  void mark(const std::string& key) {
+    conn().execute("insert into target_path (pathname) values (?)", {key});
+    conn().commit();
+  }
+  std::vector<std::vector<std::string>> rows() {
+    std::vector<std::vector<std::string>> out;
+    for (auto& item : tk::tree_children(tv_DB)) out.push_back(tk::tree_values(tv_DB, item));
+    return out;
+  }
+  // Selects the row of a folder key as a click does, and lets the handler run.
+  void select(const std::string& key) {
+    for (auto& item : tk::tree_children(tv_DB))
+      if (tk::tree_values(tv_DB, item).at(7) == key) tk::tree_selection_set(tv_DB, {item});
+    pump();
+  }
+  std::string state(const std::string& w) { return tk::cget(w, "-state"); }
+  std::string status() { return tk::get_var(label_Status_BarVar); }
+  int64_t dup_count(const std::string& file) {
+    return as_int(conn().query_one("select dup_count from target_file where filename = ?", {file})[0]);
+  }
+
+  // The scan's final text, which page 3's reset right after it may replace.
+  bool shown(const std::string& text) { return std::find(statuses.begin(), statuses.end(), text) != statuses.end(); }
+
+  std::string data;
+  std::function<void()> on_status;
+  std::vector<std::string> statuses;  // every status text, in order
+};
+
+TEST_F(Page2Window, ListShowsEveryMarkedFolderWithItsStatisticsAndAPlainCount) {
+  EXPECT_TRUE(rows().empty());
+  EXPECT_EQ("0 项", tk::get_var(label_Mark_CountVar));
+  EXPECT_EQ("disabled", state(Button_DB_Scan));
+  EXPECT_EQ("disabled", state(Button_DB_Cancel));
+  EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
+
+  for (int i = 0; i < 1234; ++i) conn().execute("insert into target_path (pathname) values (?)", {"/m/" + std::to_string(i) + "/"});
+  conn().commit();
+  press(Button_DB_Reload);
+  EXPECT_EQ("1234 项", tk::get_var(label_Mark_CountVar));
+  auto r = rows();
+  ASSERT_EQ(1234u, r.size());
+  EXPECT_EQ(std::vector<std::string>({"0 B", "0", "0", "0 B", "0", "0%", "0", "/m/999/"}), r[0]);
+}
+
+TEST_F(Page2Window, SelectionEnablesTheButtonsAndSurvivesARebuild) {
+  mark("/a/");
+  mark("/b/");
+  DBMark_reload();
+  select("/a/");
+  EXPECT_EQ("/a/", scan_state.tv_DB_Selected_Path_Value);
+  EXPECT_EQ("normal", state(Button_DB_Scan));
+  EXPECT_EQ("normal", state(Button_DB_Cancel));
+
+  tk::set_state(Button_DB_Scan, "disabled");
+  press(Button_DB_Reload);
+  pump();  // the re-selection's event runs the handler once more
+  auto sel = tk::tree_selection(tv_DB);
+  ASSERT_EQ(1u, sel.size());
+  EXPECT_EQ("/a/", tk::tree_values(tv_DB, sel[0]).at(7));
+  EXPECT_EQ("normal", state(Button_DB_Scan));
+}
+
+TEST_F(Page2Window, ScanRecordsHashesRecountsAndEndsWithItsFinalText) {
+  home.write("data/one", "same content");
+  home.write("data/sub/two", "same content");
+  home.write("data/three", "other");
+  mark(data);
+  DBMark_reload();
+  select(data);
+
+  // What the window shows while the stages run.
+  std::set<std::string> seen;
+  on_status = [&] {
+    if (scan_state.scan_status != "B") return;
+    seen.insert(tk::get_var(Button_DB_Scan_Var) + "|" + state(Button_Conf_Filesize) + state(Button_DB_Scan) +
+                state(Button_DB_Cancel));
+  };
+  press(Button_DB_Scan);
+  on_status = nullptr;
+  EXPECT_EQ(std::set<std::string>({"正在扫描...|disableddisableddisabled"}), seen);
+
+  EXPECT_TRUE(shown("扫描 " + data + " -> 4/4  已完成。"));
+  EXPECT_EQ("", scan_state.scan_status);
+  EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
+  for (auto& b : {Button_Conf_Filesize, Button_DB_Scan, Button_DB_Cancel}) EXPECT_EQ("normal", state(b)) << b;
+  EXPECT_EQ(std::vector<std::vector<std::string>>({{"29 B", "3", "3", "24 B", "2", "66%", "2", data}}), rows());
+  EXPECT_EQ(2, dup_count(data + "one"));
+  EXPECT_EQ("0 项", tk::get_var(label_Log_CountVar));
+  EXPECT_TRUE(warnings.empty());
+
+  // A rescan with one copy gone: the other copy is no duplicate any more.
+  unlink((data + "sub/two").c_str());
+  press(Button_DB_Scan);
+  EXPECT_EQ(1, dup_count(data + "one"));
+  EXPECT_EQ(std::vector<std::vector<std::string>>({{"17 B", "2", "2", "0 B", "0", "0%", "1", data}}), rows());
+}
+
+TEST_F(Page2Window, ScanRefusesWithoutASelectionAndWhileOneRuns) {
+  Fn_Do_Scan_and_hashchecksum();
+  ASSERT_EQ(1u, warnings.size());
+  EXPECT_EQ(std::make_pair(std::string("无法启动扫描"), std::string("请先选择一个目录。")), warnings[0]);
+  EXPECT_EQ("disabled", state(Button_DB_Scan));
+  EXPECT_EQ("normal", state(Button_Conf_Filesize));
+
+  home.write("data/f", "x");
+  mark(data);
+  mark("/other/");
+  DBMark_reload();
+  select(data);
+  bool nested = false;
+  on_status = [&] {
+    if (nested || scan_state.scan_status != "B") return;
+    nested = true;
+    Fn_Do_Scan_and_hashchecksum();  // the guard behind the disabled button
+    select("/other/");              // remembered, but enables nothing
+    EXPECT_EQ("disabled", state(Button_DB_Scan));
+    EXPECT_EQ("disabled", state(Button_DB_Cancel));
+  };
+  press(Button_DB_Scan);
+  on_status = nullptr;
+  ASSERT_EQ(2u, warnings.size());
+  EXPECT_EQ("无法启动扫描", warnings[1].first);
+  EXPECT_EQ("同一时间只能扫描一个目录。\n请在当前扫描结束后，再开始下一个扫描。", warnings[1].second);
+  EXPECT_TRUE(shown("扫描 " + data + " -> 4/4  已完成。"));  // the run kept its own folder
+  EXPECT_EQ("/other/", scan_state.tv_DB_Selected_Path_Value);
+
+  // Another writer holds the guard: refused before anything changes.
+  WriterGuard other("test");
+  press(Button_DB_Scan);
+  ASSERT_EQ(3u, warnings.size());
+  EXPECT_EQ("无法启动扫描", warnings[2].first);
+  EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
+  EXPECT_EQ("normal", state(Button_DB_Scan));
+}
+
+TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
+  const std::string gone = home.mkdir("gone") + "/";
+  mark(gone);
+  DBMark_reload();
+  select(gone);
+  rmdir(gone.c_str());
+  press(Button_DB_Scan);
+  EXPECT_EQ("", scan_state.scan_status);
+  EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
+  for (auto& b : {Button_Conf_Filesize, Button_DB_Scan, Button_DB_Cancel}) EXPECT_EQ("normal", state(b)) << b;
+  EXPECT_EQ("", WriterGuard::holder());
+  // The failure is shown: the status bar names the operation and the reason,
+  // the log holds the operation, "失败" and the folder.
+  EXPECT_EQ(0u, status().rfind("扫描失败：", 0)) << status();
+  EXPECT_NE(std::string::npos, status().find(gone.substr(0, gone.size() - 1))) << status();
+  const auto log = tk::tree_children(tv_Log);
+  ASSERT_FALSE(log.empty());
+  const auto last = tk::tree_values(tv_Log, log.back());
+  EXPECT_EQ((std::vector<std::string>{"扫描", "失败", gone}), std::vector<std::string>(last.begin() + 1, last.end()));
+
+  home.mkdir("gone");
+  home.write("gone/f", "x");
+  press(Button_DB_Scan);
+  EXPECT_TRUE(shown("扫描 " + gone + " -> 4/4  已完成。"));
+}
+
+TEST_F(Page2Window, UnmarkingRemovesTheFolderAndItsFilesFromEveryCount) {
+  const std::string a = home.mkdir("a") + "/", b = home.mkdir("b") + "/";
+  home.write("a/x", "copy");
+  home.write("b/y", "copy");
+  mark(a);
+  mark(b);
+  DBMark_reload();
+  for (auto& key : {a, b}) {
+    select(key);
+    press(Button_DB_Scan);
+  }
+  ASSERT_EQ(2, dup_count(b + "y"));
+  select(a);
+
+  bool selected_meanwhile = false;
+  on_status = [&] {
+    if (selected_meanwhile) return;
+    selected_meanwhile = true;
+    select(b);  // during the recount: must not enable the buttons
+    EXPECT_EQ("disabled", state(Button_DB_Scan));
+    EXPECT_EQ("disabled", state(Button_Conf_Filesize));
+  };
+  press(Button_DB_Cancel);
+  on_status = nullptr;
+  EXPECT_TRUE(selected_meanwhile);
+  EXPECT_EQ(1, dup_count(b + "y"));
+  EXPECT_TRUE(conn().query("select 1 from target_file where filename = ?", {a + "x"}).empty());
+  auto r = rows();
+  ASSERT_EQ(1u, r.size());
+  EXPECT_EQ(b, r[0].at(7));
+  EXPECT_EQ("0", r[0].at(4));
+  EXPECT_EQ("", scan_state.tv_DB_Selected_Path_Value);
+  EXPECT_EQ("disabled", state(Button_DB_Scan));
+  EXPECT_EQ("disabled", state(Button_DB_Cancel));
+  EXPECT_EQ("normal", state(Button_Conf_Filesize));
+
+  // Refused while another writer holds the guard, before anything changes.
+  select(b);
+  WriterGuard other("test");
+  press(Button_DB_Cancel);
+  ASSERT_EQ(1u, warnings.size());
+  EXPECT_EQ("操作进行中", warnings[0].first);
+  EXPECT_EQ(1u, rows().size());
+  EXPECT_EQ(b, scan_state.tv_DB_Selected_Path_Value);
+  EXPECT_EQ("normal", state(Button_DB_Cancel));
+}
+
+TEST_F(Page2Window, RefreshReadsTheCacheAndPurgeRecomputesIt) {
+  home.write("data/f", "12345");
+  mark(data);
+  DBMark_reload();
+  select(data);
+  press(Button_DB_Scan);
+  ASSERT_EQ("5 B", rows().at(0).at(0));
+  // Rows removed behind the cache's back, as a cleanup on page 3 does.
+  conn().execute("delete from target_file");
+  conn().commit();
+  press(Button_DB_Reload);
+  EXPECT_EQ("5 B", rows().at(0).at(0));
+  press(Button_DB_CleanPathStatCache);
+  EXPECT_EQ("0 B", rows().at(0).at(0));
+  EXPECT_EQ("1 项", tk::get_var(label_Mark_CountVar));
+}
+
+}  // namespace

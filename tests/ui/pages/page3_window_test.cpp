@@ -1,0 +1,443 @@
+// Page 3 in the real window: the home list after start-up, navigation by
+// clicks and keys, related folders, the selection buttons, a delete run
+// answered by the test, the archive warnings, the one-writer guard, opening
+// a folder, and a newer request overtaking a running rebuild.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "ui/pages/page3/page3.h"
+#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_widgets.h"
+#include "platform/platform.h"
+#include "ui/pages/page5/page5_widgets.h"
+#include "scan/hash.h"
+#include "store/db.h"
+#include "store/pathlevel.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "ui/widget_names.h"
+#include "store/writer_guard.h"
+#include "tests/support/file_rows.h"
+#include "tests/ui/app_fixture.h"
+#include "tests/support/recording_reporter.h"
+#include "ui/tk/tk.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names sorted(Names n) {
+  std::sort(n.begin(), n.end());
+  return n;
+}
+
+class Page3Window : public AppTest {
+ protected:
+  // The marked folder M holds a pair (a/x.txt, b/x.txt) and one copy of a
+  // second pair whose other copy lies in O, outside every marked folder.
+  // Names with a blank and Chinese characters go over whole everywhere.
+  void BeforeStartup() override {
+    M = home.mkdir("数据 m") + "/";
+    O = home.mkdir("other o") + "/";
+    fs::create_directories(data_folder(home.path()));
+    Db db(database_file(home.path()));
+    Fn_DB_Initial(db);
+    ax = record(db, M + "a/x.txt", "pair one");
+    bx = record(db, M + "b/x.txt", "pair one");
+    ay = record(db, M + "a/y.txt", "pair two!");
+    oy = record(db, O + "y.txt", "pair two!");
+    record(db, M + "c/single.txt", "alone");
+    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
+               "target_file.hashchecksum)");
+    db.execute("insert into target_path (pathname) values (?)", {M});
+    db.commit();
+  }
+
+  std::string record(Db& db, const std::string& path, const std::string& content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    struct stat st{};
+    stat(path.c_str(), &st);
+    RecordingReporter r;
+    insert_file_row(db, path, static_cast<int64_t>(st.st_size), Fn_HashCheckSum(r, path), None,
+                    static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9);
+    return path;
+  }
+
+  void show_page() {
+    tk::call({MainNoteBook, "select", CleanTab});
+    pump();
+  }
+  Names column(const std::string& tv, size_t c) {
+    Names out;
+    for (auto& item : tk::tree_children(tv)) out.push_back(tk::tree_values(tv, item).at(c));
+    return out;
+  }
+  std::string item_of(const std::string& tv, size_t c, const std::string& shown) {
+    for (auto& item : tk::tree_children(tv))
+      if (tk::tree_values(tv, item).at(c) == shown) return item;
+    ADD_FAILURE() << "no row " << shown << " in " << tv;
+    return "";
+  }
+  // Press and release of the left button on a row; twice makes a double click.
+  void click(const std::string& tv, size_t c, const std::string& shown, int times = 1, const std::string& state = "") {
+    show_page();
+    std::string item = item_of(tv, c, shown);
+    if (!item.empty()) click_row(tv, item, times, state);
+  }
+  void key(const std::string& tv, const std::string& keysym) {
+    show_page();
+    tk::call({"focus", "-force", tv});
+    pump();
+    tk::call({"event", "generate", tv, "<KeyPress-" + keysym + ">"});
+    pump();
+  }
+  void press(const std::string& button) {
+    tk::call({button, "invoke"});
+    pump();
+  }
+  std::string state(const std::string& w) { return tk::cget(w, "-state"); }
+  std::string status_text() { return tk::get_var(label_Status_BarVar); }
+  Names file_paths() { return column(treeview_Clean_File, 1); }
+  Names selected_paths() {
+    Names out;
+    for (auto& item : tk::tree_selection(treeview_Clean_File)) out.push_back(tk::tree_values(treeview_Clean_File, item).at(1));
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  std::string M, O, ax, bx, ay, oy;
+};
+
+TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
+  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), "主列表");
+  EXPECT_EQ(page3.Clean_CurrentPath_value, "主列表");
+  EXPECT_EQ(page3.treeview_Master_Selected_Path, "main");
+  EXPECT_EQ(column(treeview_Clean_MasterPath, 4), Names{M});
+  // 目录容量, ▼重复容量, 重复项, 子目录 of the marked folder.
+  auto row = tk::tree_values(treeview_Clean_MasterPath, tk::tree_children(treeview_Clean_MasterPath).at(0));
+  EXPECT_EQ(Names(row.begin(), row.begin() + 4), (Names{"30 B", "25 B", "3", "3"}));
+  EXPECT_EQ(tk::get_var(label_Clean_Master_Path_Count), "1 项");
+  EXPECT_EQ(tk::get_var(label_Clean_RelativePath_Count_Value), "0 项");
+  EXPECT_EQ(tk::get_var(label_Clean_File_CountVar), "0 项");
+  EXPECT_TRUE(tk::tree_children(treeview_Clean_File).empty());
+  for (auto& b : {button_Clean_PathUp, button_Clean_Master_Home, button_Clean_Master_OpenDir,
+                  button_Clean_Relative_be_Master, button_Clean_Relative_OpenDir})
+    EXPECT_EQ(state(b), "disabled") << b;
+  EXPECT_EQ(state(text_Clean_CurrentPath), "disabled");
+  EXPECT_EQ(tk::cget(treeview_Clean_File, "-selectmode"), "extended");
+  EXPECT_EQ(tk::cget(treeview_Clean_MasterPath, "-selectmode"), "browse");
+  EXPECT_EQ(tk::cget(treeview_Clean_RelativePath, "-selectmode"), "browse");
+  // Column headings, widths and anchors of the three lists.
+  struct Col {
+    std::string tv, id, heading, anchor;
+    int width;
+  };
+  for (const Col& c : {Col{treeview_Clean_MasterPath, "c2", "▼重复容量", "e", 75},
+                       Col{treeview_Clean_MasterPath, "c5", "目录", "w", 165},
+                       Col{treeview_Clean_RelativePath, "c3", "占比", "e", 40},
+                       Col{treeview_Clean_RelativePath, "c5", "目录", "w", 250},
+                       Col{treeview_Clean_File, "c1", "▼容量-校验码", "e", 143},
+                       Col{treeview_Clean_File, "c2", "文件", "w", 792}}) {
+    EXPECT_EQ(tk::calls({c.tv, "heading", c.id, "-text"}), c.heading);
+    EXPECT_EQ(tk::calls({c.tv, "column", c.id, "-anchor"}), c.anchor);
+    EXPECT_EQ(tk::call({c.tv, "column", c.id, "-width"}).integer(), c.width);
+  }
+  // Buttons of both rows, left to right.
+  for (auto [b, x, y] : std::vector<std::tuple<std::string, int, int>>{
+           {button_Clean_PathUp, 238, 68}, {button_Clean_Master_Home, 272, 68}, {button_Clean_Master_OpenDir, 365, 68},
+           {button_Clean_Relative_be_Master, 770, 68}, {button_Clean_Relative_OpenDir, 880, 68},
+           {button_Clean_File_Select_None, 340, 245}, {button_Clean_File_Move2Purge, 788, 245},
+           {button_Clean_File_Remove, 880, 245}}) {
+    auto info = tk::call({"place", "info", b}).elements();
+    std::map<std::string, std::string> opt;
+    for (size_t i = 0; i + 1 < info.size(); i += 2) opt[info[i].str()] = info[i + 1].str();
+    EXPECT_EQ(opt["-x"], std::to_string(x)) << b;
+    EXPECT_EQ(opt["-y"], std::to_string(y)) << b;
+  }
+}
+
+TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
+  click(treeview_Clean_MasterPath, 4, M);
+  EXPECT_EQ(page3.treeview_Master_Selected_Path, M);
+  EXPECT_EQ(state(button_Clean_Master_OpenDir), "normal");
+  Names files = file_paths();
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, sorted({ax, ay, bx, oy}));  // every copy, the one in O too
+  EXPECT_EQ(tk::get_var(label_Clean_File_CountVar), "4 项");
+  EXPECT_EQ(column(treeview_Clean_RelativePath, 4), (Names{O, M + "a/", M + "b/"}));
+  EXPECT_EQ(tk::get_var(label_Clean_RelativePath_Count_Value), "3 项");
+
+  click(treeview_Clean_MasterPath, 4, M, 2);  // double click enters
+  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), M);
+  EXPECT_EQ(column(treeview_Clean_MasterPath, 4), (Names{"a", "b"}));  // c holds no duplicate
+  EXPECT_EQ(tk::get_var(label_Clean_Master_Path_Count), "2 项");
+  EXPECT_EQ(state(button_Clean_PathUp), "normal");
+  EXPECT_EQ(state(button_Clean_Master_Home), "normal");
+
+  click(treeview_Clean_MasterPath, 4, "b");
+  key(treeview_Clean_MasterPath, "Return");
+  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), M + "b/");
+  EXPECT_EQ(file_paths(), (Names{bx, ax}));  // the copy under the main folder first
+  EXPECT_EQ(status_text(), "正在统计 " + M + "b/ 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
+
+  key(treeview_Clean_MasterPath, "Left");  // up to M
+  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), M);
+  key(treeview_Clean_MasterPath, "BackSpace");  // M is marked: home
+  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), "主列表");
+  EXPECT_EQ(tk::get_var(label_Clean_File_CountVar), "0 项");
+  key(treeview_Clean_MasterPath, "BackSpace");  // nothing further
+  EXPECT_EQ(page3.Clean_CurrentPath_value, "主列表");
+  EXPECT_EQ(column(treeview_Clean_MasterPath, 4), Names{M});
+}
+
+TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
+  click(treeview_Clean_MasterPath, 4, M);
+  click(treeview_Clean_RelativePath, 4, O);
+  EXPECT_EQ(page3.treeview_Relative_Selected_Path, O);
+  EXPECT_EQ(state(button_Clean_Relative_be_Master), "normal");
+  EXPECT_EQ(file_paths(), (Names{ay, oy}));
+  Names shown = column(treeview_Clean_File, 0);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].rfind("9 B ┬", 0), 0u) << shown[0];
+  EXPECT_EQ(shown[1].rfind("└", 0), 0u) << shown[1];
+
+  // The selection buttons by flag: ay lies in M (A), oy in the related folder (C).
+  press(button_Clean_File_Select_Relative);
+  EXPECT_EQ(selected_paths(), Names{oy});
+  press(button_Clean_File_Select_Toggle);
+  EXPECT_EQ(selected_paths(), Names{ay});
+  press(button_Clean_File_Select_NotMaster);
+  EXPECT_EQ(selected_paths(), Names{oy});
+  press(button_Clean_File_Select_Master);
+  EXPECT_EQ(selected_paths(), Names{ay});
+  press(button_Clean_File_Select_None);
+  EXPECT_TRUE(selected_paths().empty());
+
+  // Selecting the main folder's row again drops the related folder.
+  click(treeview_Clean_MasterPath, 4, M);
+  EXPECT_TRUE(page3.treeview_Relative_Selected_Path.empty());
+  EXPECT_TRUE(tk::tree_selection(treeview_Clean_RelativePath).empty());
+  EXPECT_EQ(file_paths().size(), 4u);
+
+  click(treeview_Clean_RelativePath, 4, O);
+  press(button_Clean_Relative_be_Master);
+  EXPECT_EQ(page3.treeview_Master_Selected_Path, O);
+  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), O);
+  EXPECT_EQ(file_paths(), (Names{oy, ay}));  // the main folder's copy first
+  EXPECT_EQ(column(treeview_Clean_RelativePath, 4), (Names{M + "a/"}));
+  // With no related folder chosen the button only disables itself.
+  press(button_Clean_Relative_be_Master);
+  EXPECT_EQ(state(button_Clean_Relative_be_Master), "disabled");
+  EXPECT_EQ(page3.treeview_Master_Selected_Path, O);
+}
+
+TEST_F(Page3Window, ADeleteRunLeavesDiskDatabaseAndListConsistent) {
+  click(treeview_Clean_MasterPath, 4, M);
+  click(treeview_Clean_File, 1, bx);
+  click(treeview_Clean_File, 1, oy, 1, "4");  // 4: the Control modifier  // Ctrl-click adds a row
+  ASSERT_EQ(selected_paths(), sorted({bx, oy}));
+
+  answer_yes = false;
+  press(button_Clean_File_Remove);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0], (std::pair<std::string, std::string>{"文件删除确认", "共删除2个文件，请确认。"}));
+  EXPECT_TRUE(fs::exists(bx) && fs::exists(oy));
+  EXPECT_EQ(selected_paths(), sorted({bx, oy}));  // "no" keeps the selection
+  EXPECT_TRUE(tk::tree_children(tv_Log).empty());
+
+  answer_yes = true;
+  press(button_Clean_File_Remove);
+  EXPECT_FALSE(fs::exists(bx));
+  EXPECT_FALSE(fs::exists(oy));
+  EXPECT_TRUE(fs::exists(ax) && fs::exists(ay));
+  Db& db = conn();
+  EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {bx}).empty());
+  EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {oy}).empty());
+  EXPECT_EQ(as_int(db.query_one("select dup_count from target_file where filename = ?", {ax})[0]), 1);
+  EXPECT_EQ(as_int(db.query_one("select count(*) from path_stat where pathname = ?", {M})[0]), 0);
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0], (std::pair<std::string, std::string>{"删除处理结果", "成功：2；失败：0。"}));
+  EXPECT_EQ(status_text(), "已执行2 个重复文件 删除。成功：2 ；失败：0 。");
+  // Both pairs are down to one copy: the rebuilt list is empty.
+  EXPECT_TRUE(file_paths().empty());
+  EXPECT_EQ(tk::get_var(label_Clean_File_CountVar), "0 项");
+  Names logged = column(tv_Log, 3);
+  EXPECT_EQ(logged, (Names{oy, bx}));  // by path: "o" before "数"
+  EXPECT_EQ(column(tv_Log, 2), (Names{"\xEF\xB8\x8F" "已删除", "\xEF\xB8\x8F" "已删除"}));
+  // The folder lists keep their old figures until they are rebuilt.
+  EXPECT_EQ(column(treeview_Clean_MasterPath, 2), Names{"3"});
+  tk::call({"treeview_clean_MasterPath_GoHome"});
+  pump();
+  EXPECT_EQ(column(treeview_Clean_MasterPath, 2), Names{"0"});
+}
+
+TEST_F(Page3Window, WarningsBeforeAnyWork) {
+  // Archive with no archive folder: its own warning, whatever is selected.
+  store.purge_dir.reset();
+  press(button_Clean_File_Move2Purge);
+  press(button_Clean_File_Remove);
+  EXPECT_EQ(warnings, (std::vector<std::pair<std::string, std::string>>{
+                          {"归档失败", "请先到<软件设置>标签设置归档目录。"},
+                          {"没有需要处理的文件", "请先选择要删除的文件。"}}));
+  store.purge_dir = home.mkdir("archive");
+  press(button_Clean_File_Move2Purge);
+  EXPECT_EQ(warnings.back(), (std::pair<std::string, std::string>{"没有需要处理的文件", "请先选择要归档的文件。"}));
+  // Another writer at work: refused before the question.
+  click(treeview_Clean_MasterPath, 4, M);
+  click(treeview_Clean_File, 1, bx);
+  {
+    WriterGuard scan("扫描");
+    press(button_Clean_File_Remove);
+  }
+  EXPECT_EQ(warnings.back().first, "操作进行中");
+  EXPECT_TRUE(questions.empty());
+  EXPECT_TRUE(fs::exists(bx));
+  // Selection buttons on an empty list change nothing.
+  tk::call({"treeview_clean_MasterPath_GoHome"});
+  pump();
+  for (auto& b : {button_Clean_File_Select_Toggle, button_Clean_File_Select_NotMaster}) press(b);
+  EXPECT_TRUE(tk::tree_selection(treeview_Clean_File).empty());
+}
+
+TEST_F(Page3Window, ArchiveRunMovesTheSelectedCopy) {
+  store.purge_dir = home.mkdir("archive");
+  click(treeview_Clean_MasterPath, 4, M);
+  click(treeview_Clean_File, 1, oy);
+  press(button_Clean_File_Move2Purge);
+  EXPECT_EQ(questions.back().first, "文件归档确认");
+  EXPECT_FALSE(fs::exists(oy));
+  EXPECT_TRUE(fs::exists(*store.purge_dir + "/y.txt"));
+  EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
+  EXPECT_EQ(file_paths(), (Names{ax, bx}));
+}
+
+// A file in a folder whose name holds a newline, and an archive folder
+// whose name holds an emoji, chosen on page 5.
+class Page3OddNames : public Page3Window {
+ protected:
+  void BeforeStartup() override {
+    Page3Window::BeforeStartup();
+    Db db(database_file(home.path()));
+    nx = record(db, M + "new\nline/x.txt", "pair one");
+    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
+               "target_file.hashchecksum)");
+    db.commit();
+  }
+  // The texts a list shows in column c, row by row.
+  Names shown(const std::string& tv, size_t c) {
+    Names out;
+    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
+    return out;
+  }
+  static bool one_line(const Names& texts) {
+    return std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find('\n') != t.npos; });
+  }
+  std::string nx;
+};
+
+TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline) {
+  const std::string archive = home.mkdir("📁档案");
+  chosen_directory = archive;
+  press(button_Conf_PurgeDir);
+  press(button_Conf_PurgeDir_new);
+  ASSERT_EQ(archive, store.purge_dir.value_or(""));
+
+  // Inside M the folder shows on one row and is still entered by its name.
+  click(treeview_Clean_MasterPath, 4, M, 2);
+  Names folders = shown(treeview_Clean_MasterPath, 4);
+  EXPECT_TRUE(one_line(folders));
+  EXPECT_NE(folders.end(), std::find(folders.begin(), folders.end(), "new␤line"));
+  click(treeview_Clean_MasterPath, 4, "new\nline");
+  EXPECT_EQ(M + "new\nline/", page3.treeview_Master_Selected_Path);
+  EXPECT_EQ((Names{nx, ax, bx}), file_paths());
+  EXPECT_TRUE(one_line(shown(treeview_Clean_File, 0)));
+  EXPECT_TRUE(one_line(shown(treeview_Clean_File, 1)));
+  Names related = shown(treeview_Clean_RelativePath, 4);
+  EXPECT_FALSE(related.empty());
+  EXPECT_TRUE(one_line(related));
+
+  click(treeview_Clean_File, 1, nx);
+  press(button_Clean_File_Move2Purge);
+  EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
+  EXPECT_FALSE(fs::exists(nx));
+  EXPECT_TRUE(fs::exists(archive + "/x.txt"));
+  // Page 4 names the file on its one row.
+  Names log = shown(tv_Log, 3);
+  EXPECT_TRUE(one_line(log));
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), M + "new␤line/x.txt"));
+}
+
+// An opener on PATH that writes down what it was given.
+class Page3OpenFolder : public Page3Window {
+ protected:
+  void BeforeStartup() override {
+    Page3Window::BeforeStartup();
+    bin = home.mkdir("bin");
+    record_file = home / "opened.txt";
+    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record_file << "'\n";
+    chmod((bin + "/xdg-open").c_str(), 0755);
+    saved_path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + saved_path).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", saved_path.c_str(), 1);
+    Page3Window::TearDown();
+  }
+  std::string opened(int wait_ms) {
+    for (int i = 0; i < wait_ms / 20 && !fs::exists(record_file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::ifstream in(record_file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::string bin, record_file, saved_path;
+};
+
+TEST_F(Page3OpenFolder, OpensTheChosenFolderWholeAndNothingWhenItIsGone) {
+  press(button_Clean_Master_OpenDir);  // nothing chosen: disables itself
+  EXPECT_EQ(state(button_Clean_Master_OpenDir), "disabled");
+  EXPECT_EQ(opened(200), "");
+
+  click(treeview_Clean_MasterPath, 4, M);
+  press(button_Clean_Master_OpenDir);
+  EXPECT_EQ(opened(3000), M);  // blank, Chinese name and trailing separator included
+  EXPECT_EQ(state(button_Clean_Master_OpenDir), "normal");
+
+  fs::remove(record_file);
+  click(treeview_Clean_RelativePath, 4, O);
+  fs::remove_all(O);
+  press(button_Clean_Relative_OpenDir);
+  EXPECT_EQ(opened(300), "");
+  EXPECT_EQ(state(button_Clean_Relative_OpenDir), "normal");
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(Page3Window, ANewerRequestDuringARebuildWins) {
+  // The home list asked for while the related folders are worked out.
+  show_page();
+  tk::tree_selection_set(treeview_Clean_MasterPath, {item_of(treeview_Clean_MasterPath, 4, M)});
+  tk::call({"after", "idle", "treeview_clean_MasterPath_GoHome"});
+  pump();
+  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), "主列表");
+  EXPECT_TRUE(tk::tree_children(treeview_Clean_RelativePath).empty());
+  EXPECT_EQ(tk::get_var(label_Clean_RelativePath_Count_Value), "0 项");
+  EXPECT_TRUE(tk::tree_children(treeview_Clean_File).empty());
+
+  // The home list asked for while a folder view is being listed.
+  click(treeview_Clean_MasterPath, 4, M);
+  tk::call({"after", "idle", "treeview_clean_MasterPath_GoHome"});
+  tk::call({"treeview_Master_Double1"});
+  pump();
+  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), "主列表");
+  EXPECT_EQ(column(treeview_Clean_MasterPath, 4), Names{M});
+  EXPECT_TRUE(tk::tree_children(treeview_Clean_File).empty());
+}
+
+}  // namespace

@@ -1,0 +1,597 @@
+// Page 5 in the running window: its widgets after start-up, the minimum-size
+// button with its recount, the quick-set row, the archive folder, the
+// database maintenance, the one-writer refusals and the donation button.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include "platform/platform.h"
+#include "ui/pages/page2/page2.h"
+#include "ui/pages/page2/page2_widgets.h"
+#include "ui/pages/page2/page2_state.h"
+#include "ui/pages/page5/page5.h"
+#include "ui/pages/page5/page5_widgets.h"
+#include "store/db.h"
+#include "store/format.h"
+#include "store/pathlevel.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "ui/widget_names.h"
+#include "store/writer_guard.h"
+#include "tests/support/file_rows.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/tk/tk.h"
+#include "ui/app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCurrsizeTail = "。设值后，将重新统计重复文件数据，请留意状态栏。（扫描时无法更改）";
+const std::string kPurgeDirHead = "用于归档重复文件，以便手动清理。 已设置目录：";
+
+std::string text_of(const std::string& widget) { return tk::cget(widget, "-text"); }
+std::string state_of(const std::string& widget) { return tk::cget(widget, "-state"); }
+void invoke(const std::string& button) { tk::call({button, "invoke"}); }
+std::string status_bar() { return tk::get_var(label_Status_BarVar); }
+std::string entry() { return tk::text_get(text_FileSize_Min); }
+void set_entry(const std::string& s) { tk::text_replace(text_FileSize_Min, s, /*keep_disabled=*/false); }
+
+// "-x 340 -y 170 ..." of a placed widget.
+std::map<std::string, std::string> place_info(const std::string& widget) {
+  std::map<std::string, std::string> out;
+  auto items = tk::call({"place", "info", widget}).elements();
+  for (size_t i = 0; i + 1 < items.size(); i += 2) out[items[i].str()] = items[i + 1].str();
+  return out;
+}
+
+Rows config_rows(const std::string& item) {
+  return conn().query("select str_value, int_value from sys_config where item = ?", {item});
+}
+
+int64_t count(const std::string& table) { return as_int(conn().query_one("select count(*) from " + table)[0]); }
+
+// A database in the home folder, prepared before start-up.
+void with_database(const std::string& home, const std::function<void(Db&)>& fill) {
+  fs::create_directories(data_folder(home));
+  Db db(database_file(home));
+  Fn_DB_Initial(db);
+  fill(db);
+  db.commit();
+}
+
+void add_file(Db& db, const std::string& folder, const std::string& name, int64_t size, const std::string& digest,
+              int64_t dup_count) {
+  insert_file_row(db, folder + name, size, digest, dup_count);
+}
+
+}  // namespace
+
+class Page5Test : public AppTest {
+ protected:
+  void TearDown() override {
+    AppTest::TearDown();
+    store.filesize_min = 0;
+    store.purge_dir.reset();
+    store.DevMode = 1;
+    page5 = Page5{};
+  }
+};
+
+TEST_F(Page5Test, PageAfterStartUp) {
+  // Positions in the settings frame and the donation panel.
+  struct Placed {
+    std::string widget;
+    int x, y;
+  };
+  const Placed placed[] = {
+      {frame_Conf, 0, 0},
+      {frame_donate, 0, 290},
+      {button_Conf_DBV, 10, 10},
+      {label_Conf_DBV, 130, 13},
+      {button_Conf_DBInfo, 10, 50},
+      {label_Conf_DBInfo, 130, 53},
+      {button_Conf_DBReset, 10, 90},
+      {label_Conf_DBReset, 130, 93},
+      {text_FileSize_Min, 10, 133},
+      {Button_Conf_Filesize, 130, 130},
+      {label_Conf_Currsize, 285, 133},
+      {label_Conf_Filesize_Quick, 130, 173},
+      {button_Conf_PurgeDir, 10, 210},
+      {label_Conf_PurgeDir, 130, 213},
+      {button_Conf_PurgeDir_new, 130, 250},
+      {label_Conf_PurgeDir_new, 250, 253},
+      {label_donate, 10, 10},
+      {label_donate_img, 340, 5},
+      {label_donate_paypal, 725, 5},
+      {text_donate_paypal, 725, 35},
+      {button_donate_paypal, 725, 60},
+  };
+  for (const auto& p : placed) {
+    auto info = place_info(p.widget);
+    EXPECT_EQ(std::to_string(p.x), info["-x"]) << p.widget;
+    EXPECT_EQ(std::to_string(p.y), info["-y"]) << p.widget;
+    EXPECT_EQ("nw", info["-anchor"]) << p.widget;
+  }
+
+  // Eleven quick-set buttons, 50 pixels apart from 340, all enabled.
+  const char* texts[] = {"0K", "1K", "10K", "50K", "100K", "500K", "1M", "5M", "10M", "50M", "100M"};
+  for (int i = 0; i < 11; ++i) {
+    const std::string b = quickset_button_prefix + texts[i];
+    EXPECT_EQ(texts[i], text_of(b));
+    EXPECT_EQ(std::to_string(340 + 50 * i), place_info(b)["-x"]) << b;
+    EXPECT_EQ("170", place_info(b)["-y"]) << b;
+    EXPECT_EQ("", tk::cget(b, "-command")) << b;
+  }
+
+  // The captions show the settings and the database; nothing is disabled.
+  EXPECT_EQ("原设值：0 B" + kCurrsizeTail, text_of(label_Conf_Currsize));
+  EXPECT_EQ(kPurgeDirHead + "未设置", text_of(label_Conf_PurgeDir));
+  EXPECT_EQ("新选择目录：", text_of(label_Conf_PurgeDir_new));
+  const std::string info = text_of(label_Conf_DBInfo);
+  EXPECT_EQ(0u, info.rfind("文件占用容量：", 0)) << info;
+  const std::string tail = "；数据库文件：" + platform::real_path(database_file(home.path()));
+  ASSERT_GE(info.size(), tail.size());
+  EXPECT_EQ(tail, info.substr(info.size() - tail.size()));
+  EXPECT_EQ("", entry());
+  for (const auto& b : {button_Conf_DBV, button_Conf_DBInfo, button_Conf_DBReset, Button_Conf_Filesize,
+                        button_Conf_PurgeDir, button_Conf_PurgeDir_new, button_donate_paypal}) {
+    EXPECT_EQ("normal", state_of(b)) << b;
+  }
+  EXPECT_EQ("normal", state_of(text_FileSize_Min));
+
+  // The donation panel: the picture and the read-only address.
+  EXPECT_EQ("375", tk::calls({"image", "width", donate_img}));
+  EXPECT_EQ("239", tk::calls({"image", "height", donate_img}));
+  EXPECT_EQ(donate_img, tk::cget(label_donate_img, "-image"));
+  EXPECT_EQ(0u, text_of(label_donate).rfind("       捐    助\n\n* 如本软件有效的帮助了您 *", 0));
+  EXPECT_EQ(store.URL_PayPal, tk::text_get(text_donate_paypal));
+  EXPECT_EQ("disabled", state_of(text_donate_paypal));
+  tk::call({text_donate_paypal, "insert", "1.0", "typed"});
+  EXPECT_EQ(store.URL_PayPal, tk::text_get(text_donate_paypal));
+}
+
+TEST_F(Page5Test, SizeButtonOutcomes) {
+  const std::string unchanged = "(unchanged)";
+  struct Step {
+    std::string input;
+    std::string word;
+    std::string status;   // status bar afterwards
+    int64_t stored;       // -1: no row
+  };
+  const Step steps[] = {
+      {"", "非数字字符", "最小处理文件尺寸设置错误，输入包含非数字字符！", -1},
+      {"0", "和原值相同", unchanged, -1},  // equal to the default: no row inserted
+      {"12 ", "非数字字符", "最小处理文件尺寸设置错误，输入包含非数字字符！", -1},
+      {"9223372036854775808", "数值过大", "最小处理文件尺寸设置错误，输入数值超出上限！", -1},
+      {"01024", "已设置", "最小处理文件尺寸设置已更新！相关数据也已完成更新！", 1024},
+      {"１０２４", "和原值相同", unchanged, 1024},
+      {"9223372036854775807", "已更新", "最小处理文件尺寸设置已更新！相关数据也已完成更新！",
+       9223372036854775807LL},
+      {"已更新", "非数字字符", "最小处理文件尺寸设置错误，输入包含非数字字符！", 9223372036854775807LL},
+      {"2048\n", "非数字字符", "最小处理文件尺寸设置错误，输入包含非数字字符！", 9223372036854775807LL},
+      {"2048", "已更新", "最小处理文件尺寸设置已更新！相关数据也已完成更新！", 2048},
+  };
+  for (const auto& s : steps) {
+    tk::set_var(label_Status_BarVar, "before");
+    set_entry(s.input);
+    invoke(Button_Conf_Filesize);
+    EXPECT_EQ(s.word, entry()) << s.input;
+    EXPECT_EQ(s.status == unchanged ? "before" : s.status, status_bar()) << s.input;
+    Rows rows = config_rows("filesize_min");
+    if (s.stored < 0) {
+      EXPECT_TRUE(rows.empty()) << s.input;
+    } else {
+      ASSERT_EQ(1u, rows.size()) << s.input;
+      EXPECT_EQ(Value{s.stored}, rows[0][1]) << s.input;
+      EXPECT_EQ(s.stored, store.filesize_min) << s.input;
+    }
+    EXPECT_EQ("normal", state_of(Button_Conf_Filesize)) << s.input;
+    EXPECT_EQ("normal", state_of(text_FileSize_Min)) << s.input;
+  }
+  EXPECT_EQ("原设值：2.0K" + kCurrsizeTail, text_of(label_Conf_Currsize));
+  EXPECT_FALSE(conn().in_transaction());
+}
+
+TEST_F(Page5Test, QuickSetWritesOnPressOnly) {
+  tk::call({MainNoteBook, "select", ConfTab});
+  pump();
+  auto press = [](const std::string& b) {
+    tk::call({"event", "generate", b, "<ButtonPress-1>", "-x", 3, "-y", 3});
+    tk::call({"event", "generate", b, "<ButtonRelease-1>", "-x", 3, "-y", 3});
+  };
+  const std::pair<std::string, std::string> values[] = {
+      {"0K", "0"},          {"1K", "1024"},       {"10K", "10240"},       {"50K", "51200"},
+      {"100K", "102400"},   {"500K", "512000"},   {"1M", "1048576"},      {"5M", "5242880"},
+      {"10M", "10485760"},  {"50M", "52428800"},  {"100M", "104857600"},
+  };
+  for (const auto& [text, bytes] : values) {
+    set_entry("abc\n123");
+    press(quickset_button_prefix + text);
+    EXPECT_EQ(bytes, entry()) << text;
+  }
+
+  // Activation without the mouse (the button has no command) writes nothing.
+  set_entry("typed");
+  invoke(quickset_button_prefix + "1M");
+  EXPECT_EQ("typed", entry());
+
+  // While the set button works the entry is disabled and ignores a press.
+  tk::set_state(text_FileSize_Min, "disabled");
+  press(quickset_button_prefix + "1M");
+  tk::set_state(text_FileSize_Min, "normal");
+  EXPECT_EQ("typed", entry());
+
+  // Nothing is stored until the set button is pressed.
+  EXPECT_TRUE(config_rows("filesize_min").empty());
+  EXPECT_EQ(0, store.filesize_min);
+}
+
+// Four recorded files under one marked folder: two small copies and two big
+// ones, all counted as duplicates; the cache holds stale rows.
+class Page5RecountTest : public Page5Test {
+ protected:
+  void BeforeStartup() override {
+    with_database(home.path(), [](Db& db) {
+      db.execute("insert into target_path (pathname) values ('/t/')");
+      add_file(db, "/t/", "small1", 100, "aaaa", 2);
+      add_file(db, "/t/", "small2", 100, "aaaa", 2);
+      add_file(db, "/t/", "big1", 5000, "bbbb", 2);
+      add_file(db, "/t/", "big2", 5000, "bbbb", 2);
+      db.execute("insert into path_stat (pathname, dup_count) values ('/t/', 99)");
+      db.execute("insert into path_stat (pathname, dup_count) values ('/elsewhere/', 99)");
+    });
+  }
+};
+
+TEST_F(Page5RecountTest, NewMinimumRecountsEmptiesCacheAndRefreshesPages) {
+  set_entry("1000");
+  invoke(Button_Conf_Filesize);
+  EXPECT_EQ("已设置", entry());
+
+  // The stale cache is gone; page 2's rebuild cached the folder afresh.
+  EXPECT_EQ(0, as_int(conn().query_one("select count(*) from path_stat where dup_count = 99")[0]));
+  EXPECT_EQ(0, as_int(conn().query_one("select count(*) from path_stat where pathname = '/elsewhere/'")[0]));
+  auto items = tk::tree_children(tv_DB);
+  ASSERT_EQ(1u, items.size());
+  auto values = tk::tree_values(tv_DB, items[0]);
+  ASSERT_EQ(8u, values.size());
+  EXPECT_EQ("2", values[4]);    // 重复项: the small copies, below the minimum now, no longer count
+  EXPECT_EQ("/t/", values[7]);  // 目录
+  EXPECT_EQ("最小处理文件尺寸设置已更新！相关数据也已完成更新！", status_bar());
+  EXPECT_EQ("原设值：1,000 B" + kCurrsizeTail, text_of(label_Conf_Currsize));
+
+  // Back to 0: the small copies count again.
+  set_entry("0");
+  invoke(Button_Conf_Filesize);
+  EXPECT_EQ("已更新", entry());
+  EXPECT_EQ("4", tk::tree_values(tv_DB, tk::tree_children(tv_DB).at(0)).at(4));
+}
+
+TEST_F(Page5RecountTest, WritersRefusedWhileAnotherHoldsTheGuard) {
+  {
+    WriterGuard other("删除");
+    ASSERT_TRUE(other.acquired());
+
+    set_entry("4096");
+    invoke(Button_Conf_Filesize);
+    EXPECT_EQ("4096", entry());  // kept for a later press
+    EXPECT_TRUE(config_rows("filesize_min").empty());
+    EXPECT_EQ(0, store.filesize_min);
+    EXPECT_EQ("normal", state_of(Button_Conf_Filesize));
+    EXPECT_EQ("normal", state_of(text_FileSize_Min));
+
+    invoke(button_Conf_DBReset);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(1, count("target_path"));
+    EXPECT_EQ(4, count("target_file"));
+
+    conn().execute("insert into sys_config (item, int_value) values ('pending', 1)");
+    invoke(button_Conf_DBV);
+    EXPECT_TRUE(conn().in_transaction());  // the other operation's batch stays its own
+
+    ASSERT_EQ(3u, warnings.size());
+    for (const auto& w : warnings) EXPECT_EQ("操作进行中", w.first);
+
+    // Checks that write nothing still answer.
+    set_entry("x");
+    invoke(Button_Conf_Filesize);
+    EXPECT_EQ("非数字字符", entry());
+    EXPECT_EQ(3u, warnings.size());
+  }
+  // Free again: the same press goes through.
+  set_entry("4096");
+  invoke(Button_Conf_Filesize);
+  EXPECT_EQ("已设置", entry());
+  EXPECT_EQ(3u, warnings.size());
+}
+
+TEST_F(Page5RecountTest, ResetAndCompactionRefusedDuringAScan) {
+  // A real folder to scan, marked in place of the prepared one.
+  const std::string folder = home.mkdir("scanme") + "/";
+  home.write("scanme/one.txt", "same");
+  home.write("scanme/two.txt", "same");
+  conn().execute("insert into target_path (pathname) values (?)", {folder});
+  conn().commit();
+  DBMark_reload();
+  std::string row;
+  for (const auto& item : tk::tree_children(tv_DB)) {
+    if (tk::tree_values(tv_DB, item).at(7) == folder) row = item;
+  }
+  ASSERT_FALSE(row.empty());
+  tk::tree_selection_set(tv_DB, {row});
+  pump();
+  ASSERT_EQ(folder, scan_state.tv_DB_Selected_Path_Value);
+
+  // Both presses arrive while the scan redraws its status.
+  answer_yes = true;
+  tk::call({"after", "idle", tk::Obj(tk::Words{button_Conf_DBReset, "invoke"})});
+  tk::call({"after", "idle", tk::Obj(tk::Words{button_Conf_DBV, "invoke"})});
+  invoke(Button_DB_Scan);
+
+  ASSERT_EQ(2u, warnings.size());
+  EXPECT_EQ("操作进行中", warnings[0].first);
+  EXPECT_EQ("操作进行中", warnings[1].first);
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(2, count("target_path"));
+  EXPECT_EQ(2, as_int(conn().query_one("select count(*) from target_file where pathname = ?", {folder})[0]));
+}
+
+TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
+  const std::string a = home.mkdir("archive a");
+  const std::string b = home.mkdir("archive b");
+  fs::create_directory_symlink(a, home / "link to a");
+  auto save = [] { invoke(button_Conf_PurgeDir_new); };
+  auto choose = [this](const std::string& answer) {
+    chosen_directory = answer;
+    invoke(button_Conf_PurgeDir);
+  };
+
+  // Nothing chosen yet.
+  save();
+  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ(kPurgeDirHead + "未设置", text_of(label_Conf_PurgeDir));
+  EXPECT_TRUE(config_rows("purge_dir").empty());
+
+  // A cancelled chooser is no choice (not the working folder).
+  choose("");
+  EXPECT_EQ("新选择目录：", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("", page5.purge_dir_new);
+
+  // Chosen through a link: the real path is shown and stored.
+  choose(home / "link to a");
+  EXPECT_EQ("新选择目录：" + a, text_of(label_Conf_PurgeDir_new));
+  EXPECT_TRUE(config_rows("purge_dir").empty());  // choosing stores nothing
+  save();
+  EXPECT_EQ("新选择目录：" + a + " - 已设置", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("归档目录已设置！", status_bar());
+  EXPECT_EQ(kPurgeDirHead + a, text_of(label_Conf_PurgeDir));
+  ASSERT_TRUE(store.purge_dir.has_value());
+  EXPECT_EQ(a, *store.purge_dir);
+  ASSERT_EQ(1u, config_rows("purge_dir").size());
+  EXPECT_EQ(Value{a}, config_rows("purge_dir")[0][0]);
+
+  // A choice serves one save only.
+  save();
+  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(label_Conf_PurgeDir_new));
+
+  // The folder in force again: no change and no status text.
+  choose(a);
+  tk::set_var(label_Status_BarVar, "before");
+  save();
+  EXPECT_EQ("新选择目录：" + a + " - 与原目录相同，无需更新。", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("before", status_bar());
+
+  // A later cancel drops the earlier choice.
+  choose(b);
+  choose("");
+  save();
+  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ(a, *store.purge_dir);
+
+  // Another folder updates the row.
+  choose(b);
+  save();
+  EXPECT_EQ("新选择目录：" + b + " - 已更新", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("归档目录已更新！", status_bar());
+  EXPECT_EQ(kPurgeDirHead + b, text_of(label_Conf_PurgeDir));
+  ASSERT_EQ(1u, config_rows("purge_dir").size());
+  EXPECT_EQ(Value{b}, config_rows("purge_dir")[0][0]);
+  EXPECT_FALSE(conn().in_transaction());
+}
+
+namespace {
+
+// A TCP listener on 127.0.0.1 that counts connections and closes each at
+// once, so a client's TLS handshake fails fast.
+class ClosingListener {
+ public:
+  ClosingListener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd_, 8) != 0)
+      throw std::runtime_error("listener");
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+          int c = accept(fd_, nullptr, nullptr);
+          if (c >= 0) {
+            ++connections_;
+            close(c);
+          }
+        }
+      }
+    });
+  }
+  ~ClosingListener() {
+    stop_ = true;
+    thread_.join();
+    close(fd_);
+  }
+  int port() const { return port_; }
+  int connections() const { return connections_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0};
+  std::thread thread_;
+};
+
+}  // namespace
+
+TEST_F(Page5Test, SaveFetchesFirstRunPageWhileMarkerMissing) {
+  ClosingListener server;
+  const std::string saved_url = store.CounterURL_DB_Initial;
+  store.DevMode = 0;
+  store.CounterURL_DB_Initial = "https://127.0.0.1:" + std::to_string(server.port()) + "/first-run";
+  auto marker = [] { return config_rows("DB_Initialed_Counter").size(); };
+
+  // Whatever the outcome of the save, the reload fetches; a failed fetch
+  // writes no marker, so the next save tries again.
+  invoke(button_Conf_PurgeDir_new);
+  EXPECT_EQ(1, server.connections());
+  EXPECT_EQ(0u, marker());
+  chosen_directory = home.mkdir("arch");
+  invoke(button_Conf_PurgeDir);
+  invoke(button_Conf_PurgeDir_new);
+  EXPECT_EQ(2, server.connections());
+  EXPECT_EQ(0u, marker());
+  EXPECT_EQ("新选择目录：" + chosen_directory + " - 已设置", text_of(label_Conf_PurgeDir_new));
+
+  // Once the marker is there, no more fetches.
+  conn().execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', 1)");
+  conn().commit();
+  invoke(button_Conf_PurgeDir_new);
+  EXPECT_EQ(2, server.connections());
+
+  store.CounterURL_DB_Initial = saved_url;
+}
+
+// A database with marked folders, files, cache rows and all three settings.
+class Page5ResetTest : public Page5Test {
+ protected:
+  void BeforeStartup() override {
+    archive = home.mkdir("arch");
+    with_database(home.path(), [this](Db& db) {
+      db.execute("insert into target_path (pathname) values ('/t/')");
+      add_file(db, "/t/", "a", 100, "aaaa", 2);
+      add_file(db, "/t/", "b", 100, "aaaa", 2);
+      db.execute("insert into path_stat (pathname, dup_count) values ('/elsewhere/', 7)");
+      db.execute("insert into sys_config (item, int_value) values ('filesize_min', 10)");
+      db.execute("insert into sys_config (item, str_value) values ('purge_dir', ?)", {archive});
+      db.execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', 1)");
+    });
+  }
+  std::string archive;
+};
+
+TEST_F(Page5ResetTest, ResetAsksThenEmptiesAllButTheSettings) {
+  // Page 2 has its folder selected, so its scan button is enabled.
+  auto items = tk::tree_children(tv_DB);
+  ASSERT_EQ(1u, items.size());
+  tk::tree_selection_set(tv_DB, {items[0]});
+  pump();
+  ASSERT_EQ("/t/", scan_state.tv_DB_Selected_Path_Value);
+  ASSERT_NE("disabled", state_of(Button_DB_Scan));
+  const std::string info = text_of(label_Conf_DBInfo);
+
+  answer_yes = false;
+  invoke(button_Conf_DBReset);
+  ASSERT_EQ(1u, questions.size());
+  EXPECT_EQ(std::make_pair(std::string("清空数据库确认"), std::string("确定要清空数据库？")), questions[0]);
+  EXPECT_EQ(1, count("target_path"));
+  EXPECT_EQ(2, count("target_file"));
+  EXPECT_EQ(1u, tk::tree_children(tv_DB).size());
+
+  answer_yes = true;
+  invoke(button_Conf_DBReset);
+  EXPECT_EQ(2u, questions.size());
+  EXPECT_EQ(0, count("target_path"));
+  EXPECT_EQ(0, count("target_file"));
+  EXPECT_EQ(0, count("path_stat"));
+  EXPECT_EQ(9, as_int(conn().query_one("select count(*) from sqlite_master where type = 'index'"
+                                       " and name not like 'sqlite_autoindex%'")[0]));
+  EXPECT_EQ(3, count("sys_config"));
+  EXPECT_EQ(10, store.filesize_min);
+  EXPECT_EQ(archive, store.purge_dir.value_or(""));
+
+  // Page 2 is empty and forgets its selection; nothing else is shown.
+  EXPECT_TRUE(tk::tree_children(tv_DB).empty());
+  EXPECT_EQ("", scan_state.tv_DB_Selected_Path_Value);
+  EXPECT_EQ("disabled", state_of(Button_DB_Scan));
+  EXPECT_EQ("disabled", state_of(Button_DB_Cancel));
+  EXPECT_EQ(info, text_of(label_Conf_DBInfo));
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_TRUE(infos.empty());
+}
+
+TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
+  Db& db = conn();
+  const std::string pad(400, 'x');
+  for (int i = 0; i < 3000; ++i) {
+    db.execute("insert into target_file (filename, pathname, filesize) values (?, '/t/', 1)",
+               {"/t/" + std::to_string(i) + pad});
+  }
+  db.commit();
+  db.execute("delete from target_file");
+  db.commit();
+  const std::string file = database_file(home.path());
+  const auto before = fs::file_size(file);
+  invoke(button_Conf_DBInfo);
+  const std::string info_before = text_of(label_Conf_DBInfo);
+
+  // Pending work is committed by the compaction.
+  db.execute("insert into sys_config (item, int_value) values ('pending', 1)");
+  invoke(button_Conf_DBV);
+  EXPECT_FALSE(db.in_transaction());
+  EXPECT_EQ(1u, config_rows("pending").size());
+  const auto after = fs::file_size(file);
+  EXPECT_LT(after * 4, before);
+
+  // The caption shows the new size only when asked.
+  EXPECT_EQ(info_before, text_of(label_Conf_DBInfo));
+  invoke(button_Conf_DBInfo);
+  EXPECT_NE(info_before, text_of(label_Conf_DBInfo));
+  EXPECT_EQ(0u, text_of(label_Conf_DBInfo).rfind("文件占用容量：" + Fn_FormatSize(Value{int64_t(after)}) + "；", 0));
+}
+
+TEST_F(Page5Test, DonationButtonHandsTheAddressToTheDesktopOpener) {
+  // A stand-in opener first in PATH records its argument.
+  const std::string bin = home.mkdir("bin");
+  const std::string out = home / "opened.txt";
+  {
+    std::ofstream script(bin + "/xdg-open");
+    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << out << ".part' && mv '" << out << ".part' '" << out << "'\n";
+  }
+  fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+  const std::string saved_path = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin + ":" + saved_path).c_str(), 1);
+
+  invoke(button_donate_paypal);
+  setenv("PATH", saved_path.c_str(), 1);
+  for (int i = 0; i < 100 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::ifstream in(out);
+  std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(store.URL_PayPal, got);
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_TRUE(infos.empty());
+}

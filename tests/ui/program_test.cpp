@@ -1,0 +1,276 @@
+// The built program itself under the virtual X server: it starts, shows its
+// window, and ends with exit code 0 when the window is closed; without one
+// of its guide pictures it ends with exit code 1.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include <tcl.h>
+
+#include "platform/platform.h"
+#include "tests/ui/app_fixture.h"
+#include "tests/support/temp_dir.h"
+
+// Xlib last: its macros (None, Bool, Status ...) would clash with the test
+// framework's headers; they are undefined again below.
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A child process started with an argument vector, its standard output and
+// error in files.
+struct Child {
+  pid_t pid = -1;
+  int status = 0;
+  bool exited = false;
+
+  Child(const std::vector<std::string>& argv, const std::string& home, const std::string& cwd,
+        const std::string& out_file, const std::string& err_file) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("HOME=", 0) != 0) env.emplace_back(*e);
+    if (!home.empty()) env.push_back("HOME=" + home);
+    std::vector<char*> envp, args;
+    for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+    if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+  }
+
+  // True once the child has ended; waits up to the given time.
+  bool wait_for_exit(std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!exited) {
+      pid_t r = waitpid(pid, &status, WNOHANG);
+      if (r == pid) {
+        exited = true;
+        break;
+      }
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
+  }
+
+  int exit_code() const { return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+  ~Child() {
+    if (pid > 0 && !exited) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+  }
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The window ids that xdotool finds with the given search options.
+std::vector<unsigned long> find_windows(const TempDir& tmp, const std::vector<std::string>& options) {
+  std::string out = tmp / "xdotool.out";
+  std::vector<std::string> argv{"/usr/bin/xdotool", "search"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  Child search(argv, "", tmp.path(), out, tmp / "xdotool.err");
+  std::vector<unsigned long> ids;
+  if (search.pid < 0 || !search.wait_for_exit(10s)) return ids;
+  std::istringstream in(read_file(out));
+  for (unsigned long id; in >> id;) ids.push_back(id);
+  return ids;
+}
+
+// Waits until a window matching the options shows or the program ends.
+std::vector<unsigned long> wait_for_window(const TempDir& tmp, Child& program, const std::vector<std::string>& options) {
+  std::vector<unsigned long> found;
+  auto end = std::chrono::steady_clock::now() + 60s;
+  while (found.empty() && std::chrono::steady_clock::now() < end && !program.wait_for_exit(0ms)) {
+    found = find_windows(tmp, options);
+    if (found.empty()) std::this_thread::sleep_for(100ms);
+  }
+  return found;
+}
+
+// What a window manager's close button does: a WM_DELETE_WINDOW message.
+// Xlib is the toolkit's own dependency, reached here without linking it.
+bool send_wm_delete(unsigned long window) {
+  void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!x11) return false;
+  auto open_display = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
+  auto intern_atom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(dlsym(x11, "XInternAtom"));
+  auto send_event = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(dlsym(x11, "XSendEvent"));
+  auto flush = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XFlush"));
+  auto close_display = reinterpret_cast<int (*)(Display*)>(dlsym(x11, "XCloseDisplay"));
+  if (!open_display || !intern_atom || !send_event || !flush || !close_display) return false;
+  Display* d = open_display(nullptr);
+  if (!d) return false;
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = intern_atom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(intern_atom(d, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  Status ok = send_event(d, window, False, NoEventMask, &ev);
+  flush(d);
+  close_display(d);
+  return ok != 0;
+}
+
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+
+const std::string built_program = std::string(TS_BUILD_DIR) + "/twinsweep";
+
+// Message boxes of every program look alike to a window search, so the tests
+// whose program shows one take turns (CTest runs them in parallel).
+struct BoxTurn {
+  int fd = open((std::string(TS_BUILD_DIR) + "/program_test_box.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  BoxTurn() {
+    if (fd >= 0) flock(fd, LOCK_EX);
+  }
+  ~BoxTurn() {
+    if (fd >= 0) close(fd);
+  }
+  BoxTurn(const BoxTurn&) = delete;
+  BoxTurn& operator=(const BoxTurn&) = delete;
+};
+
+// A start-up that stops shows the system-error box where there is a display;
+// closes it, so that the program can end.
+void close_error_box(TempDir& tmp, Child& program) {
+  if (!getenv("DISPLAY")) return;
+  auto box = wait_for_window(tmp, program, {"--classname", "^__tk__messagebox$"});
+  ASSERT_EQ(1u, box.size()) << "no system-error box";
+  ASSERT_TRUE(send_wm_delete(box[0]));
+}
+
+}  // namespace
+
+// The program as built, started from another folder, with its own (real)
+// build settings: the counter fetches of an unconfigured build go to
+// unreachable addresses and must not keep it from starting or ending.
+TEST(Program, StartsShowsItsWindowAndEndsWithZeroWhenClosed) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+  TempDir tmp;
+  std::string home = tmp.mkdir("home");
+  Child program({built_program}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
+  ASSERT_GT(program.pid, 0);
+
+  auto found = wait_for_window(tmp, program, {"--classname", "^twinsweep$"});
+  ASSERT_FALSE(program.exited) << "ended early with " << program.exit_code() << ": " << read_file(tmp / "err.txt");
+  ASSERT_EQ(1u, found.size()) << "no window of the program";
+  // The window shows while the pages are built; let start-up reach the
+  // event loop before closing it.
+  std::this_thread::sleep_for(2s);
+  ASSERT_TRUE(send_wm_delete(found[0]));
+  ASSERT_TRUE(program.wait_for_exit(60s)) << "still running after its window was closed";
+  EXPECT_EQ(0, program.exit_code()) << read_file(tmp / "err.txt");
+  EXPECT_TRUE(platform::is_file(database_file(home)));
+  EXPECT_TRUE(platform::is_file(data_folder(home) + "/velmoradonate.gif"));
+}
+
+// A failed guarded step in the real program: the toolkit's own warning box
+// shows and waits; closing it ends the program with 1.
+TEST(Program, GuardedFailureShowsTheWarningBoxAndEndsWithOne) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+  TempDir tmp;
+  std::string home = tmp.mkdir("home");
+  tmp.write("home/岚舟重复文件清理", "a file in the data folder's place");
+  BoxTurn turn;
+  Child program({built_program}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
+  ASSERT_GT(program.pid, 0);
+  auto box = wait_for_window(tmp, program, {"--classname", "^__tk__messagebox$"});
+  ASSERT_EQ(1u, box.size()) << read_file(tmp / "err.txt");
+  EXPECT_FALSE(program.wait_for_exit(300ms)) << "must wait for the box to be closed";
+  ASSERT_TRUE(send_wm_delete(box[0]));
+  ASSERT_TRUE(program.wait_for_exit(60s));
+  EXPECT_EQ(1, program.exit_code());
+  EXPECT_FALSE(platform::exists(database_file(home)));
+}
+
+TEST(Program, MissingGuidePictureEndsStartUpWithOne) {
+  TempDir tmp;
+  std::string home = tmp.mkdir("home");
+  std::string bin = tmp.mkdir("bin");
+  // A copy of the program beside a guide folder that lacks FE.gif; another
+  // name, so that no window search mistakes it for the program above.
+  std::string exe = bin + "/twinsweep-guide-check";
+  fs::copy_file(built_program, exe);
+  fs::create_directories(bin + "/guide");
+  for (const char* name : {"FA.gif", "FB.gif", "FC.gif", "FD.gif"})
+    fs::copy_file(std::string(TS_BUILD_DIR) + "/guide/" + name, bin + "/guide/" + name);
+  BoxTurn turn;
+  Child program({exe}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
+  ASSERT_GT(program.pid, 0);
+  close_error_box(tmp, program);
+  ASSERT_TRUE(program.wait_for_exit(60s));
+  EXPECT_EQ(1, program.exit_code());
+  EXPECT_NE(std::string::npos, read_file(tmp / "err.txt").find("FE.gif")) << read_file(tmp / "err.txt");
+}
+
+// Script libraries beside the program are used when they are there and
+// TCL_LIBRARY is unset; a TCL_LIBRARY of the environment is left alone. The
+// folder here holds an init.tcl that ends the process with 7, so its use
+// shows in the exit code; the program without it gets as far as its guide
+// pictures (FE.gif is missing) and ends with 1.
+TEST(Program, TclFolderBesideTheProgramIsUsedOnlyWithoutTclLibrary) {
+  Tcl_FindExecutable("program_test");
+  Tcl_Interp* ip = Tcl_CreateInterp();
+  ASSERT_EQ(TCL_OK, Tcl_Init(ip));
+  const std::string system_library = Tcl_GetVar(ip, "tcl_library", TCL_GLOBAL_ONLY);
+  Tcl_DeleteInterp(ip);
+
+  const struct {
+    const char* tcl_library;  // nullptr: unset
+    int exit_code;
+  } cases[] = {{nullptr, 7}, {"", 7}, {system_library.c_str(), 1}};
+  for (auto& c : cases) {
+    TempDir tmp;
+    std::string home = tmp.mkdir("home");
+    std::string bin = tmp.mkdir("bin");
+    std::string exe = bin + "/twinsweep-tcl-check";
+    fs::copy_file(built_program, exe);
+    fs::copy(std::string(TS_BUILD_DIR) + "/guide", bin + "/guide");
+    fs::remove(bin + "/guide/FE.gif");
+    tmp.write("bin/tcl/init.tcl", "exit 7\n");
+    if (c.tcl_library)
+      setenv("TCL_LIBRARY", c.tcl_library, 1);
+    else
+      unsetenv("TCL_LIBRARY");
+    BoxTurn turn;
+    Child program({exe}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
+    unsetenv("TCL_LIBRARY");
+    ASSERT_GT(program.pid, 0);
+    if (c.exit_code == 1) close_error_box(tmp, program);
+    ASSERT_TRUE(program.wait_for_exit(60s));
+    EXPECT_EQ(c.exit_code, program.exit_code())
+        << (c.tcl_library ? c.tcl_library : "(unset)") << ": " << read_file(tmp / "err.txt");
+  }
+}

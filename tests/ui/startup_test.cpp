@@ -1,0 +1,207 @@
+// Start-up: first and second start, the guarded data phase with its
+// messages, and the probe.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/platform.h"
+#include "store/db.h"
+#include "store/schema.h"
+#include "store/store.h"
+#include "ui/widget_names.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/tk/tk.h"
+#include "ui/app.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> table_names(Db& db) {
+  std::vector<std::string> names;
+  for (auto& r : db.query("select name from sqlite_master where type = 'table' order by name"))
+    names.push_back(as_text(r[0]));
+  return names;
+}
+
+// Width and height from a GIF's logical screen descriptor.
+std::pair<int, int> gif_size(const std::string& gif) {
+  auto b = [&](size_t i) { return static_cast<unsigned char>(gif[i]); };
+  return {b(6) | b(7) << 8, b(8) | b(9) << 8};
+}
+
+bool window_built() { return tk::calls({"winfo", "exists", MainNoteBook}) == "1"; }
+
+}  // namespace
+
+class FirstStart : public AppTest {};
+
+TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
+  EXPECT_TRUE(platform::is_dir(data_folder(home.path())));
+  EXPECT_EQ(home.path(), app.UserFilePath);
+  EXPECT_EQ(data_folder(home.path()), app.VelmoraFilePath);
+  EXPECT_EQ(database_file(home.path()), app.DB_File);
+  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(conn()));
+
+  std::string gif = read_file(data_folder(home.path()) + "/velmoradonate.gif");
+  ASSERT_GE(gif.size(), 10u);
+  EXPECT_EQ("GIF89a", gif.substr(0, 6));
+  EXPECT_EQ(std::make_pair(375, 239), gif_size(gif));
+  EXPECT_EQ(read_file(std::string(TS_SOURCE_DIR) + "/resources/velmoradonate.gif"), gif);
+
+  EXPECT_EQ(0, store.filesize_min);
+  EXPECT_FALSE(store.purge_dir.has_value());
+  EXPECT_EQ("准备就绪！", tk::get_var(label_Status_BarVar));
+  EXPECT_TRUE(warnings.empty());
+}
+
+// A second start finds its data folder and database and keeps what they
+// hold; the donation picture is written again over whatever is there.
+class SecondStart : public AppTest {
+  void BeforeStartup() override {
+    fs::create_directories(data_folder(home.path()));
+    Db db(database_file(home.path()));
+    db.execute("create table target_path (pathname text primary key not null unique,"
+               " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
+    db.execute("insert into target_path (pathname) values (?)", {Value{home.path() + "/"}});
+    db.commit();
+    home.write("岚舟重复文件清理/velmoradonate.gif", "not the picture");
+  }
+};
+
+TEST_F(SecondStart, KeepsDataAndRewritesThePicture) {
+  auto rows = conn().query("select pathname from target_path");
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ(home.path() + "/", as_text(rows[0][0]));
+  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(conn()));
+  EXPECT_EQ(read_file(std::string(TS_SOURCE_DIR) + "/resources/velmoradonate.gif"),
+            read_file(data_folder(home.path()) + "/velmoradonate.gif"));
+  EXPECT_TRUE(warnings.empty());
+}
+
+// The guarded steps: the first that fails stops the data phase; its message
+// shows in the one warning box once the notebook exists, then start-up ends
+// with exit code 1 and nothing more is built.
+class GuardedFailure : public StartupTest {
+ protected:
+  void expect_failure(const std::string& message) {
+    // The box shows once the notebook with its six pages exists, before the
+    // status bar.
+    auto record = tk::dialogs().warning;
+    tk::dialogs().warning = [&](const std::string& t, const std::string& m) {
+      record(t, m);
+      tabs_at_warning = tk::call({MainNoteBook, "tabs"}).elements().size();
+      status_bar_at_warning = tk::calls({"winfo", "exists", frame_Status}) == "1";
+    };
+    ASSERT_EQ(1, start());
+    EXPECT_EQ(6u, tabs_at_warning);
+    EXPECT_FALSE(status_bar_at_warning);
+    ASSERT_EQ(1u, warnings.size());
+    EXPECT_EQ("系统错误", warnings[0].first);
+    EXPECT_EQ(message, warnings[0].second);
+    EXPECT_TRUE(infos.empty());
+    EXPECT_TRUE(questions.empty());
+  }
+  size_t tabs_at_warning = 0;
+  bool status_bar_at_warning = true;
+};
+
+TEST_F(GuardedFailure, FileInPlaceOfDataFolderShowsTheDataFolderMessageAndOpensNoDatabase) {
+  home.write("岚舟重复文件清理", "a file, not a folder");
+  expect_failure("无法创建数据目录！\n请检查 " + home.path() + " 目录的写入权限。");
+  EXPECT_FALSE(store.conn);
+  EXPECT_TRUE(platform::is_file(data_folder(home.path())));
+}
+
+TEST_F(GuardedFailure, UnwritablePictureShowsTheDataFileMessageAndSkipsTheRestOfTheDataPhase) {
+  std::string picture = data_folder(home.path()) + "/velmoradonate.gif";
+  if (geteuid() == 0) {
+    // Permissions do not stop the superuser; a folder in the picture's place does.
+    fs::create_directories(picture);
+  } else {
+    home.write("岚舟重复文件清理/velmoradonate.gif", "old");
+    chmod(picture.c_str(), 0444);
+  }
+  expect_failure("无法创建数据文件！\n请检查 " + data_folder(home.path()) + " 目录的写入权限。");
+  // The connection was opened (the file exists) but no schema step ran.
+  Db db(database_file(home.path()));
+  EXPECT_TRUE(table_names(db).empty());
+}
+
+TEST_F(GuardedFailure, DatabaseWhoseSchemaStepFailsShowsTheSchemaMessage) {
+  home.write("岚舟重复文件清理/velmoratwinsweep.db", std::string(4096, 'x'));
+  expect_failure("数据库初始失败！\n请删除 " + data_folder(home.path()) + " 目录下的数据文件。");
+}
+
+// Another program holds the database's lock at start (an exclusive lock,
+// or a write transaction beside the write-ahead log): the box says the
+// database is in use, never to delete it, and start-up ends with 1.
+class LockedAtStart : public GuardedFailure {
+ protected:
+  void expect_in_use(bool exclusive) {
+    fs::create_directories(data_folder(home.path()));
+    const std::string file = database_file(home.path());
+    Db other(file);
+    if (exclusive) {
+      // A whole schema; a committed write in exclusive mode keeps the file
+      // locked against every reader.
+      Fn_DB_Initial(other);
+      other.execute("PRAGMA journal_mode=DELETE");
+      other.execute("PRAGMA locking_mode=EXCLUSIVE");
+      other.execute("insert into target_path (pathname) values ('/x/')");
+      other.commit();
+    } else {
+      // Readers go on beside the log; the schema step needs the write lock.
+      other.execute("create table target_path (pathname text primary key not null unique,"
+                    " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
+      other.execute("BEGIN IMMEDIATE");
+      other.execute("insert into target_path (pathname) values ('/x/')");
+    }
+    expect_failure("数据库正被其他程序使用！\n请关闭正在使用 " + file + " 的程序（例如另一个本软件窗口）后再启动。");
+    other.commit();
+  }
+};
+
+TEST_F(LockedAtStart, ExclusiveLock) { expect_in_use(true); }
+TEST_F(LockedAtStart, WriterBesideTheLog) { expect_in_use(false); }
+
+// The probe: a database that answers the schema step but whose target_path
+// lacks a column the program reads ends start-up before any window shows,
+// without a message.
+TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
+  fs::create_directories(data_folder(home.path()));
+  {
+    Db db(database_file(home.path()));
+    db.execute("create table target_path (pathname text primary key not null unique,"
+               " markedtime timestamp DEFAULT CURRENT_TIMESTAMP)");
+  }
+  EXPECT_EQ(1, start());
+  // The stop is shown in the system-error box, with what failed.
+  ASSERT_EQ(1u, warnings.size());
+  EXPECT_EQ("系统错误", warnings[0].first);
+  EXPECT_NE(std::string::npos, warnings[0].second.find("finishedtime")) << warnings[0].second;
+  // The box closes the program: its window is gone with the interpreter.
+  EXPECT_THROW(window_built(), tk::TkError);
+  // The schema step ran (tables that exist are left alone); the settings
+  // load did not.
+  Db db(database_file(home.path()));
+  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(db));
+}
+
+TEST_F(StartupTest, FolderInPlaceOfDatabaseFileEndsWithoutWindow) {
+  fs::create_directories(database_file(home.path()));
+  EXPECT_EQ(1, start());
+  ASSERT_EQ(1u, warnings.size());
+  EXPECT_EQ("系统错误", warnings[0].first);
+  EXPECT_EQ(0u, warnings[0].second.rfind("启动失败！\n", 0)) << warnings[0].second;
+  // The box closes the program: its window is gone with the interpreter.
+  EXPECT_THROW(window_built(), tk::TkError);
+}

@@ -1,0 +1,80 @@
+// Page 1's right pane: filling the content list, its selection and double
+// click, and the mark button.
+#include "ui/pages/page3/page3.h"
+#include "platform/platform.h"
+#include "scan/page1.h"
+#include "ui/pages/page1/page1_state.h"
+#include "ui/pages/page1/page1_widgets.h"
+#include "ui/pages/page2/page2.h"
+#include "store/format.h"
+#include "store/store.h"
+#include "ui/tk/tk.h"
+
+void tv_MainTab_Content_DO_Clean() {
+  tk::tree_clear(tv_Content);
+  page1.content_names.clear();
+}
+
+void Fn_wg_tv_content_reload_force(const std::string& pathname) {
+  tv_MainTab_Content_DO_Clean();
+  std::vector<ContentRow> rows;
+  try {
+    rows = Fn_Content_List(conn(), pathname);
+  } catch (...) {
+    // The list is empty now; forgetting which folder it showed lets the
+    // next request for that folder build it again.
+    page1.current_contentPath.clear();
+    throw;
+  }
+  for (auto& row : rows) {
+    std::string id = tk::tree_insert(tv_Content, row.values);
+    page1.content_names.emplace(std::move(id), std::move(row.name));
+  }
+  tk::set_var(labelContentCountVar, Fn_FormatComma(Value(static_cast<int64_t>(rows.size()))) + " 项");
+}
+
+void Listbox_Content_reload(const std::string& pathname) {
+  if (pathname == page1.current_contentPath) return;
+  Fn_wg_tv_content_reload_force(pathname);
+  page1.current_contentPath = pathname;
+}
+
+// A folder that can be marked: it exists, and its path is valid UTF-8, since
+// a name with stray bytes can be neither stored nor shown faithfully.
+static bool markable(const std::string& path) {
+  return !path.empty() && platform::is_dir(path) && platform::is_valid_utf8(path);
+}
+
+void tv_Content_Selected() {
+  auto sel = tk::tree_selection(tv_Content);
+  if (sel.empty()) return;
+  for (auto& item : sel) {
+    std::string name;
+    auto it = page1.content_names.find(item);
+    if (it != page1.content_names.end()) {
+      name = it->second;
+    } else {
+      auto values = tk::tree_values(tv_Content, item);
+      if (values.empty()) continue;
+      name = values[0];
+    }
+    page1.tv_Content_Selected_Value = platform::real_path(platform::join(page1.current_contentPath, name));
+  }
+  tk::set_state(Button_Content_Mark, markable(page1.tv_Content_Selected_Value) ? "normal" : "disabled");
+}
+
+void tv_Content_Double1() {
+  if (page1.tv_Content_Selected_Value.empty()) return;
+  tk::set_state(Button_Content_Mark, "disabled");
+  Listbox_dir_reload(page1.tv_Content_Selected_Value);
+  Listbox_Content_reload(page1.tv_Content_Selected_Value);
+}
+
+void Button_ContentMark_Click() {
+  if (!markable(page1.tv_Content_Selected_Value)) return;
+  Fn_Mark_Folder(conn(), page1.tv_Content_Selected_Value);
+  DBMark_reload();
+  treeview_clean_MasterPath_GoHome();
+  // After a failed build the list shows no folder, and there is none to redo.
+  if (!page1.current_contentPath.empty()) Fn_wg_tv_content_reload_force(page1.current_contentPath);
+}

@@ -1,0 +1,4 @@
+// Page 1 state, one instance for the program.
+#include "ui/pages/page1/page1_state.h"
+
+Page1State page1;

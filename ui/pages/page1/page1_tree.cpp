@@ -1,0 +1,62 @@
+// Page 1's folder tree: the working folder, text_Path, the sub-folders of the
+// current folder and the up button.
+#include "platform/platform.h"
+#include "scan/page1.h"
+#include "scan/page1_listing.h"
+#include "ui/pages/page1/page1_state.h"
+#include "ui/pages/page1/page1_widgets.h"
+#include "store/format.h"
+#include "ui/tk/tk.h"
+
+void Fn_wg_Main_Path_DO_Clean() {
+  tk::tree_clear(wg_tv_Main_Path);
+  page1.tree_names.clear();
+}
+
+void Listbox_dir_reload(const std::string& listpath) {
+  platform::change_dir(listpath);
+  tk::text_replace(text_Path, platform::escape_invalid_utf8(platform::current_dir()));
+  if (page1.current_path == listpath) return;
+  Fn_wg_Main_Path_DO_Clean();
+  std::vector<std::string> dir_list = Fn_Get_dirlist(listpath);
+  Fn_Sort_Names(dir_list);
+  for (auto& name : dir_list) {
+    std::string id = tk::tree_insert(wg_tv_Main_Path, {platform::escape_invalid_utf8(name)});
+    page1.tree_names.emplace(std::move(id), name);
+  }
+  page1.current_path = listpath;
+  tk::set_var(labelDirCountVar, Fn_FormatComma(Value(static_cast<int64_t>(dir_list.size()))) + " 项");
+}
+
+// The folder name behind the tree row selected last, "" with none selected.
+static bool selected_tree_name(std::string& name) {
+  auto sel = tk::tree_selection(wg_tv_Main_Path);
+  if (sel.empty()) return false;
+  auto it = page1.tree_names.find(sel.back());
+  if (it != page1.tree_names.end()) {
+    name = it->second;
+  } else {
+    auto values = tk::tree_values(wg_tv_Main_Path, sel.back());
+    if (values.empty()) return false;
+    name = values[0];
+  }
+  return true;
+}
+
+void Fn_wg_tv_Main_Path_Selected() {
+  std::string name;
+  if (!selected_tree_name(name)) return;
+  Listbox_Content_reload(platform::join(page1.current_path, name));
+}
+
+void Fn_wg_tv_Main_Path_Double1() {
+  std::string name;
+  if (!selected_tree_name(name)) return;
+  Listbox_dir_reload(platform::join(page1.current_path, name));
+}
+
+void Button_PathUp_command() {
+  // dir_name keeps a root as it is, so "↑.." at the root stays there.
+  Listbox_dir_reload(platform::dir_name(platform::current_dir()));
+  Listbox_Content_reload(page1.current_path);
+}

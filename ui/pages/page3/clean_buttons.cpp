@@ -1,0 +1,57 @@
+// The two action buttons of page 3's file list: delete and archive.
+#include <set>
+
+#include "cleanup/clean_process.h"
+#include "ui/pages/page3/page3.h"
+#include "ui/pages/page3/page3_widgets.h"
+#include "store/reporter.h"
+#include "ui/status_log.h"
+#include "store/store.h"
+#include "store/writer_guard.h"
+#include "ui/writer_busy_box.h"
+#include "ui/tk/tk.h"
+
+void Fn_Clean_File_Remove() { Fn_Clean_File_Process(Clean_Type_Delete); }
+
+void Fn_Clean_File_Move() {
+  if (!store.purge_dir) {
+    tk::showwarning("归档失败", "请先到<软件设置>标签设置归档目录。");
+    return;
+  }
+  Fn_Clean_File_Process(Clean_Type_Archive);
+}
+
+// The full paths of the selected rows, from top to bottom.
+static std::vector<std::string> Fn_Clean_File_GetSelected() {
+  std::vector<std::string> sel = tk::tree_selection(treeview_Clean_File);
+  std::set<std::string> selected(sel.begin(), sel.end());
+  std::vector<std::string> filelist;
+  if (selected.empty()) return filelist;
+  for (const std::string& item : tk::tree_children(treeview_Clean_File)) {
+    if (!selected.count(item)) continue;
+    std::vector<std::string> values = tk::tree_values(treeview_Clean_File, item);
+    if (values.size() >= 2) filelist.push_back(values[1]);
+  }
+  return filelist;
+}
+
+void Fn_Clean_File_Process(const std::string& processtype) {
+  const std::string& W = processtype;
+  // One writer at a time: a scan, an un-marking, a recount or another run of
+  // these buttons (started from one of this run's redraws) is refused here.
+  WriterGuard guard(W);
+  if (!guard.acquired()) {
+    Fn_Writer_Busy_Warning("正在进行" + guard.blocker() + "，请等它完成后再" + W + "。");
+    return;
+  }
+  const std::vector<std::string> filelist = Fn_Clean_File_GetSelected();
+  if (filelist.empty()) {
+    tk::showwarning("没有需要处理的文件", "请先选择要" + W + "的文件。");
+    return;
+  }
+  if (!tk::askyesno(clean_question_title(W), clean_question_text(W, filelist.size()))) return;
+  const CleanResult res = Fn_Clean_File_Run(conn(), window_reporter(), filelist, W, store.purge_dir);
+  if (res.db_locked) tk::showwarning("数据库被占用", clean_locked_text(W));
+  tk::showinfo(clean_result_title(W), clean_result_text(res));
+  treeview_Clean_File_filter();
+}

@@ -1,0 +1,128 @@
+// Main-folder tree of page 3: home list, folder view, navigation.
+#include <string>
+
+#include "cleanup/master_listing.h"
+#include "ui/pages/page3/page3.h"
+#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_widgets.h"
+#include "platform/platform.h"
+#include "store/format.h"
+#include "store/reporter.h"
+#include "ui/status_log.h"
+#include "store/store.h"
+#include "ui/tk/tk.h"
+
+void treeview_Clean_Master_DO_Clean() { tk::tree_clear(treeview_Clean_MasterPath); }
+
+void treeview_clean_MasterPath_reload(const std::string& loadpath) {
+  // A newer reload started inside one of this one's redraws takes the tree
+  // over; this one then stops at that redraw.
+  const uint64_t request = ++page3.master_request;
+  const Overtaken overtaken = [request] { return page3.master_request != request; };
+  Db& db = conn();
+  const bool home = loadpath == Page3_Home_Main;
+
+  treeview_Clean_Master_DO_Clean();
+  std::vector<MasterFolder> folders;
+  if (home) {
+    folders = master_home_folders(db);
+    tk::text_replace(text_Clean_CurrentPath, Page3_Home_Text);
+    page3.Clean_CurrentPath_value = Page3_Home_Text;
+    tk::set_state(button_Clean_Master_Home, "disabled");
+    tk::set_state(button_Clean_Master_OpenDir, "disabled");
+    tk::set_state(button_Clean_PathUp, "disabled");
+  } else {
+    tk::set_state(button_Clean_Master_OpenDir, "disabled");
+    tk::set_state(button_Clean_PathUp, "normal");
+    folders = master_child_folders(db, loadpath, store.filesize_min);
+    tk::text_replace(text_Clean_CurrentPath, loadpath);
+    page3.Clean_CurrentPath_value = loadpath;
+    tk::set_state(button_Clean_Master_Home, "normal");
+  }
+
+  const std::string S = master_start_text(loadpath, folders.size());
+  tk::set_var(label_Clean_Master_Path_Count, Fn_FormatComma(static_cast<int64_t>(folders.size())) + " 项");
+  auto MasterDirlist = master_statistics(db, window_reporter(), S, folders, overtaken);
+  if (!MasterDirlist) return;
+  master_sort(*MasterDirlist);
+  for (const MasterRecord& r : *MasterDirlist)
+    tk::tree_insert(treeview_Clean_MasterPath,
+                    {Fn_FormatSize(Value(r.filesize_sum)), Fn_FormatSize(Value(r.dup_size)), Fn_FormatComma(Value(r.dup_count)),
+                     Fn_FormatComma(Value(r.subdir_count)), r.name});
+  db.commit();
+  window_reporter().status(master_end_text(S, folders.size()));
+  if (overtaken()) return;
+
+  if (home) {
+    tk::set_var(label_Clean_RelativePath_Count_Value, "0 项");
+    tk::set_var(label_Clean_File_CountVar, "0 项");
+    treeview_Clean_File_DO_Clean();
+    treeview_Clean_Relative_DO_Clean();
+  } else {
+    treeview_Clean_File_filter();
+    treeview_Clean_RelativePath_Filter();
+  }
+}
+
+void treeview_clean_MasterPath_GoHome() {
+  page3.treeview_Master_Selected_Path_Pre.clear();
+  page3.treeview_Relative_Selected_Path.clear();
+  page3.treeview_Master_Selected_Path = Page3_Home_Main;
+  treeview_clean_MasterPath_reload(Page3_Home_Main);
+}
+
+// The folder of a row of the tree, from its fifth value.
+static std::string row_folder(const std::string& fifth) {
+  if (page3.Clean_CurrentPath_value == Page3_Home_Text) return fifth;
+  return page3.Clean_CurrentPath_value + fifth + OS_PATHSPLITE;
+}
+
+// The fifth value of the selected row, when one is selected.
+static bool selected_fifth(std::string& out) {
+  std::vector<std::string> sel = tk::tree_selection(treeview_Clean_MasterPath);
+  if (sel.empty()) return false;
+  std::vector<std::string> values = tk::tree_values(treeview_Clean_MasterPath, sel.front());
+  if (values.size() < 5) return false;
+  out = values[4];
+  return true;
+}
+
+void treeview_Master_Double1() {
+  std::string fifth;
+  if (!selected_fifth(fifth)) return;
+  page3.treeview_Master_Selected_Path = row_folder(fifth);
+  tk::set_state(button_Clean_Master_OpenDir, "disabled");
+  tk::set_state(button_Clean_Relative_OpenDir, "disabled");
+  tk::set_state(button_Clean_Relative_be_Master, "disabled");
+  tk::set_state(button_Clean_Master_Home, "normal");
+  tk::set_state(button_Clean_PathUp, "normal");
+  treeview_clean_MasterPath_reload(page3.treeview_Master_Selected_Path);
+}
+
+void treeview_Clean_Master_Selected() {
+  tk::set_state(button_Clean_Master_OpenDir, "normal");
+  page3.treeview_Relative_Selected_Path.clear();
+  std::string fifth;
+  if (selected_fifth(fifth)) page3.treeview_Master_Selected_Path = row_folder(fifth);
+  if (page3.treeview_Master_Selected_Path == page3.treeview_Master_Selected_Path_Pre) {
+    std::vector<std::string> rel = tk::tree_selection(treeview_Clean_RelativePath);
+    if (!rel.empty()) {
+      tk::tree_selection_remove(treeview_Clean_RelativePath, rel.front());
+      treeview_Clean_File_filter();
+    }
+    return;
+  }
+  treeview_Clean_File_filter();
+  treeview_Clean_RelativePath_Filter();
+}
+
+void button_Clean_PathUp_command() {
+  if (page3.Clean_CurrentPath_value == Page3_Home_Text || page3.Clean_CurrentPath_value.empty()) return;
+  page3.treeview_Master_Selected_Path_Pre.clear();
+  const std::string goto_path = master_up_target(conn(), page3.Clean_CurrentPath_value);
+  page3.treeview_Master_Selected_Path = goto_path;
+  page3.treeview_Relative_Selected_Path.clear();
+  treeview_clean_MasterPath_reload(goto_path);
+}
+
+void button_Clean_PathUp_command_bind() { button_Clean_PathUp_command(); }

@@ -1,0 +1,30 @@
+// Opening the main or related folder in the desktop's file manager.
+#include "ui/pages/page3/page3.h"
+#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_widgets.h"
+#include "platform/platform.h"
+#include "ui/tk/tk.h"
+
+void Fn_OpenFolder(const std::string& path2open) {
+  // A folder that is gone opens nothing and shows nothing; the key goes
+  // over whole, trailing separator included, and is not waited for.
+  if (!platform::is_dir(path2open)) return;
+  platform::open_with_desktop(path2open);
+}
+
+void button_Clean_Master_OpenDir_click() {
+  const std::string& m = page3.treeview_Master_Selected_Path;
+  if (m.empty() || m == Page3_Home_Main) {
+    tk::set_state(button_Clean_Master_OpenDir, "disabled");
+    return;
+  }
+  Fn_OpenFolder(m);
+}
+
+void button_Clean_Relative_OpenDir_click() {
+  if (page3.treeview_Relative_Selected_Path.empty()) {
+    tk::set_state(button_Clean_Relative_OpenDir, "disabled");
+    return;
+  }
+  Fn_OpenFolder(page3.treeview_Relative_Selected_Path);
+}

@@ -1,0 +1,40 @@
+// Page 5, archive folder: the folder chooser, the save button with its
+// settings reload, and the two captions.
+#include "platform/platform.h"
+#include "ui/pages/page5/page5.h"
+#include "ui/pages/page5/page5_widgets.h"
+#include "settings/conf.h"
+#include "store/reporter.h"
+#include "ui/status_log.h"
+#include "store/settings.h"
+#include "store/store.h"
+#include "ui/tk/tk.h"
+
+Page5 page5;
+
+void Fn_label_Purge_Dir() {
+  tk::configure(label_Conf_PurgeDir, {"-text", "用于归档重复文件，以便手动清理。 已设置目录：" +
+                                                   (store.purge_dir ? *store.purge_dir : std::string("未设置"))});
+  tk::update();
+}
+
+void Fn_Conf_PurgeFileDialog() {
+  const std::string answer = tk::askdirectory();
+  // A cancelled chooser answers "": that means no choice, not the working
+  // folder that the real path of "" would name.
+  page5.purge_dir_new = answer.empty() ? std::string() : platform::real_path(answer);
+  tk::configure(label_Conf_PurgeDir_new, {"-text", "新选择目录：" + page5.purge_dir_new});
+  tk::update();
+}
+
+void Fn_Conf_Button_PurgeDirSave() {
+  Db& db = conn();
+  const std::string updatemsg = Fn_Conf_PurgeDir_Store(db, window_reporter(), page5.purge_dir_new);
+  // Whatever the outcome: reload the settings (which also makes the
+  // first-run fetch while its marker is missing) and show the folder in force.
+  Fn_Conf_Set(db);
+  Fn_label_Purge_Dir();
+  tk::configure(label_Conf_PurgeDir_new, {"-text", "新选择目录：" + page5.purge_dir_new + " - " + updatemsg});
+  tk::update();
+  page5.purge_dir_new.clear();
+}

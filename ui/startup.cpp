@@ -1,0 +1,241 @@
+// Start-up sequence: process, paths, the guarded data phase, the main window
+// with its pages, the initial fills, the ready status and the run counter;
+// then the event loop.
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "ui/pages/page3/page3.h"
+#include "platform/platform.h"
+#include "scan/page1.h"
+#include "ui/pages/page1/page1_state.h"
+#include "ui/pages/page2/page2.h"
+#include "ui/pages/page5/page5.h"
+#include "store/db_write_lock.h"
+#include "store/schema.h"
+#include "store/settings.h"
+#include "ui/failure_sink.h"
+#include "ui/status_log.h"
+#include "store/store.h"
+#include "store/writer_lock.h"
+#include "ui/widget_names.h"
+#include "ui/tk/tk.h"
+#include "ui/app.h"
+#include "ui/layout.h"
+#include "ui/main_window.h"
+#include "ui/pages/pages.h"
+#include "ui/widgets.h"
+
+extern const std::string donation_str;  // generated from resources/velmoradonate.gif
+
+App app;
+Fonts fonts;
+
+namespace {
+
+// Step 1: use the script libraries shipped beside the executable, but only
+// when they are there; otherwise the system's Tcl finds its own.
+void Fn_Tcl_Library_Set() {
+  const char* lib = getenv("TCL_LIBRARY");
+  if (lib && *lib) return;
+  std::string dir = platform::executable_folder();
+  std::string tcl = platform::join(dir, "tcl");
+  if (!platform::is_dir(tcl)) return;
+  setenv("TCL_LIBRARY", tcl.c_str(), 1);
+  setenv("TK_LIBRARY", platform::join(dir, "tk").c_str(), 1);
+}
+
+// Standard Base64 to bytes; false when the text is not valid Base64.
+bool Fn_Base64_Decode(const std::string& text, std::string& out) {
+  if (text.size() % 4 != 0) return false;
+  out.assign(text.size() / 4 * 3, '\0');
+  int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  if (n < 0) return false;
+  // EVP_DecodeBlock counts the padding as zero bytes.
+  size_t pad = 0;
+  for (size_t i = text.size(); i > 0 && text[i - 1] == '=' && pad < 2; --i) ++pad;
+  out.resize(static_cast<size_t>(n) - pad);
+  return true;
+}
+
+// Creates or truncates the file and writes the bytes in one piece.
+bool Fn_Write_File(const std::string& path, const std::string& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return close(fd) == 0;
+}
+
+// Another program holds the database's lock past the busy timeout: the
+// database is sound, so the advice is to close that program, never to
+// delete the file.
+bool database_in_use(const DbError& e) { return is_lock_conflict(e); }
+std::string database_in_use_text() {
+  return "数据库正被其他程序使用！\n请关闭正在使用 " + app.DB_File + " 的程序（例如另一个本软件窗口）后再启动。";
+}
+std::string database_initial_failed_text() {
+  return "数据库初始失败！\n请删除 " + app.VelmoraFilePath + " 目录下的数据文件。";
+}
+
+// Steps 10 to 17. Stops at the first failed guarded step, whose message is
+// kept in SystemFailMsg; every other failure throws and ends start-up.
+void Fn_Data_Phase() {
+  // 10. Data folder (one level; the home folder itself is never created).
+  if (!platform::is_dir(app.VelmoraFilePath) && mkdir(app.VelmoraFilePath.c_str(), 0777) != 0) {
+    app.SystemFailMsg = "无法创建数据目录！\n请检查 " + app.UserFilePath + " 目录的写入权限。";
+    return;
+  }
+  // Writing operations of every window on this data folder share its lock.
+  set_writer_lock_file(platform::join(app.VelmoraFilePath, "velmoratwinsweep.lock"));
+  // 11. Connection; one that cannot be opened ends start-up.
+  store.conn = std::make_unique<Db>(app.DB_File);
+  // 12. Cursor: only when the file exists now.
+  if (!platform::exists(app.DB_File)) {
+    app.SystemFailMsg = "无法创建数据文件！\n请检查 " + app.DB_File + " 的写入权限。";
+    return;
+  }
+  // 13. Donation picture, rewritten at every start.
+  std::string gif;
+  if (!Fn_Base64_Decode(donation_str, gif) || !Fn_Write_File(app.donate_File, gif)) {
+    app.SystemFailMsg = "无法创建数据文件！\n请检查 " + app.VelmoraFilePath + " 目录的写入权限。";
+    return;
+  }
+  // 14. Schema.
+  try {
+    Fn_DB_Initial(conn());
+  } catch (const DbError& e) {
+    std::fprintf(stderr, "twinsweep: schema: %s\n", e.what());
+    app.SystemFailMsg = database_in_use(e) ? database_in_use_text() : database_initial_failed_text();
+    return;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "twinsweep: schema: %s\n", e.what());
+    app.SystemFailMsg = database_initial_failed_text();
+    return;
+  }
+  // 15. Probe: the database answers a query on target_path with these
+  // three columns; a failure ends start-up before any window shows.
+  conn().query(" select pathname, markedtime, finishedtime from target_path limit 1 ");
+  // 16. Page 1's folders.
+  page1.current_path.clear();
+  page1.current_contentPath.clear();
+  // 17. Settings (and, for a new database, the first-run page). Another
+  // program's lock found here is the same message as at the schema step.
+  try {
+    Fn_Conf_Set(conn());
+  } catch (const DbError& e) {
+    if (!database_in_use(e)) throw;
+    std::fprintf(stderr, "twinsweep: settings: %s\n", e.what());
+    app.SystemFailMsg = database_in_use_text();
+    return;
+  }
+  // The log of an earlier run copied back, so the file's size shows the data.
+  checkpoint_quietly(conn());
+}
+
+int Fn_Startup_Steps(int argc, char** argv) {
+  // 1, 2. Toolkit libraries, then Tcl and Tk in this process.
+  Fn_Tcl_Library_Set();
+  tk::init(argc > 0 ? argv[0] : "twinsweep");
+  // 3. DevMode is the build switch already held by the store.
+  // 4. The real system's name; the layout block is used on every system.
+  app.systemtype = platform::systemtype();
+  // 5. Program folder, found through the running executable.
+  app.program_dir = platform::executable_folder();
+  // 6. Fonts (the other constants are compile-time values).
+  Fn_Fonts_Choose();
+  // 8, 9. Paths.
+  app.SystemFailMsg.clear();
+  app.UserFilePath = platform::real_path(platform::home_folder());
+  app.VelmoraFilePath = platform::real_path(platform::join(app.UserFilePath, "岚舟重复文件清理"));
+  app.DB_File = platform::join(app.VelmoraFilePath, "velmoratwinsweep.db");
+  app.donate_File = platform::join(app.VelmoraFilePath, "velmoradonate.gif");
+  // 10 to 17.
+  Fn_Data_Phase();
+  // 18. Main window and notebook.
+  MainWindow_Build();
+  // 19. Failure check: the one message start-up ever shows.
+  if (!app.SystemFailMsg.empty()) {
+    // Map the main window first, so that the box stands above it even
+    // where no window manager raises it (idle tasks only, no user events).
+    tk::call({"update", "idletasks"});
+    tk::showwarning("系统错误", app.SystemFailMsg);
+    tk::call({"destroy", RootWindow});
+    return 1;
+  }
+  // 20. Status bar, and the background-error handler that writes into it.
+  StatusBar_Build();
+  Fn_Failure_Sink_Install();
+  // 21. Pages, in the order 1, 2, 3, 5, 4, 6.
+  Page1_Build();
+  Page2_Build();
+  Page3_Folders_Build();
+  Page3_Files_Build();
+  Page5_Settings_Build();
+  Page5_Donate_Build();
+  Page4_Build();
+  Page6_Build();
+  fit_fixed_width_captions(MainNoteBook);
+  // 22. Initial fills.
+  Listbox_dir_reload(app.UserFilePath);
+  Listbox_Content_reload(app.UserFilePath);
+  DBMark_reload();
+  treeview_clean_MasterPath_GoHome();
+  Fn_DB_Info();
+  // 23. Ready.
+  Fn_Status_Update(std::string("准备就绪！"));
+  // 24. Run counter; its result is not used and it never fails start-up.
+  if (store.DevMode != 1) Fn_OpenCounter(store.CounterURL_Run);
+  return -1;
+}
+
+}  // namespace
+
+namespace {
+// A start-up that stopped on an unexpected failure says so in the same box
+// as the guarded steps, with what failed, when Tk is up to show it.
+void show_startup_failure(const std::string& what) {
+  std::fprintf(stderr, "twinsweep: start-up failed: %s\n", what.c_str());
+  try {
+    tk::showwarning("系统错误", "启动失败！\n" + what);
+    tk::call({"destroy", RootWindow});
+  } catch (const std::exception&) {
+    // No interpreter or no window: standard error is all there is.
+  }
+}
+}  // namespace
+
+int Fn_Startup(int argc, char** argv) {
+  try {
+    return Fn_Startup_Steps(argc, argv);
+  } catch (const std::exception& e) {
+    show_startup_failure(e.what());
+  } catch (...) {
+    show_startup_failure("unknown error");
+  }
+  return 1;
+}
+
+int twinsweep_main(int argc, char** argv) {
+  int rc = Fn_Startup(argc, argv);
+  if (rc != -1) return rc;
+  // 25. Runs until the main window is closed with the frame's close button.
+  tk::main_loop();
+  return 0;
+}
