@@ -44,7 +44,9 @@ std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) 
       struct stat lst {};
       if (fstatat(fd, de->d_name, &lst, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) continue;  // gone since the listing
-        throw std::system_error(errno, std::generic_category(), "look up " + name);
+        e.error = errno;
+        out.push_back(std::move(e));
+        continue;
       }
       type = S_ISLNK(lst.st_mode) ? DT_LNK : S_ISDIR(lst.st_mode) ? DT_DIR : S_ISREG(lst.st_mode) ? DT_REG : DT_FIFO;
       if (type == DT_REG) e.size = lst.st_size;
@@ -55,7 +57,7 @@ std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) 
     } else if (type == DT_LNK || (type == DT_REG && need_size)) {
       struct stat st {};
       if (fstatat(fd, de->d_name, &st, 0) != 0) {
-        if (!target_missing(errno)) throw std::system_error(errno, std::generic_category(), "look up " + name);
+        if (!target_missing(errno)) e.error = errno;
       } else {
         e.is_dir = S_ISDIR(st.st_mode);
         e.is_file = S_ISREG(st.st_mode);
