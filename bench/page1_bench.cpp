@@ -18,12 +18,19 @@
 #include "store/db.h"
 #include "store/path_stat.h"
 #include "store/pathlevel.h"
+#include "store/reporter.h"
 #include "store/schema.h"
 #include "store/store.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The listing logs unreadable entries; the benchmark has none to show.
+struct Quiet : Reporter {
+  void status(const std::string&) override {}
+  void log(const std::string&, const std::string&, const std::string&) override {}
+} quiet;
 
 constexpr int kFolders = 1000;       // marked sub-folders of the listed folder
 constexpr int kSubFolders = 4;       // folders inside each of them
@@ -91,12 +98,12 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= 2; ++round) {
       Fn_Path_stat_del_all(db);
       t0 = std::chrono::steady_clock::now();
-      auto rows = Fn_Content_List(db, listed);
+      auto rows = Fn_Content_List(db, quiet, listed);
       std::printf("cold %d: %.3f s (%zu rows, first row %s %s %s)\n", round, seconds_since(t0), rows.size(),
                   rows[0].values[0].c_str(), rows[0].values[4].c_str(), rows[0].values[3].c_str());
       for (int w = 1; w <= 3; ++w) {
         t0 = std::chrono::steady_clock::now();
-        rows = Fn_Content_List(db, listed);
+        rows = Fn_Content_List(db, quiet, listed);
         std::printf("  warm %d: %.3f s\n", w, seconds_since(t0));
       }
     }
@@ -114,11 +121,11 @@ int main(int argc, char** argv) {
     }
     Db db(base + "/bench.db");
     auto t0 = std::chrono::steady_clock::now();
-    auto names = Fn_Get_dirlist(big);
+    auto names = Fn_Get_dirlist(quiet, big);
     Fn_Sort_Names(names);
     std::printf("50,000 entries: folder tree %.3f s (%zu folders)\n", seconds_since(t0), names.size());
     t0 = std::chrono::steady_clock::now();
-    auto rows = Fn_Content_List(db, big);
+    auto rows = Fn_Content_List(db, quiet, big);
     std::printf("50,000 entries: content list %.3f s (%zu rows)\n", seconds_since(t0), rows.size());
   }
   if (argc <= 1) fs::remove_all(base);

@@ -17,9 +17,10 @@ struct Reporter;
 std::vector<std::string> Fn_Get_disklist();
 
 // Names of the sub-folders of a folder (links to folders included), in
-// listing order. Throws std::system_error when the folder cannot be listed or
-// an entry's type cannot be read.
-std::vector<std::string> Fn_Get_dirlist(const std::string& path);
+// listing order. Throws std::system_error when the folder cannot be listed;
+// an entry whose type cannot be read is left out with a log entry ("扫描目录",
+// "失败", its path).
+std::vector<std::string> Fn_Get_dirlist(Reporter& reporter, const std::string& path);
 
 // Names sorted by lower-case name, then by name, both by code point.
 void Fn_Sort_Names(std::vector<std::string>& names);
@@ -36,9 +37,10 @@ struct ContentRow {
 };
 
 // The content list of a folder, sorted: its folders and links to folders,
-// then its files, marks and statistics filled in. Throws when the folder or
-// an entry cannot be read; statistics computed before that stay cached.
-std::vector<ContentRow> Fn_Content_List(Db& db, const std::string& pathname);
+// then its files, marks and statistics filled in. Throws when the folder
+// cannot be listed; an entry that cannot be read is left out and logged
+// ("扫描目录", "失败", its path) once the list is complete.
+std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname);
 
 // Stores a folder (its real path) as a marked folder and commits; a folder
 // already marked keeps its row.
@@ -60,14 +62,18 @@ void radiobutton_disk_add(const std::vector<std::string>& disk);
 void radiobutton_click();
 
 void Fn_wg_Main_Path_DO_Clean();
-void Listbox_dir_reload(const std::string& path);
+// False when the folder cannot be entered or listed: the tree, the path text
+// and the working folder then stay on the folder shown before.
+bool Listbox_dir_reload(const std::string& path);
 void Fn_wg_tv_Main_Path_Selected();
 void Fn_wg_tv_Main_Path_Double1();
 void Button_PathUp_command();
 
 void tv_MainTab_Content_DO_Clean();
-void Fn_wg_tv_content_reload_force(const std::string& pathname);
-void Listbox_Content_reload(const std::string& path);
+// Both false when the folder cannot be listed: the list then keeps the
+// folder it showed.
+bool Fn_wg_tv_content_reload_force(const std::string& pathname);
+bool Listbox_Content_reload(const std::string& path);
 void tv_Content_Selected();
 void tv_Content_Double1();
 void Button_ContentMark_Click();

@@ -9,6 +9,7 @@
 #include "store/db.h"
 #include "store/format.h"
 #include "store/path_stat.h"
+#include "store/reporter.h"
 #include "store/subtree.h"
 
 std::string Fn_Folder_Key(const std::string& real_path) {
@@ -16,7 +17,7 @@ std::string Fn_Folder_Key(const std::string& real_path) {
   return real_path + OS_PATHSPLITE;
 }
 
-std::vector<ContentRow> Fn_Content_List(Db& db, const std::string& pathname) {
+std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname) {
   std::vector<std::string> marked;
   for (auto& r : db.query("select pathname from target_path")) marked.push_back(as_text(r[0]));
 
@@ -24,7 +25,12 @@ std::vector<ContentRow> Fn_Content_List(Db& db, const std::string& pathname) {
   // links need a look-up of their own.
   std::string folder_real = platform::real_path(pathname);
   std::vector<ContentRow> rows;
+  std::vector<std::string> unreadable;
   for (auto& e : list_folder(pathname, true)) {
+    if (e.error) {
+      unreadable.push_back(platform::join(pathname, e.name));
+      continue;
+    }
     if (!e.is_dir && !e.is_file) continue;  // a dangling link, a device, a socket ...
     std::string pathreal = e.is_link ? platform::real_path(platform::join(pathname, e.name))
                                      : platform::join(folder_real, e.name);
@@ -64,6 +70,7 @@ std::vector<ContentRow> Fn_Content_List(Db& db, const std::string& pathname) {
   std::sort(rows.begin(), rows.end(), [](const ContentRow& a, const ContentRow& b) {
     return std::tie(a.sort_type, a.sort_name, a.values) < std::tie(b.sort_type, b.sort_name, b.values);
   });
+  for (const std::string& path : unreadable) reporter.log("扫描目录", "失败", platform::escape_invalid_utf8(path));
   return rows;
 }
 

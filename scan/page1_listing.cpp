@@ -3,6 +3,7 @@
 
 #include "platform/platform.h"
 #include "scan/page1.h"
+#include "store/reporter.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -48,7 +49,9 @@ std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) 
       struct stat lst {};
       if (fstatat(fd, de->d_name, &lst, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) continue;  // gone since the listing
-        throw std::system_error(errno, std::generic_category(), "look up " + name);
+        e.error = errno;
+        out.push_back(std::move(e));
+        continue;
       }
       type = S_ISLNK(lst.st_mode) ? DT_LNK : S_ISDIR(lst.st_mode) ? DT_DIR : S_ISREG(lst.st_mode) ? DT_REG : DT_FIFO;
       if (type == DT_REG) e.size = lst.st_size;
@@ -59,7 +62,7 @@ std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) 
     } else if (type == DT_LNK || (type == DT_REG && need_size)) {
       struct stat st {};
       if (fstatat(fd, de->d_name, &st, 0) != 0) {
-        if (!target_missing(errno)) throw std::system_error(errno, std::generic_category(), "look up " + name);
+        if (!target_missing(errno)) e.error = errno;
       } else {
         e.is_dir = S_ISDIR(st.st_mode);
         e.is_file = S_ISREG(st.st_mode);
@@ -148,10 +151,12 @@ std::string lower_name(const std::string& s) {
 
 std::vector<std::string> Fn_Get_disklist() { return platform::drives(); }
 
-std::vector<std::string> Fn_Get_dirlist(const std::string& path) {
+std::vector<std::string> Fn_Get_dirlist(Reporter& reporter, const std::string& path) {
   std::vector<std::string> names;
-  for (auto& e : list_folder(path, false))
-    if (e.is_dir) names.push_back(std::move(e.name));
+  for (auto& e : list_folder(path, false)) {
+    if (e.error) reporter.log("扫描目录", "失败", platform::escape_invalid_utf8(platform::join(path, e.name)));
+    else if (e.is_dir) names.push_back(std::move(e.name));
+  }
   return names;
 }
 

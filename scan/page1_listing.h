@@ -11,13 +11,16 @@ struct FolderEntry {
   bool is_dir = false;   // a folder, links followed
   bool is_file = false;  // a regular file, links followed
   int64_t size = 0;      // a file's size in bytes (only with need_size)
+  int error = 0;         // errno when the entry's type or size could not be read
 };
 
 // The entries of a folder, "." and ".." left out, in listing order. Types
 // come from the listing where it gives them; links (and entries of unknown
 // type) are looked up. A link whose target is missing (or loops) is neither
-// folder nor file. Throws std::system_error when the folder cannot be listed
-// or an entry cannot be looked up for another reason.
+// folder nor file. An entry that cannot be looked up for another reason (a
+// link whose target lies behind a folder without search access, say) comes
+// with `error` set, so that one such entry does not hide the rest. Throws
+// std::system_error when the folder cannot be listed.
 std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size);
 
 // The text with every letter in its Unicode lower-case form; bytes that are

@@ -14,6 +14,7 @@
 #include "store/store.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/permissions.h"
+#include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -42,7 +43,7 @@ class Page1Content : public FileTest {
 
   std::vector<Cells> list(const std::string& folder) {
     std::vector<Cells> out;
-    for (auto& r : Fn_Content_List(*db, folder)) out.push_back(r.values);
+    for (auto& r : Fn_Content_List(*db, rep, folder)) out.push_back(r.values);
     return out;
   }
 
@@ -75,6 +76,7 @@ class Page1Content : public FileTest {
   }
 
   std::unique_ptr<Db> db;
+  RecordingReporter rep;
 };
 
 TEST_F(Page1Content, FoldersAndLinksFirstThenFilesByLowerCaseNameWithoutMarks) {
@@ -90,7 +92,7 @@ TEST_F(Page1Content, FoldersAndLinksFirstThenFilesByLowerCaseNameWithoutMarks) {
             list(tmp / "root"));
   // The sort key of each row, folders "D" and files "F".
   std::string keys;
-  for (auto& r : Fn_Content_List(*db, tmp / "root")) keys += r.sort_type;
+  for (auto& r : Fn_Content_List(*db, rep, tmp / "root")) keys += r.sort_type;
   EXPECT_EQ("DDDFFF", keys);
 }
 
@@ -141,7 +143,7 @@ TEST_F(Page1Content, MarkIsAPrefixOfTheRealPathWithCaseTelling) {
 TEST_F(Page1Content, NamesThatDifferInCaseGoByExactNameAndAwkwardNamesStayAsTheyAre) {
   for (auto n : {"ab", "Ab", "a [b] $c {d}", "q\"uote's", "中文", "😀 smile"}) tmp.mkdir(std::string("d/") + n);
   tmp.write("d/x\xff\xfey", "12");
-  auto rows = Fn_Content_List(*db, tmp / "d");
+  auto rows = Fn_Content_List(*db, rep, tmp / "d");
   std::vector<std::string> names;
   for (auto& r : rows) names.push_back(r.values[0]);
   EXPECT_EQ((std::vector<std::string>{"a [b] $c {d}", "Ab", "ab", "q\"uote's", "中文", "😀 smile", "x\\xff\\xfey"}),
@@ -156,19 +158,35 @@ TEST_F(Page1Content, EmptyFolderGivesNoRows) {
   EXPECT_TRUE(list(tmp / "empty").empty());
 }
 
-TEST_F(Page1Content, FolderOrEntriesThatCannotBeReadFail) {
+TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped) {
   tmp.write("f", "x");
-  EXPECT_THROW(Fn_Content_List(*db, tmp / "missing"), std::system_error);
-  EXPECT_THROW(Fn_Content_List(*db, tmp / "f"), std::system_error);
+  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "missing"), std::system_error);
+  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "f"), std::system_error);
   PermissionsEnforced guard;
   if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
   std::string locked = tmp.mkdir("locked");
   tmp.write("locked/inside", "x");
   chmod(locked.c_str(), 0);
-  EXPECT_THROW(Fn_Content_List(*db, locked), std::system_error);
-  // Listable but not searchable: the names come, their types do not.
+  EXPECT_THROW(Fn_Content_List(*db, rep, locked), std::system_error);
+  EXPECT_TRUE(rep.logs.empty());
+  // Listable but not searchable: the names come, their sizes do not, so
+  // each such entry is left out with one log entry.
   chmod(locked.c_str(), 0444);
-  EXPECT_THROW(Fn_Content_List(*db, locked), std::system_error);
+  EXPECT_TRUE(Fn_Content_List(*db, rep, locked).empty());
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", locked + "/inside"}}), rep.logs);
+  chmod(locked.c_str(), 0700);
+
+  // One link whose target lies behind that folder hides nothing else.
+  std::string d = tmp.mkdir("d");
+  tmp.mkdir("d/sub");
+  tmp.write("d/file", "12");
+  ASSERT_EQ(0, symlink((locked + "/inside").c_str(), (d + "/behind").c_str()));
+  chmod(locked.c_str(), 0444);
+  rep.logs.clear();
+  std::vector<std::string> names;
+  for (auto& r : Fn_Content_List(*db, rep, d)) names.push_back(r.values[0]);
+  EXPECT_EQ((std::vector<std::string>{"sub", "file"}), names);
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", d + "/behind"}}), rep.logs);
   chmod(locked.c_str(), 0700);
 }
 

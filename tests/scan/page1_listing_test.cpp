@@ -15,6 +15,8 @@
 
 namespace {
 
+RecordingReporter rep;
+
 std::vector<std::string> sorted(std::vector<std::string> v) {
   std::sort(v.begin(), v.end());
   return v;
@@ -61,21 +63,35 @@ TEST_F(Page1Listing, SubFoldersIncludeHiddenAndLinkedFoldersButNoFilesOrDangling
   ASSERT_EQ(0, symlink((tmp / "nowhere").c_str(), (tmp / "top/dangling").c_str()));
   ASSERT_EQ(0, symlink("loop", (tmp / "top/loop").c_str()));
   ASSERT_EQ(0, mkfifo((tmp / "top/fifo").c_str(), 0600));
-  EXPECT_EQ((std::vector<std::string>{".hidden", "dirlink", "plain"}), sorted(Fn_Get_dirlist(tmp / "top")));
+  EXPECT_EQ((std::vector<std::string>{".hidden", "dirlink", "plain"}), sorted(Fn_Get_dirlist(rep, tmp / "top")));
 }
 
 TEST_F(Page1Listing, FolderThatCannotBeListedFails) {
-  EXPECT_THROW(Fn_Get_dirlist(tmp / "missing"), std::system_error);
+  EXPECT_THROW(Fn_Get_dirlist(rep, tmp / "missing"), std::system_error);
   tmp.write("a-file", "x");
-  EXPECT_THROW(Fn_Get_dirlist(tmp / "a-file"), std::system_error);
+  EXPECT_THROW(Fn_Get_dirlist(rep, tmp / "a-file"), std::system_error);
   PermissionsEnforced guard;
   if (permissions_are_enforced()) {
     std::string locked = tmp.mkdir("locked");
     tmp.mkdir("locked/sub");
     chmod(locked.c_str(), 0);
-    EXPECT_THROW(Fn_Get_dirlist(locked), std::system_error);
+    EXPECT_THROW(Fn_Get_dirlist(rep, locked), std::system_error);
     chmod(locked.c_str(), 0700);
   }
+}
+
+TEST_F(Page1Listing, LinkThatCannotBeFollowedIsLeftOutWithALogEntry) {
+  PermissionsEnforced guard;
+  if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
+  std::string hidden = tmp.mkdir("hidden");
+  tmp.mkdir("hidden/target");
+  tmp.mkdir("top/plain");
+  ASSERT_EQ(0, symlink((hidden + "/target").c_str(), (tmp / "top/behind").c_str()));
+  chmod(hidden.c_str(), 0600);
+  rep.logs.clear();
+  EXPECT_EQ((std::vector<std::string>{"plain"}), Fn_Get_dirlist(rep, tmp / "top"));
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", tmp / "top/behind"}}), rep.logs);
+  chmod(hidden.c_str(), 0700);
 }
 
 TEST_F(Page1Listing, SubDirListGivesFolderKeysOfRealPathsAndFlagsAnUnlistableFolder) {

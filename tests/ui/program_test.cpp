@@ -20,6 +20,7 @@
 
 #include "platform/platform.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/support/box_turn.h"
 #include "tests/support/temp_dir.h"
 
 // Xlib last: its macros (None, Bool, Status ...) would clash with the test
@@ -147,20 +148,6 @@ bool send_wm_delete(unsigned long window) {
 #undef False
 
 const std::string built_program = std::string(TS_BUILD_DIR) + "/twinsweep";
-
-// Message boxes of every program look alike to a window search, so the tests
-// whose program shows one take turns (CTest runs them in parallel).
-struct BoxTurn {
-  int fd = open((std::string(TS_BUILD_DIR) + "/program_test_box.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  BoxTurn() {
-    if (fd >= 0) flock(fd, LOCK_EX);
-  }
-  ~BoxTurn() {
-    if (fd >= 0) close(fd);
-  }
-  BoxTurn(const BoxTurn&) = delete;
-  BoxTurn& operator=(const BoxTurn&) = delete;
-};
 
 // A start-up that stops shows the system-error box where there is a display;
 // closes it, so that the program can end.

@@ -17,6 +17,7 @@
 #include "tests/ui/app_fixture.h"
 #include "tests/support/permissions.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_names.h"
 
 namespace {
 
@@ -205,12 +206,22 @@ TEST_F(Page1Window, MarkButtonFollowsTheSelectionAndDoubleClickDisablesIt) {
   click(tv_Content, "linkdir");
   EXPECT_EQ("normal", mark_state());
   EXPECT_EQ(home / "elsewhere/target", page1.tv_Content_Selected_Value);
-  // Other folder changes leave it as it is.
+  // The tree moves the content list to another folder: the entry chosen
+  // before is no longer shown, so it can no longer be marked.
   click(wg_tv_Main_Path, "Beta");
-  EXPECT_EQ("normal", mark_state());
+  EXPECT_EQ("disabled", mark_state());
+  EXPECT_EQ("", page1.tv_Content_Selected_Value);
+  press(Button_Content_Mark);
+  EXPECT_TRUE(marked().empty());
   double_click(wg_tv_Main_Path, "alpha");
+  click(tv_Content, "inner");
   EXPECT_EQ("normal", mark_state());
-  double_click(tv_Content, "inner");
+  // "↑.." likewise; a double click disables it in any case.
+  press(Button_PathUp);
+  EXPECT_EQ("disabled", mark_state());
+  EXPECT_EQ("", page1.tv_Content_Selected_Value);
+  click(tv_Content, "alpha");
+  double_click(tv_Content, "alpha");
   EXPECT_EQ("disabled", mark_state());
 }
 
@@ -370,7 +381,7 @@ TEST_F(Page1Window, CountsUseThousandsSeparators) {
   EXPECT_EQ("d10", tree[2]);
 }
 
-TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveThePanesAsDescribed) {
+TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveBothPanesWhereTheyWere) {
   home.mkdir("locked/sub");
   home.mkdir("enter_only/sub");
   home.mkdir("list_only/sub");
@@ -384,35 +395,52 @@ TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveThePanesAsDescribed) 
   chmod((home / "list_only").c_str(), 0444);
   const Names home_tree = column1(wg_tv_Main_Path);
   const std::string home_count = tk::get_var(labelDirCountVar);
+  const Names home_content = column1(tv_Content);
+  auto log_rows = [] { return tk::tree_children(tv_Log).size(); };
+  auto last_log = [] {
+    auto rows = tk::tree_children(tv_Log);
+    auto v = tk::tree_values(tv_Log, rows.back());
+    return Names{v.at(1), v.at(2), v.at(3)};
+  };
+  auto expect_home_shown = [&](const char* what) {
+    EXPECT_EQ(home.path(), path_text()) << what;
+    EXPECT_EQ(home.path(), platform::current_dir()) << what;
+    EXPECT_EQ(home.path(), page1.current_path) << what;
+    EXPECT_EQ(home_tree, column1(wg_tv_Main_Path)) << what;
+    EXPECT_EQ(home_count, tk::get_var(labelDirCountVar)) << what;
+  };
 
-  // Cannot be entered: nothing changes (the first click showed its empty
-  // listing failure in the content list only).
+  // Neither listed nor entered: the first click leaves the content list on
+  // home with one log entry; the double click leaves the tree there with one
+  // more.
+  size_t logs = log_rows();
+  click(wg_tv_Main_Path, "locked");
+  EXPECT_EQ(home_content, column1(tv_Content));
+  EXPECT_EQ(home.path(), page1.current_contentPath);
+  ASSERT_EQ(logs + 1, log_rows());
+  EXPECT_EQ((Names{"扫描目录", "失败", home / "locked"}), last_log());
+  logs = log_rows();
   double_click(wg_tv_Main_Path, "locked");
-  EXPECT_EQ(home.path(), path_text());
-  EXPECT_EQ(home.path(), platform::current_dir());
-  EXPECT_EQ(home_tree, column1(wg_tv_Main_Path));
-  EXPECT_TRUE(column1(tv_Content).empty());
+  expect_home_shown("locked");
+  EXPECT_LT(logs, log_rows());
+  EXPECT_EQ((Names{"扫描目录", "失败", home / "locked"}), last_log());
 
-  // Listed but its file's size cannot be read: the content list is empty,
-  // its count unchanged, and the folder is not remembered as shown.
-  click(wg_tv_Main_Path, "alpha");
-  const std::string count_before = tk::get_var(labelContentCountVar);
-  click(wg_tv_Main_Path, "list_only");
-  EXPECT_TRUE(column1(tv_Content).empty());
-  EXPECT_EQ(count_before, tk::get_var(labelContentCountVar));
-  EXPECT_EQ("", page1.current_contentPath);
-  chmod((home / "list_only").c_str(), 0755);
-  Listbox_Content_reload(home / "list_only");  // asked again: built this time
-  EXPECT_EQ((Names{"sub", "file"}), column1(tv_Content));
-
-  // Entered but not listed: the working folder and the path text move, the
-  // tree is empty and keeps its count and folder.
+  // Entered but not listed: both panes stay on home, and "↑.." goes on
+  // from there.
   double_click(wg_tv_Main_Path, "enter_only");
-  EXPECT_EQ(home / "enter_only", path_text());
-  EXPECT_EQ(home / "enter_only", platform::current_dir());
-  EXPECT_TRUE(column1(wg_tv_Main_Path).empty());
-  EXPECT_EQ(home_count, tk::get_var(labelDirCountVar));
-  EXPECT_EQ(home.path(), page1.current_path);
+  expect_home_shown("enter_only");
+  EXPECT_EQ((Names{"扫描目录", "失败", home / "enter_only"}), last_log());
+
+  // Listed, but its file's size cannot be read: that entry is left out with
+  // a log entry and the rest is shown.
+  logs = log_rows();
+  click(wg_tv_Main_Path, "list_only");
+  EXPECT_EQ((Names{"sub"}), column1(tv_Content));
+  EXPECT_EQ("1 项", tk::get_var(labelContentCountVar));
+  EXPECT_EQ(home / "list_only", page1.current_contentPath);
+  EXPECT_EQ(logs + 1, log_rows());
+  EXPECT_EQ((Names{"扫描目录", "失败", home / "list_only/file"}), last_log());
+  chmod((home / "list_only").c_str(), 0755);
   chmod((home / "locked").c_str(), 0755);
   chmod((home / "enter_only").c_str(), 0755);
 }

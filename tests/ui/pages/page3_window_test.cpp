@@ -181,9 +181,18 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   EXPECT_EQ(tk::get_var(label_Clean_Master_Path_Count), "2 项");
   EXPECT_EQ(state(button_Clean_PathUp), "normal");
   EXPECT_EQ(state(button_Clean_Master_Home), "normal");
+  // No row is chosen in either list after entering: nothing to open or switch to.
+  auto expect_nothing_to_open = [&](const char* after) {
+    EXPECT_EQ(state(button_Clean_Master_OpenDir), "disabled") << after;
+    EXPECT_EQ(state(button_Clean_Relative_OpenDir), "disabled") << after;
+    EXPECT_EQ(state(button_Clean_Relative_be_Master), "disabled") << after;
+  };
+  expect_nothing_to_open("double click");
 
   click(treeview_Clean_MasterPath, 4, "b");
+  EXPECT_EQ(state(button_Clean_Master_OpenDir), "normal");
   key(treeview_Clean_MasterPath, "Return");
+  expect_nothing_to_open("Return");
   EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), M + "b/");
   EXPECT_EQ(file_paths(), (Names{bx, ax}));  // the copy under the main folder first
   EXPECT_EQ(status_text(), "正在统计 " + M + "b/ 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
@@ -229,6 +238,8 @@ TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
 
   click(treeview_Clean_RelativePath, 4, O);
   press(button_Clean_Relative_be_Master);
+  EXPECT_EQ(state(button_Clean_Master_OpenDir), "disabled");
+  EXPECT_EQ(state(button_Clean_Relative_OpenDir), "disabled");
   EXPECT_EQ(page3.treeview_Master_Selected_Path, O);
   EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), O);
   EXPECT_EQ(file_paths(), (Names{oy, ay}));  // the main folder's copy first

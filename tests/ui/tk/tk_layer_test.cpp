@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/platform.h"
+#include "tests/support/box_turn.h"
 #include "tests/support/temp_dir.h"
 #include "ui/tk/tk.h"
 
@@ -258,10 +259,14 @@ TEST_F(TkTest, TheToolkitsDialogsSpeakChinese) {
   EXPECT_EQ("&否", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "&No"}));
   EXPECT_EQ("选择文件夹", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "Choose Directory"}));
   // Opens a real yes/no box, reads its buttons and answers "no".
+  BoxTurn turn;
   std::vector<std::string> buttons;
   tk::create_command("test_read_box", [&](const tk::Words&) {
     const std::string box = ".__tk__messagebox";
-    if (tk::calls({"winfo", "exists", box}) != "1") return;
+    if (tk::calls({"winfo", "exists", box}) != "1" || tk::calls({"winfo", "exists", box + ".no"}) != "1") {
+      tk::call({"after", 50, "test_read_box"});  // not built yet
+      return;
+    }
     for (const char* b : {"yes", "no", "ok"}) {
       const std::string w = box + "." + b;
       if (tk::calls({"winfo", "exists", w}) == "1") buttons.push_back(tk::cget(w, "-text"));

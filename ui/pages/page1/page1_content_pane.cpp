@@ -1,13 +1,18 @@
 // Page 1's right pane: filling the content list, its selection and double
 // click, and the mark button.
+#include <system_error>
+
 #include "ui/pages/page3/page3.h"
 #include "platform/platform.h"
 #include "scan/page1.h"
+#include "ui/pages/page1/deferred_log.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
 #include "ui/pages/page2/page2.h"
 #include "store/format.h"
 #include "store/store.h"
+#include "store/reporter.h"
+#include "ui/status_log.h"
 #include "ui/tk/tk.h"
 
 void tv_MainTab_Content_DO_Clean() {
@@ -15,28 +20,36 @@ void tv_MainTab_Content_DO_Clean() {
   page1.content_names.clear();
 }
 
-void Fn_wg_tv_content_reload_force(const std::string& pathname) {
-  tv_MainTab_Content_DO_Clean();
+bool Fn_wg_tv_content_reload_force(const std::string& pathname) {
+  // The rows are read before the list is emptied: a folder that cannot be
+  // listed leaves the list on the folder it showed.
+  DeferredLog skipped;
   std::vector<ContentRow> rows;
   try {
-    rows = Fn_Content_List(conn(), pathname);
-  } catch (...) {
-    // The list is empty now; forgetting which folder it showed lets the
-    // next request for that folder build it again.
-    page1.current_contentPath.clear();
-    throw;
+    rows = Fn_Content_List(conn(), skipped, pathname);
+  } catch (const std::system_error&) {
+    window_reporter().log("扫描目录", "失败", platform::escape_invalid_utf8(pathname));
+    return false;
   }
+  tv_MainTab_Content_DO_Clean();
   for (auto& row : rows) {
     std::string id = tk::tree_insert(tv_Content, row.values);
     page1.content_names.emplace(std::move(id), std::move(row.name));
   }
   tk::set_var(labelContentCountVar, Fn_FormatComma(Value(static_cast<int64_t>(rows.size()))) + " 项");
+  skipped.replay(window_reporter());
+  return true;
 }
 
-void Listbox_Content_reload(const std::string& pathname) {
-  if (pathname == page1.current_contentPath) return;
-  Fn_wg_tv_content_reload_force(pathname);
+bool Listbox_Content_reload(const std::string& pathname) {
+  if (pathname == page1.current_contentPath) return true;
+  if (!Fn_wg_tv_content_reload_force(pathname)) return false;
   page1.current_contentPath = pathname;
+  // The mark button acts on what is shown: an entry of the folder shown
+  // before can no longer be marked from here.
+  page1.tv_Content_Selected_Value.clear();
+  tk::set_state(Button_Content_Mark, "disabled");
+  return true;
 }
 
 // A folder that can be marked: it exists, and its path is valid UTF-8, since
@@ -66,8 +79,9 @@ void tv_Content_Selected() {
 void tv_Content_Double1() {
   if (page1.tv_Content_Selected_Value.empty()) return;
   tk::set_state(Button_Content_Mark, "disabled");
-  Listbox_dir_reload(page1.tv_Content_Selected_Value);
-  Listbox_Content_reload(page1.tv_Content_Selected_Value);
+  const std::string entry = page1.tv_Content_Selected_Value;
+  if (!Listbox_dir_reload(entry)) return;
+  Listbox_Content_reload(entry);
 }
 
 void Button_ContentMark_Click() {
@@ -75,6 +89,5 @@ void Button_ContentMark_Click() {
   Fn_Mark_Folder(conn(), page1.tv_Content_Selected_Value);
   DBMark_reload();
   treeview_clean_MasterPath_GoHome();
-  // After a failed build the list shows no folder, and there is none to redo.
   if (!page1.current_contentPath.empty()) Fn_wg_tv_content_reload_force(page1.current_contentPath);
 }

@@ -16,6 +16,6 @@ void radiobutton_disk_add(const std::vector<std::string>& disk) {
 
 void radiobutton_click() {
   std::string root = platform::drive_root(tk::get_var(radiobuttonDiskVar));
-  Listbox_dir_reload(root);
+  if (!Listbox_dir_reload(root)) return;
   Listbox_Content_reload(root);
 }

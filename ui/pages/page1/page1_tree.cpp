@@ -1,11 +1,16 @@
 // Page 1's folder tree: the working folder, text_Path, the sub-folders of the
 // current folder and the up button.
+#include <system_error>
+
 #include "platform/platform.h"
 #include "scan/page1.h"
 #include "scan/page1_listing.h"
+#include "ui/pages/page1/deferred_log.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
 #include "store/format.h"
+#include "store/reporter.h"
+#include "ui/status_log.h"
 #include "ui/tk/tk.h"
 
 void Fn_wg_Main_Path_DO_Clean() {
@@ -13,19 +18,54 @@ void Fn_wg_Main_Path_DO_Clean() {
   page1.tree_names.clear();
 }
 
-void Listbox_dir_reload(const std::string& listpath) {
-  platform::change_dir(listpath);
-  tk::text_replace(text_Path, platform::escape_invalid_utf8(platform::current_dir()));
-  if (page1.current_path == listpath) return;
-  Fn_wg_Main_Path_DO_Clean();
-  std::vector<std::string> dir_list = Fn_Get_dirlist(listpath);
-  Fn_Sort_Names(dir_list);
-  for (auto& name : dir_list) {
-    std::string id = tk::tree_insert(wg_tv_Main_Path, {platform::escape_invalid_utf8(name)});
-    page1.tree_names.emplace(std::move(id), name);
+// The working folder, "" when it has gone.
+static std::string working_folder() {
+  try {
+    return platform::current_dir();
+  } catch (const std::system_error&) {
+    return "";
   }
-  page1.current_path = listpath;
-  tk::set_var(labelDirCountVar, Fn_FormatComma(Value(static_cast<int64_t>(dir_list.size()))) + " 项");
+}
+
+bool Listbox_dir_reload(const std::string& listpath) {
+  // A folder that cannot be entered or listed leaves the pane on the folder
+  // the user was in, so that "↑.." and the tree still lead somewhere.
+  const std::string before = working_folder();
+  auto refuse = [&] {
+    if (!before.empty()) {
+      try {
+        platform::change_dir(before);
+      } catch (const std::system_error&) {
+      }
+    }
+    window_reporter().log("扫描目录", "失败", platform::escape_invalid_utf8(listpath));
+    return false;
+  };
+  try {
+    platform::change_dir(listpath);
+  } catch (const std::system_error&) {
+    return refuse();
+  }
+  if (page1.current_path != listpath) {
+    DeferredLog skipped;
+    std::vector<std::string> dir_list;
+    try {
+      dir_list = Fn_Get_dirlist(skipped, listpath);
+    } catch (const std::system_error&) {
+      return refuse();
+    }
+    Fn_Sort_Names(dir_list);
+    Fn_wg_Main_Path_DO_Clean();
+    for (auto& name : dir_list) {
+      std::string id = tk::tree_insert(wg_tv_Main_Path, {platform::escape_invalid_utf8(name)});
+      page1.tree_names.emplace(std::move(id), name);
+    }
+    page1.current_path = listpath;
+    tk::set_var(labelDirCountVar, Fn_FormatComma(Value(static_cast<int64_t>(dir_list.size()))) + " 项");
+    skipped.replay(window_reporter());
+  }
+  tk::text_replace(text_Path, platform::escape_invalid_utf8(platform::current_dir()));
+  return true;
 }
 
 // The folder name behind the tree row selected last, "" with none selected.
@@ -57,6 +97,6 @@ void Fn_wg_tv_Main_Path_Double1() {
 
 void Button_PathUp_command() {
   // dir_name keeps a root as it is, so "↑.." at the root stays there.
-  Listbox_dir_reload(platform::dir_name(platform::current_dir()));
+  if (!Listbox_dir_reload(platform::dir_name(platform::current_dir()))) return;
   Listbox_Content_reload(page1.current_path);
 }

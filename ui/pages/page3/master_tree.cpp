@@ -100,10 +100,13 @@ void treeview_Master_Double1() {
 }
 
 void treeview_Clean_Master_Selected() {
-  tk::set_state(button_Clean_Master_OpenDir, "normal");
-  page3.treeview_Relative_Selected_Path.clear();
+  // The open button follows the selection: emptying the tree on a reload
+  // raises this event too, with no row left to open.
   std::string fifth;
-  if (selected_fifth(fifth)) page3.treeview_Master_Selected_Path = row_folder(fifth);
+  const bool selected = selected_fifth(fifth);
+  tk::set_state(button_Clean_Master_OpenDir, selected ? "normal" : "disabled");
+  page3.treeview_Relative_Selected_Path.clear();
+  if (selected) page3.treeview_Master_Selected_Path = row_folder(fifth);
   if (page3.treeview_Master_Selected_Path == page3.treeview_Master_Selected_Path_Pre) {
     std::vector<std::string> rel = tk::tree_selection(treeview_Clean_RelativePath);
     if (!rel.empty()) {

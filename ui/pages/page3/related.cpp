@@ -44,8 +44,11 @@ void treeview_Relative_Selected() {
     std::vector<std::string> values = tk::tree_values(treeview_Clean_RelativePath, sel.front());
     if (values.size() >= 5) page3.treeview_Relative_Selected_Path = values[4];
   }
-  tk::set_state(button_Clean_Relative_OpenDir, "normal");
-  tk::set_state(button_Clean_Relative_be_Master, "normal");
+  // Both buttons need a chosen row; the event also comes when the list is
+  // emptied or its row deselected.
+  const std::string state = sel.empty() ? "disabled" : "normal";
+  tk::set_state(button_Clean_Relative_OpenDir, state);
+  tk::set_state(button_Clean_Relative_be_Master, state);
   treeview_Clean_File_filter();
 }
 
