@@ -22,6 +22,7 @@
 #include "scan/hash.h"
 #include "scan/scan_dir.h"
 #include "scan/scan_state.h"
+#include "scan/scan_tag.h"
 #include "store/db.h"
 #include "store/reporter.h"
 #include "store/schema.h"
@@ -56,7 +57,7 @@ long peak_rss_kb() {
 // A scan or recount waits until no row carries the current second's tag;
 // the benchmark waits for that outside the timed part.
 void wait_for_fresh_second(Db& db) {
-  while (!db.query("select 1 from target_file where scan_tag = ? limit 1", {platform::local_time_text()}).empty())
+  while (!db.query("select 1 from target_file where scan_tag = ? limit 1", {scan_tag_text(scan_clock().now())}).empty())
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 

@@ -8,13 +8,15 @@
 #include "store/db.h"
 
 static ScanClock make_default_clock() {
+  using std::chrono::system_clock;
   ScanClock c;
-  c.now = [] { return platform::local_time_text(); };
+  // time() may lag the clock that sleep_until wakes on by up to a kernel
+  // tick, so the second is read from system_clock itself.
+  c.now = [] { return system_clock::to_time_t(system_clock::now()); };
   c.wait_next_second = [] {
     using namespace std::chrono;
-    auto now = system_clock::now();
-    auto next = time_point_cast<seconds>(now) + seconds(1);
-    std::this_thread::sleep_until(next + milliseconds(2));
+    const auto next = time_point_cast<seconds>(system_clock::now()) + seconds(1);
+    std::this_thread::sleep_until(next);
   };
   return c;
 }
@@ -24,10 +26,15 @@ ScanClock& scan_clock() {
   return c;
 }
 
+std::string scan_tag_text(std::time_t t) { return platform::local_time_text(t); }
+
 std::string Fn_New_Scan_Tag(Db& db) {
   for (;;) {
-    std::string tag = scan_clock().now();
-    if (db.query("select 1 from target_file where scan_tag = ? limit 1", {tag}).empty()) return tag;
+    const std::time_t now = scan_clock().now();
+    for (std::time_t t : {now, now + 1}) {
+      std::string tag = scan_tag_text(t);
+      if (db.query("select 1 from target_file where scan_tag = ? limit 1", {tag}).empty()) return tag;
+    }
     scan_clock().wait_next_second();
   }
 }
