@@ -12,6 +12,8 @@ void Fn_DupFinder(Db& db, Reporter& reporter) {
   // The tag tells the rows this recount wrote from the former duplicates, so
   // it must be one that no row carries yet.
   const std::string tag = Fn_New_Scan_Tag(db);
+  const CheckpointPause no_checkpoint(db);
+  db.fit_cache();
   reporter.status(scan_state.status_msg + "正在重置重复文件数据");
 
   const int64_t filesize_min = store.filesize_min;

@@ -99,6 +99,7 @@ std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename) {
 void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   const std::string& msg = scan_state.status_msg;
   reporter.status(msg);
+  db.fit_cache();
 
   const Rows rows = db.query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
                                  subtree_sql("pathname"),

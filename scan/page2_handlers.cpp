@@ -94,6 +94,7 @@ void Fn_Do_Scan_and_hashchecksum() {
   Db& db = conn();
   Reporter& reporter = window_reporter();
   try {
+    const CheckpointPause no_checkpoint(db);
     Fn_Scan_Dir(db, reporter, current_scan);
     Fn_HashCheckSum_Dir(db, reporter, current_scan);
     treeview_clean_MasterPath_GoHome();

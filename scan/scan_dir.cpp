@@ -140,6 +140,7 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   const std::vector<std::string>& files = scandirdeep(reporter, current_scan);
 
   const auto chkfileslen = static_cast<int64_t>(files.size());
+  db.fit_cache(chkfileslen);
   int64_t chkfilescounter = 1;
   for (const std::string& f : files) {
     try {

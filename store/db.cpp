@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 
 void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -26,6 +27,40 @@ Db::Db(const std::string& path) : path_(path) {
   // read-only, say) keeps its mode; the statements then report the error.
   sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // Temporary tables and sort spills of the bulk statements stay in memory.
+  sqlite3_exec(raw, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+  try {
+    fit_cache();
+  } catch (const DbError&) {
+    // Not a database, say: the statements that follow report it.
+  }
+}
+
+void Db::fit_cache(int64_t rows_hint) {
+  // About what one recorded file takes in the table and its indexes.
+  constexpr int64_t kBytesPerRow = 800;
+  constexpr int64_t kMin = 8ll << 20, kMax = 512ll << 20;
+  const Row pages = query_one("PRAGMA page_count");
+  const Row page_size = query_one("PRAGMA page_size");
+  int64_t bytes = 0;
+  if (!pages.empty() && !page_size.empty() && is_int(pages[0]) && is_int(page_size[0]))
+    bytes = as_int(pages[0]) * as_int(page_size[0]);
+  bytes = std::max(bytes, rows_hint * kBytesPerRow);
+  const int64_t want = std::clamp(bytes / 3, kMin, kMax);
+  if (want == cache_bytes_) return;
+  // A negative size is in KiB.
+  sqlite3_exec(db_.get(), ("PRAGMA cache_size=" + std::to_string(-want / 1024)).c_str(), nullptr, nullptr, nullptr);
+  cache_bytes_ = want;
+}
+
+CheckpointPause::CheckpointPause(Db& db) : db_(db), saved_(1000) {
+  const Row r = db_.query_one("PRAGMA wal_autocheckpoint");
+  if (!r.empty() && is_int(r[0])) saved_ = as_int(r[0]);
+  db_.query("PRAGMA wal_autocheckpoint=0");
+}
+
+CheckpointPause::~CheckpointPause() {
+  sqlite3_exec(db_.handle(), ("PRAGMA wal_autocheckpoint=" + std::to_string(saved_)).c_str(), nullptr, nullptr, nullptr);
 }
 
 Db::~Db() {

@@ -46,6 +46,12 @@ class Db {
   bool in_transaction() const;
   int64_t changes() const;
 
+  // Sizes the page cache for the work ahead: a third of the database file,
+  // or of what rows_hint rows will take, between 8 MiB and 512 MiB. The
+  // default 2 MiB cache makes every statement over a large database go to
+  // the file for most of its pages.
+  void fit_cache(int64_t rows_hint = 0);
+
   sqlite3* handle() const { return db_.get(); }
   const std::string& path() const { return path_; }
 
@@ -62,4 +68,21 @@ class Db {
   std::string path_;
   std::unique_ptr<sqlite3, DbClose> db_;
   std::map<std::string, std::unique_ptr<sqlite3_stmt, StmtFinalize>> cache_;
+  int64_t cache_bytes_ = 0;
+};
+
+// Keeps SQLite from copying the write-ahead log back into the database file
+// at the commits of a long operation: such a checkpoint syncs the file and
+// would stall the operation in its middle. The log is checkpointed between
+// operations instead. Restores the previous interval on the way out; nests.
+class CheckpointPause {
+ public:
+  explicit CheckpointPause(Db& db);
+  ~CheckpointPause();
+  CheckpointPause(const CheckpointPause&) = delete;
+  CheckpointPause& operator=(const CheckpointPause&) = delete;
+
+ private:
+  Db& db_;
+  int64_t saved_;
 };
