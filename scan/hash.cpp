@@ -8,12 +8,14 @@
 #include <openssl/evp.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
 
 #include "platform/platform.h"
+#include "scan/digest_workers.h"
 #include "scan/scan_state.h"
 #include "store/db.h"
 #include "store/format.h"
@@ -53,9 +55,9 @@ std::string digest_of(const std::string& filename) {
   if (!ctx) throw std::runtime_error("EVP_MD_CTX_new");
   check(EVP_DigestInit_ex(ctx.get(), EVP_sha512(), nullptr), "EVP_DigestInit_ex");
 
-  // One buffer for the whole run: memory per file is the chunk, whatever the
-  // file's size.
-  static std::vector<unsigned char> buffer(OneMB);
+  // One buffer per thread for the whole run: memory per file is the chunk,
+  // whatever the file's size.
+  thread_local std::vector<unsigned char> buffer(OneMB);
   // The chunk reader: the next OneMB bytes (fewer at the end), none at the end.
   auto read_chunk = [&file]() -> size_t {
     size_t got = 0;
@@ -87,13 +89,23 @@ std::string digest_of(const std::string& filename) {
 
 }  // namespace
 
-std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename) {
+FileDigest file_digest(const std::string& filename) {
   try {
-    return digest_of(filename);
+    return {digest_of(filename), false};
   } catch (const std::exception&) {
-    reporter.log("生成校验码", "失败", platform::escape_invalid_utf8(platform::real_path(filename)));
-    return "error";
+    return {std::string(), true};
   }
+}
+
+// The stored value of a digest; a failure is logged and stored as "error".
+static std::string stored_digest(Reporter& reporter, const std::string& filename, FileDigest d) {
+  if (!d.failed) return std::move(d.digest);
+  reporter.log("生成校验码", "失败", platform::escape_invalid_utf8(platform::real_path(filename)));
+  return "error";
+}
+
+std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename) {
+  return stored_digest(reporter, filename, file_digest(filename));
 }
 
 void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
@@ -109,15 +121,32 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
     reporter.status(msg + "没有文件需要校验");
     return;
   }
+  std::vector<std::string> filenames;
+  filenames.reserve(rows.size());
+  for (const Row& row : rows) filenames.push_back(as_text(row[0]));
+
+  // Between two texts the window is kept alive at least this often, also
+  // while one large file is read.
+  using clock = std::chrono::steady_clock;
+  constexpr auto kAlive = std::chrono::milliseconds(50);
+  auto last_alive = clock::now();
+  auto keep_alive = [&] {
+    reporter.keep_alive();
+    last_alive = clock::now();
+  };
+
+  DigestWorkers workers(filenames);
   int64_t updatehashchecksumcounter = 1;
-  for (const Row& row : rows) {
-    const std::string filename = as_text(row[0]);
-    const std::string digest = Fn_HashCheckSum(reporter, filename);
+  for (const std::string& filename : filenames) {
+    FileDigest result = workers.next(keep_alive, kAlive);
+    const std::string digest = stored_digest(reporter, filename, std::move(result));
     db.execute("update target_file set hashchecksum = ? where filename = ?", {digest, filename});
+    if (clock::now() - last_alive >= kAlive) keep_alive();
     if (updatehashchecksumcounter % 100 == 0) {
       reporter.status(msg + "3/4 生成校验码，已校验" + Fn_FormatComma(Value(updatehashchecksumcounter)) + "个文件，共" +
                       Fn_FormatComma(Value(rowslen)) + "，已完成" +
                       std::to_string(updatehashchecksumcounter * 100 / rowslen) + "% ...");
+      last_alive = clock::now();
       db.commit();
     }
     ++updatehashchecksumcounter;
