@@ -13,6 +13,7 @@ void Fn_DupFinder(Db& db, Reporter& reporter) {
   // it must be one that no row carries yet.
   const std::string tag = Fn_New_Scan_Tag(db);
   const CheckpointPause no_checkpoint(db);
+  const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
   db.fit_cache();
   reporter.status(scan_state.status_msg + "正在重置重复文件数据");
 

@@ -95,6 +95,7 @@ void Fn_Do_Scan_and_hashchecksum() {
   Reporter& reporter = window_reporter();
   try {
     const CheckpointPause no_checkpoint(db);
+    const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
     Fn_Scan_Dir(db, reporter, current_scan);
     Fn_HashCheckSum_Dir(db, reporter, current_scan);
     treeview_clean_MasterPath_GoHome();

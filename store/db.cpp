@@ -53,6 +53,34 @@ void Db::fit_cache(int64_t rows_hint) {
   cache_bytes_ = want;
 }
 
+StatementRedraw::StatementRedraw(Db& db, std::function<void()> redraw)
+    : db_(db), redraw_(std::move(redraw)), last_(std::chrono::steady_clock::now()), outer_(db.redraw_) {
+  db_.redraw_ = this;
+  // Every 1000 virtual-machine steps: cheap, and well under 50 ms apart.
+  sqlite3_progress_handler(db_.handle(), 1000, &StatementRedraw::tick, this);
+}
+
+StatementRedraw::~StatementRedraw() {
+  db_.redraw_ = outer_;
+  if (outer_) sqlite3_progress_handler(db_.handle(), 1000, &StatementRedraw::tick, outer_);
+  else sqlite3_progress_handler(db_.handle(), 0, nullptr, nullptr);
+}
+
+int StatementRedraw::tick(void* p) {
+  auto* self = static_cast<StatementRedraw*>(p);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - self->last_ >= std::chrono::milliseconds(50)) {
+    self->last_ = now;
+    try {
+      self->redraw_();
+    } catch (...) {
+      // A failed redraw must not abort the statement.
+    }
+    self->last_ = std::chrono::steady_clock::now();
+  }
+  return 0;
+}
+
 CheckpointPause::CheckpointPause(Db& db) : db_(db), saved_(1000) {
   const Row r = db_.query_one("PRAGMA wal_autocheckpoint");
   if (!r.empty() && is_int(r[0])) saved_ = as_int(r[0]);

@@ -6,6 +6,8 @@
 // query reads all its rows before it returns.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +17,8 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+class StatementRedraw;
 
 class DbError : public std::runtime_error {
  public:
@@ -69,6 +73,26 @@ class Db {
   std::unique_ptr<sqlite3, DbClose> db_;
   std::map<std::string, std::unique_ptr<sqlite3_stmt, StmtFinalize>> cache_;
   int64_t cache_bytes_ = 0;
+  friend class StatementRedraw;
+  StatementRedraw* redraw_ = nullptr;
+};
+
+// While it lives, one long statement on the connection calls `redraw` about
+// every 50 ms of its run, so the window keeps drawing through it. `redraw`
+// must not use the connection. Nests: the innermost one is in effect.
+class StatementRedraw {
+ public:
+  StatementRedraw(Db& db, std::function<void()> redraw);
+  ~StatementRedraw();
+  StatementRedraw(const StatementRedraw&) = delete;
+  StatementRedraw& operator=(const StatementRedraw&) = delete;
+
+ private:
+  static int tick(void* self);
+  Db& db_;
+  std::function<void()> redraw_;
+  std::chrono::steady_clock::time_point last_;
+  StatementRedraw* outer_;
 };
 
 // Keeps SQLite from copying the write-ahead log back into the database file
