@@ -11,7 +11,7 @@
 void Fn_DupFinder(Db& db, Reporter& reporter) {
   // The tag tells the rows this recount wrote from the former duplicates, so
   // it must be one that no row carries yet.
-  const std::string tag = Fn_New_Scan_Tag(db);
+  const std::string tag = Fn_New_Scan_Tag(db, [&reporter] { reporter.keep_alive(); });
   const CheckpointPause no_checkpoint(db);
   const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
   db.fit_cache();

@@ -134,7 +134,7 @@ std::vector<std::string>& scandirdeep(Reporter& reporter, const std::string& pat
 
 void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   scan_state.status_msg = "扫描 " + current_scan + " -> ";
-  const std::string tag = Fn_New_Scan_Tag(db);
+  const std::string tag = Fn_New_Scan_Tag(db, [&reporter] { reporter.keep_alive(); });
 
   scan_state.scandir_list.clear();
   const std::vector<std::string>& files = scandirdeep(reporter, current_scan);

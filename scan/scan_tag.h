@@ -17,7 +17,8 @@ class Db;
 // wait is always the next one.
 struct ScanClock {
   std::function<std::time_t()> now;
-  std::function<void()> wait_next_second;
+  // Calls idle (when set) about every 50 ms while it waits.
+  std::function<void(const std::function<void()>& idle)> wait_next_second;
 };
 ScanClock& scan_clock();
 
@@ -29,4 +30,6 @@ std::string scan_tag_text(std::time_t t);
 // the next second and tries again. A scan's recount usually follows it
 // within the same second, and takes the next second's text at once rather
 // than waiting for it; a tag is thus never more than one second ahead.
-std::string Fn_New_Scan_Tag(Db& db);
+// idle (when set) is called about every 50 ms of a wait: the window's
+// keep-alive.
+std::string Fn_New_Scan_Tag(Db& db, const std::function<void()>& idle = {});

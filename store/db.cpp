@@ -27,6 +27,9 @@ Db::Db(const std::string& path) : path_(path) {
   // read-only, say) keeps its mode; the statements then report the error.
   sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // Takes the place of SQLite's own checkpoint after a commit, which would
+  // copy the log and sync the file on the window's thread.
+  sqlite3_wal_hook(raw, &Db::wal_hook, this);
   // Temporary tables and sort spills of the bulk statements stay in memory.
   sqlite3_exec(raw, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
   try {
@@ -81,17 +84,44 @@ int StatementRedraw::tick(void* p) {
   return 0;
 }
 
-CheckpointPause::CheckpointPause(Db& db) : db_(db), saved_(1000) {
-  const Row r = db_.query_one("PRAGMA wal_autocheckpoint");
-  if (!r.empty() && is_int(r[0])) saved_ = as_int(r[0]);
-  db_.query("PRAGMA wal_autocheckpoint=0");
-}
+CheckpointPause::CheckpointPause(Db& db) : db_(db) { ++db_.pauses_; }
 
 CheckpointPause::~CheckpointPause() {
-  sqlite3_exec(db_.handle(), ("PRAGMA wal_autocheckpoint=" + std::to_string(saved_)).c_str(), nullptr, nullptr, nullptr);
+  if (--db_.pauses_ == 0) db_.checkpoint_in_background();
+}
+
+int Db::wal_hook(void* self, sqlite3*, const char*, int pages) {
+  auto* db = static_cast<Db*>(self);
+  if (db->pauses_ == 0 && pages >= kCheckpointPages) db->checkpoint_in_background();
+  return 0;  // SQLITE_OK
+}
+
+void Db::checkpoint_in_background() {
+  if (checkpointing_.load()) return;
+  if (checkpointer_.joinable()) checkpointer_.join();
+  checkpointing_ = true;
+  checkpointer_ = std::thread([this, path = path_] {
+    sqlite3* own = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      // Passive: copies what no reader still needs and never waits for a
+      // writer, so this connection's statements go on meanwhile. A failure
+      // (a full disk, say) leaves the log as it is, for the next checkpoint.
+      // A new connection opens the log only with its first read.
+      sqlite3_busy_timeout(own, 5000);
+      sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+      sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    sqlite3_close_v2(own);
+    checkpointing_ = false;
+  });
+}
+
+void Db::wait_for_checkpoint() {
+  if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 Db::~Db() {
+  wait_for_checkpoint();
   cache_.clear();  // statements before the connection
 }
 

@@ -8,10 +8,12 @@
 
 #include <chrono>
 #include <functional>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "store/value.h"
 
@@ -56,6 +58,13 @@ class Db {
   // the file for most of its pages.
   void fit_cache(int64_t rows_hint = 0);
 
+  // Copies the write-ahead log back into the database file on a thread of
+  // its own, over a connection of its own, so that the sync it ends with
+  // stalls no statement of this one. Skipped while the last one still runs.
+  void checkpoint_in_background();
+  // Waits for the background checkpoint, if one runs.
+  void wait_for_checkpoint();
+
   sqlite3* handle() const { return db_.get(); }
   const std::string& path() const { return path_; }
 
@@ -73,8 +82,16 @@ class Db {
   std::unique_ptr<sqlite3, DbClose> db_;
   std::map<std::string, std::unique_ptr<sqlite3_stmt, StmtFinalize>> cache_;
   int64_t cache_bytes_ = 0;
+  // After a commit that leaves at least this many pages in the log (SQLite's
+  // own default), the log is checkpointed in the background.
+  static constexpr int kCheckpointPages = 1000;
+  static int wal_hook(void* self, sqlite3*, const char*, int pages);
   friend class StatementRedraw;
+  friend class CheckpointPause;
+  int pauses_ = 0;  // CheckpointPause objects alive
   StatementRedraw* redraw_ = nullptr;
+  std::thread checkpointer_;
+  std::atomic<bool> checkpointing_{false};
 };
 
 // While it lives, one long statement on the connection calls `redraw` about
@@ -98,7 +115,8 @@ class StatementRedraw {
 // Keeps SQLite from copying the write-ahead log back into the database file
 // at the commits of a long operation: such a checkpoint syncs the file and
 // would stall the operation in its middle. The log is checkpointed between
-// operations instead. Restores the previous interval on the way out; nests.
+// operations instead: the outermost pause, on its way out, checkpoints in
+// the background. Nests.
 class CheckpointPause {
  public:
   explicit CheckpointPause(Db& db);
@@ -108,5 +126,4 @@ class CheckpointPause {
 
  private:
   Db& db_;
-  int64_t saved_;
 };

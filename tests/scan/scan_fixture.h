@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +42,7 @@ class ScanTest : public FileTest {
     scan_state = ScanState{};
     saved_clock_ = scan_clock();
     scan_clock().now = [this] { return clock_base_ + seconds; };
-    scan_clock().wait_next_second = [this] {
+    scan_clock().wait_next_second = [this](const std::function<void()>&) {
       ++seconds;
       ++waits;
     };
