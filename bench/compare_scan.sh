@@ -1,90 +1,91 @@
 #!/usr/bin/env bash
-# Times the scan's work functions (bench/scan_bench) against the tools that
-# bound them, on the same synthetic tree in the same run: `find` over the
-# tree (the walk's limit) and `sha512sum` over every file on one core (the
-# digest limit); prints medians and our times as ratios of theirs. A second
-# run on a few very large files shows the peak memory of the digests.
+# Times the whole scan command (bench/scan_bench --commands-only: first scan,
+# unchanged rescan, recount alone) against the tools that bound it, in one
+# run with the runs interleaved, on the generator's trees t20k, t100k and
+# t400k:
+#   find -printf '%s %T@ %p\n'   the walk with every size and time
+#   openssl dgst -sha512         every byte hashed on one core
+#   jdupes -r                    a finder that hashes only size collisions
+# Prints medians and ranges, and our medians as ratios of theirs, then the
+# longest stretch without an event turn on a tree of 100,000 small files
+# and one sparse 10 GB file. Tools: bench/setup_bench.sh installs them.
 #
 #   bench/compare_scan.sh [build-dir]
-# Settings (environment): FILES (100000), SIZE_MIX ("0.95:0-8K,0.05:8K-512K"),
-# DUP_SHARE (0.2), DEPTH (3), FANOUT (10), RUNS (5), BIG_FILES (6),
-# BIG_SIZE_MIX ("1:256M-512M"); BIG_FILES=0 skips the memory run; BENCH_OPTS
-# (e.g. "--checkpoint-pages 10000") is passed on to scan_bench.
+# Settings (environment): TREES ("t20k t100k t400k"), RUNS (3), WORK (a
+# folder under $TMPDIR), GAP (1; 0 skips the 10 GB run).
 set -euo pipefail
 BUILD=${1:-"$(dirname "$0")/../build"}
 BENCH="$BUILD/scan_bench"
-FILES=${FILES:-100000}
-SIZE_MIX=${SIZE_MIX:-0.95:0-8K,0.05:8K-512K}
-DUP_SHARE=${DUP_SHARE:-0.2}
-DEPTH=${DEPTH:-3}
-FANOUT=${FANOUT:-10}
-RUNS=${RUNS:-5}
-BIG_FILES=${BIG_FILES:-6}
-BIG_SIZE_MIX=${BIG_SIZE_MIX:-1:256M-512M}
-BENCH_OPTS=${BENCH_OPTS:-}
-
-for tool in hyperfine find sha512sum xargs /usr/bin/time awk; do
-  command -v "$tool" > /dev/null || { echo "missing: $tool" >&2; exit 1; }
+TREES=${TREES:-t20k t100k t400k}
+RUNS=${RUNS:-3}
+GAP=${GAP:-1}
+for tool in find openssl jdupes xargs /usr/bin/time awk; do
+  command -v "$tool" > /dev/null || { echo "missing: $tool (bench/setup_bench.sh installs it)" >&2; exit 1; }
 done
 [ -x "$BENCH" ] || { echo "no $BENCH; build the scan_bench target first" >&2; exit 1; }
+WORK=${WORK:-$(mktemp -d "${TMPDIR:-/tmp}/twinsweep-compare-XXXXXX")}
+mkdir -p "$WORK"
+echo "machine: $(nproc) cores"
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/twinsweep-compare-XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
-TREE="$WORK/tree"
-
-echo "== tree: $FILES files, sizes $SIZE_MIX, copies $DUP_SHARE, depth $DEPTH, fan-out $FANOUT"
-"$BENCH" --generate "$TREE" --files "$FILES" --size-mix "$SIZE_MIX" --dup-share "$DUP_SHARE" \
-  --depth "$DEPTH" --fanout "$FANOUT"
-find "$TREE" -type f -print0 > "$WORK/files.list"
-
-echo "== reference tools ($RUNS runs each, after one warm-up)"
-hyperfine --shell=none --style basic --warmup 1 --runs "$RUNS" --export-json "$WORK/ref.json" \
-  -n find "find $TREE" \
-  -n find-stat "find $TREE -printf '%s %T@\\n'" \
-  -n sha512sum "xargs -0 -a $WORK/files.list sha512sum"
-ref_median() {  # name -> median seconds from hyperfine's JSON
-  awk -v name="$1" '
-    /"command":/ { cur = $0; sub(/.*"command": *"/, "", cur); sub(/".*/, "", cur) }
-    /"median":/ && cur == name { v = $0; sub(/.*"median": */, "", v); sub(/,.*/, "", v); print v; exit }
-  ' "$WORK/ref.json"
+spec() {  # tree name -> generator options
+  case "$1" in
+    t20k) echo "--files 20000 --dup-share 0.34 --size-mix 0.85:0-16K,0.14:16K-512K,0.01:512K-4M" ;;
+    t100k) echo "--files 100000 --dup-share 0.2 --size-mix 0.95:0-8K,0.05:8K-512K" ;;
+    t400k) echo "--files 400000 --dup-share 0.2 --size-mix 0.95:0-8K,0.05:8K-512K" ;;
+  esac
 }
-FIND_S=$(ref_median find)
-FINDSTAT_S=$(ref_median find-stat)
-SHA_S=$(ref_median sha512sum)
+secs() {  # command... -> wall seconds
+  local t0 t1
+  t0=$(date +%s.%N)
+  "$@" > /dev/null 2>&1 || true
+  t1=$(date +%s.%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }'
+}
+stats() {  # values... -> "median (min-max)"
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f (%.3f-%.3f)", m, v[1], v[NR] }'
+}
+med() { stats "$@" | awk '{ print $1 }'; }
+ratio() { awk -v a="$2" -v b="$3" -v t="$1" -v aim="$4" 'BEGIN { r = a / b; printf "  %-42s %6.2fx", t, r;
+  if (aim != "") printf "  (aim <= %s: %s)", aim, (r <= aim + 0 ? "met" : "NOT met"); printf "\n" }'; }
 
-echo "== scan_bench ($RUNS runs per phase)"
-/usr/bin/time -v -o "$WORK/time.txt" "$BENCH" --tree "$TREE" --repeat "$RUNS" $BENCH_OPTS | tee "$WORK/ours.txt"
-ours() { awk -v k="$1" '$1 == "RESULT" && $2 == k { print $3 }' "$WORK/ours.txt"; }
-MAXRSS=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt")
+for name in $TREES; do
+  TREE="$WORK/$name"
+  [ -d "$TREE" ] || "$BENCH" --generate "$TREE" $(spec "$name")
+  find "$TREE" -type f -print0 > "$WORK/$name.list"
+  F=(); S=(); J=(); FIRST=(); SAME=(); REC=(); RSS=(); GAPS=()
+  for r in $(seq "$RUNS"); do
+    F+=("$(secs find "$TREE" -printf '%s %T@ %p\n')")
+    J+=("$(secs jdupes -r "$TREE")")
+    S+=("$(secs xargs -0 -a "$WORK/$name.list" openssl dgst -sha512)")
+    /usr/bin/time -v -o "$WORK/time.txt" "$BENCH" --tree "$TREE" --repeat 1 --commands-only > "$WORK/ours.txt"
+    ours() { awk -v k="$1" '$1 == "RESULT" && $2 == k { print $3 }' "$WORK/ours.txt"; }
+    FIRST+=("$(ours first_command)"); SAME+=("$(ours unchanged_command)"); REC+=("$(ours recount_alone)")
+    GAPS+=("$(ours gap_first)" "$(ours gap_unchanged)" "$(ours gap_recount)")
+    RSS+=("$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt")")
+  done
+  files=$(tr -cd '\0' < "$WORK/$name.list" | wc -c)
+  echo "== $name: $files files, $(du -sh "$TREE" | cut -f1); $RUNS interleaved runs, median (range) in s"
+  echo "  find -printf      $(stats "${F[@]}")"
+  echo "  jdupes -r         $(stats "${J[@]}")"
+  echo "  openssl dgst      $(stats "${S[@]}")"
+  echo "  first scan        $(stats "${FIRST[@]}")"
+  echo "  unchanged rescan  $(stats "${SAME[@]}")"
+  echo "  recount alone     $(stats "${REC[@]}")"
+  echo "  longest stretch without an event turn: $(printf '%s\n' "${GAPS[@]}" | sort -g | tail -1) s"
+  echo "  peak memory: $(stats "${RSS[@]}") KB, $(awk -v k="$(med "${RSS[@]}")" -v n="$files" 'BEGIN { printf "%.0f", k * 1024 / n }') bytes per file"
+  ratio "unchanged rescan / jdupes -r" "$(med "${SAME[@]}")" "$(med "${J[@]}")" 0.6
+  ratio "unchanged rescan / find -printf" "$(med "${SAME[@]}")" "$(med "${F[@]}")" 5
+  ratio "first scan / (find -printf + openssl dgst)" "$(med "${FIRST[@]}")" \
+    "$(awk -v a="$(med "${F[@]}")" -v b="$(med "${S[@]}")" 'BEGIN { print a + b }')" 0.35
+  ratio "first scan / jdupes -r" "$(med "${FIRST[@]}")" "$(med "${J[@]}")" 1.3
+  ratio "recount alone / find -printf" "$(med "${REC[@]}")" "$(med "${F[@]}")" 1.5
+done
 
-echo
-echo "== ratios (our median / reference median)"
-printf '%-44s %8s s\n' "find over the tree" "$FIND_S"
-printf '%-44s %8s s\n' "find reading every size and time" "$FINDSTAT_S"
-printf '%-44s %8s s\n' "sha512sum over every file (one core)" "$SHA_S"
-ratio() { awk -v a="$2" -v b="$3" -v t="$1" -v aim="$4" 'BEGIN {
-  r = a / b; printf "%-44s %8.3f s  %6.2fx", t, a, r; if (aim != "") printf "  (aim <= %sx: %s)", aim, (r <= aim ? "met" : "NOT met"); printf "\n" }'; }
-ratio "stage 1, walk alone / find" "$(ours first_walk)" "$FIND_S" ""
-ratio "unchanged rescan, stages 1+2 / find" "$(ours unchanged_stage12)" "$FIND_S" 5
-U123=$(awk -v a="$(ours unchanged_stage12)" -v b="$(ours unchanged_stage3)" 'BEGIN { print a + b }')
-ratio "unchanged rescan, stages 1-3 / find" "$U123" "$FIND_S" 5
-ratio "unchanged rescan, stages 1+2 / find-stat" "$(ours unchanged_stage12)" "$FINDSTAT_S" ""
-U1234=$(awk -v a="$U123" -v b="$(ours recount)" 'BEGIN { print a + b }')
-ratio "unchanged rescan, stages 1-4 / find" "$U1234" "$FIND_S" ""
-ratio "first scan, stage 3 / sha512sum" "$(ours first_stage3)" "$SHA_S" 1.3
-echo "peak memory of scan_bench: $MAXRSS KB"
-
-if [ "$BIG_FILES" -gt 0 ]; then
-  echo
-  echo "== memory with large files: $BIG_FILES files, sizes $BIG_SIZE_MIX"
-  rm -rf "$TREE"
-  "$BENCH" --generate "$TREE" --files "$BIG_FILES" --size-mix "$BIG_SIZE_MIX" --dup-share 0 --depth 1 --fanout 2
-  find "$TREE" -type f -print0 > "$WORK/files.list"
-  hyperfine --shell=none --style basic --warmup 1 --runs 3 --export-json "$WORK/ref.json" \
-    -n sha512sum "xargs -0 -a $WORK/files.list sha512sum"
-  SHA_S=$(ref_median sha512sum)
-  /usr/bin/time -v -o "$WORK/time.txt" "$BENCH" --tree "$TREE" --repeat 3 > "$WORK/ours.txt"
-  grep -E "stage 3|peak" "$WORK/ours.txt" | grep -v RESULT
-  ratio "large files, stage 3 / sha512sum" "$(ours first_stage3)" "$SHA_S" 1.3
-  echo "peak memory of scan_bench with large files: $(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt") KB"
+if [ "$GAP" = 1 ]; then
+  TREE="$WORK/gap"
+  [ -d "$TREE" ] || "$BENCH" --generate "$TREE" $(spec t100k)
+  truncate -s 10G "$TREE/huge.bin"
+  "$BENCH" --tree "$TREE" --repeat 1 --commands-only | grep -E "first scan|longest"
+  rm -f "$TREE/huge.bin"
 fi

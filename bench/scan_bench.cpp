@@ -20,20 +20,59 @@
 #include "platform/platform.h"
 #include "scan/dup_finder.h"
 #include "scan/hash.h"
+#include "scan/marked_list.h"
 #include "scan/scan_dir.h"
 #include "scan/scan_run.h"
+#include "scan/scan_tag.h"
 #include "store/db.h"
 #include "store/reporter.h"
+#include "store/path_stat.h"
 #include "store/schema.h"
 #include "store/store.h"
 
 namespace {
 
+// Counts texts and measures the longest stretch between two calls, each of
+// which is where the window would process its events.
 struct CountingReporter : Reporter {
   int64_t statuses = 0, logs = 0;
-  void status(const std::string&) override { ++statuses; }
-  void log(const std::string&, const std::string&, const std::string&) override { ++logs; }
+  double max_gap = 0;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  void turn() {
+    const auto now = std::chrono::steady_clock::now();
+    max_gap = std::max(max_gap, std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+  void start() {
+    max_gap = 0;
+    last = std::chrono::steady_clock::now();
+  }
+  void status(const std::string&) override {
+    ++statuses;
+    turn();
+  }
+  void log(const std::string&, const std::string&, const std::string&) override {
+    ++logs;
+    turn();
+  }
+  void keep_alive() override { turn(); }
+  void redraw() override { turn(); }
 };
+
+// The scan command as its button runs it, minus the widgets: the four
+// stages under one checkpoint pause, the status prefix, the statistics
+// cache purge, page 2's list and the final text.
+void scan_command(Db& db, CountingReporter& rep, const std::string& folder) {
+  rep.start();
+  std::string status_msg;
+  {
+    status_msg = Fn_Scan_Run(db, rep, folder, store.filesize_min);
+    const auto marked = Marked_List(db);  // what page 2's rebuild reads
+    (void)marked;
+  }
+  rep.status(status_msg + " 已完成。");
+  rep.turn();
+}
 
 double seconds_of(const std::function<void()>& f) {
   auto t0 = std::chrono::steady_clock::now();
@@ -56,7 +95,7 @@ long peak_rss_kb() {
 // A scan or recount waits until no row carries the current second's tag;
 // the benchmark waits for that outside the timed part.
 void wait_for_fresh_second(Db& db) {
-  while (!db.query("select 1 from target_file where scan_tag = ? limit 1", {platform::local_time_text()}).empty())
+  while (!db.query("select 1 from target_file where scan_tag = ? limit 1", {scan_tag_text(scan_clock().now())}).empty())
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -81,6 +120,8 @@ void usage() {
       "scan_bench [--files N] [--dup-share S] [--size-mix 0.7:0-16K,0.25:16K-1M,0.05:1M-8M]\n"
       "           [--depth D] [--fanout F] [--seed N] [--repeat R] [--changed-share S]\n"
       "           [--tree DIR | --generate DIR] [--keep] [--checkpoint-pages N] [--cache-mb N]\n"
+      "           [--commands-only]\n"
+      "--commands-only times only the whole scan command (first, unchanged) and the recount;\n"
       "--generate DIR only makes the tree in DIR and exits; --tree DIR times an existing tree;\n"
       "--checkpoint-pages N and --cache-mb N change the connection's write-ahead-log checkpoint\n"
       "interval (pages) and page cache (MB), to show what the commits and the cache cost.");
@@ -96,6 +137,7 @@ int main(int argc, char** argv) {
   bool keep = false;
   int checkpoint_pages = 0;
   int cache_mb = 0;
+  bool commands_only = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -118,6 +160,7 @@ int main(int argc, char** argv) {
     else if (a == "--keep") keep = true;
     else if (a == "--checkpoint-pages") checkpoint_pages = std::stoi(next());
     else if (a == "--cache-mb") cache_mb = std::stoi(next());
+    else if (a == "--commands-only") commands_only = true;
     else {
       usage();
       return a == "--help" ? 0 : 2;
@@ -163,6 +206,46 @@ int main(int argc, char** argv) {
     db->commit();
   };
   store.filesize_min = 0;
+
+  // The whole command, first scan and unchanged rescan, then the recount
+  // alone: nothing hidden, the tags taken as the program takes them.
+  Phase cmd_first{"first_command", "first scan, whole command", {}, nfiles, tree.total_bytes};
+  Phase cmd_same{"unchanged_command", "unchanged rescan, whole command", {}, nfiles, tree.total_bytes};
+  Phase cmd_recount{"recount_alone", "recount alone (as un-marking runs it)", {}, nfiles, 0};
+  double gap_first = 0, gap_same = 0, gap_recount = 0;
+  for (int r = 0; r < repeat; ++r) {
+    fresh_db();
+    cmd_first.runs.push_back(seconds_of([&] { scan_command(*db, rep, folder); }));
+    gap_first = std::max(gap_first, rep.max_gap);
+    cmd_same.runs.push_back(seconds_of([&] { scan_command(*db, rep, folder); }));
+    gap_same = std::max(gap_same, rep.max_gap);
+    // A user un-marks a folder a moment after a scan, not within its
+    // second; back to back, the recount would wait for a free tag.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    cmd_recount.runs.push_back(seconds_of([&] {
+      rep.start();
+      Fn_DupFinder(*db, rep, store.filesize_min);
+      {
+        const StatementRedraw redraw(*db, [&] { rep.redraw(); });
+        Fn_Path_stat_del_all(*db);
+      }
+      rep.turn();
+    }));
+    gap_recount = std::max(gap_recount, rep.max_gap);
+  }
+  print(cmd_first);
+  print(cmd_same);
+  print(cmd_recount);
+  std::printf("longest stretch without an event turn: first %.3f s, rescan %.3f s, recount %.3f s\n", gap_first,
+              gap_same, gap_recount);
+  std::printf("RESULT gap_first %.6f 0 0\nRESULT gap_unchanged %.6f 0 0\nRESULT gap_recount %.6f 0 0\n", gap_first,
+              gap_same, gap_recount);
+  std::printf("RESULT peak_rss_command_kb %ld 0 0\n", peak_rss_kb());
+  if (commands_only) {
+    db.reset();
+    if (!keep) bench::remove_tree(work);
+    return 0;
+  }
 
   Phase walk{"first_walk", "first scan, stage 1 (walk alone)", {}, nfiles, tree.total_bytes};
   Phase record{"first_stage12", "first scan, stages 1+2", {}, nfiles, tree.total_bytes};

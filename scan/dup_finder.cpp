@@ -1,36 +1,63 @@
 // Duplicate recount.
 #include "scan/dup_finder.h"
 
+#include <algorithm>
+
 #include "scan/scan_tag.h"
 #include "store/db.h"
 #include "store/format.h"
 #include "store/reporter.h"
 
-void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg) {
-  // The tag tells the rows this recount wrote from the former duplicates, so
-  // it must be one that no row carries yet.
-  const std::string tag = Fn_New_Scan_Tag(db);
-  reporter.status(status_msg + "正在重置重复文件数据");
+namespace {
 
-  const Rows groups = db.query(
+// Groups are written a thousand at a time: each batch ends at a progress
+// text and a commit.
+constexpr int64_t kBatch = 1000;
+
+// Numbers the groups in the order the group query returns them; the
+// numbering decides which groups share a commit.
+void load_groups(Db& db, int64_t filesize_min) {
+  db.execute("drop table if exists temp.dup_groups");
+  db.execute("create temp table dup_groups (seq integer primary key, hashchecksum text not null, cm integer not null)");
+  db.execute(
+      "insert into temp.dup_groups (hashchecksum, cm) "
       "select hashchecksum, count(hashchecksum) cm from target_file where filesize >= ?  and hashchecksum <> 'error' "
       "group by hashchecksum having cm >1;",
       {filesize_min});
-  const auto n = static_cast<int64_t>(groups.size());
-  int64_t i = 1;
-  for (const Row& g : groups) {
-    db.execute("update target_file set dup_count =?, scan_tag = ?  where hashchecksum=?", {g[1], tag, g[0]});
-    if (i % 1000 == 0) {
-      reporter.status(status_msg + "正在更新重复文件数量，" + Fn_FormatComma(Value(i)) + "个文件，共" +
-                      Fn_FormatComma(Value(n)) + "，已完成" + std::to_string(100 * i / n) + "% ...");
+}
+
+}  // namespace
+
+void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg) {
+  // The tag tells the rows this recount wrote from the former duplicates, so
+  // it must be one that no row carries yet.
+  const std::string tag = Fn_New_Scan_Tag(db, [&reporter] { reporter.keep_alive(); });
+  const CheckpointPause no_checkpoint(db);
+  const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
+  db.fit_cache();
+  reporter.status(status_msg + "正在重置重复文件数据");
+
+  load_groups(db, filesize_min);
+  const int64_t n = as_int(db.query_one("select count(*) from temp.dup_groups")[0]);
+  // Every row of a batch's digests at once, looked up through the digest
+  // index as one statement per group would.
+  for (int64_t first = 1; first <= n; first += kBatch) {
+    const int64_t last = std::min(n, first + kBatch - 1);
+    db.execute(
+        "update target_file set dup_count = g.cm, scan_tag = ? from temp.dup_groups g "
+        "where g.seq between ? and ? and target_file.hashchecksum = g.hashchecksum",
+        {tag, first, last});
+    if (last % kBatch == 0) {
+      reporter.status(status_msg + "正在更新重复文件数量，" + Fn_FormatComma(Value(last)) + "个文件，共" +
+                      Fn_FormatComma(Value(n)) + "，已完成" + std::to_string(100 * last / n) + "% ...");
       db.commit();
     }
-    ++i;
   }
   db.execute(
       "update target_file set dup_count = 1 where scan_tag <> ? and dup_count > 1 and filesize >= ? and hashchecksum <> "
       "'error';",
       {tag, filesize_min});
   db.commit();
+  db.execute("drop table temp.dup_groups");
   reporter.status(status_msg + "重复文件数量更新完成。");
 }

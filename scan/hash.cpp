@@ -8,6 +8,7 @@
 #include <openssl/evp.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -15,6 +16,7 @@
 
 #include "platform/platform.h"
 #include "platform/unique_fd.h"
+#include "scan/digest_workers.h"
 #include "scan/scan_dir.h"
 #include "store/db.h"
 #include "store/format.h"
@@ -109,15 +111,21 @@ FileDigest Fn_HashCheckSum_File(const std::string& filename) {
   }
 }
 
-std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename) {
-  FileDigest d = Fn_HashCheckSum_File(filename);
+// The stored value of a digest: a failure is logged and stored as "error";
+// a file that changed while it was read gives "" (nothing to store).
+static std::string stored_digest(Reporter& reporter, const std::string& filename, FileDigest d) {
   if (d.failed) reporter.log("生成校验码", "失败", platform::escape_invalid_utf8(platform::real_path(filename)));
   return std::move(d.digest);
+}
+
+std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename) {
+  return stored_digest(reporter, filename, Fn_HashCheckSum_File(filename));
 }
 
 void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   const std::string msg = Fn_Scan_Status_Msg(current_scan);
   reporter.status(msg);
+  db.fit_cache();
 
   const Rows rows = db.query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
                                  subtree_sql("pathname"),
@@ -127,17 +135,34 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
     reporter.status(msg + "没有文件需要校验");
     return;
   }
+  std::vector<std::string> filenames;
+  filenames.reserve(rows.size());
+  for (const Row& row : rows) filenames.push_back(as_text(row[0]));
+
+  // Between two texts the window is kept alive at least this often, also
+  // while one large file is read.
+  using clock = std::chrono::steady_clock;
+  constexpr auto kAlive = std::chrono::milliseconds(50);
+  auto last_alive = clock::now();
+  auto keep_alive = [&] {
+    reporter.keep_alive();
+    last_alive = clock::now();
+  };
+
+  DigestWorkers workers(filenames);
   int64_t updatehashchecksumcounter = 1;
-  for (const Row& row : rows) {
-    const std::string filename = as_text(row[0]);
-    const std::string digest = Fn_HashCheckSum(reporter, filename);
+  for (const std::string& filename : filenames) {
+    FileDigest result = workers.next(keep_alive, kAlive);
+    const std::string digest = stored_digest(reporter, filename, std::move(result));
     // A file that changed while it was read keeps no digest and is hashed
     // again by the next scan.
     if (!digest.empty()) db.execute("update target_file set hashchecksum = ? where filename = ?", {digest, filename});
+    if (clock::now() - last_alive >= kAlive) keep_alive();
     if (updatehashchecksumcounter % 100 == 0) {
       reporter.status(msg + "3/4 生成校验码，已校验" + Fn_FormatComma(Value(updatehashchecksumcounter)) + "个文件，共" +
                       Fn_FormatComma(Value(rowslen)) + "，已完成" +
                       std::to_string(updatehashchecksumcounter * 100 / rowslen) + "% ...");
+      last_alive = clock::now();
       db.commit();
     }
     ++updatehashchecksumcounter;

@@ -31,5 +31,8 @@ FileDigest Fn_HashCheckSum_File(const std::string& filename);
 std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename);
 
 // Digests every row under the folder key current_scan whose digest is absent
-// or "error"; status texts begin with Fn_Scan_Status_Msg(current_scan).
+// or "error"; status texts begin with Fn_Scan_Status_Msg(current_scan). The
+// files are read and hashed on every core; the results are written, logged
+// and committed here in the rows' order, and the reporter is kept alive while
+// it waits for them.
 void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_scan);

@@ -136,11 +136,12 @@ std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path
 
 void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   const std::string status_msg = Fn_Scan_Status_Msg(current_scan);
-  const std::string tag = Fn_New_Scan_Tag(db);
+  const std::string tag = Fn_New_Scan_Tag(db, [&reporter] { reporter.keep_alive(); });
 
   const std::vector<std::string> files = scandirdeep(reporter, current_scan, status_msg);
 
   const auto chkfileslen = static_cast<int64_t>(files.size());
+  db.fit_cache(chkfileslen);
   int64_t chkfilescounter = 1;
   for (const std::string& f : files) {
     try {

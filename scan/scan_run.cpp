@@ -4,10 +4,16 @@
 #include "scan/dup_finder.h"
 #include "scan/hash.h"
 #include "scan/scan_dir.h"
+#include "store/db.h"
 #include "store/path_stat.h"
+#include "store/reporter.h"
 
 std::string Fn_Scan_Run(Db& db, Reporter& reporter, const std::string& folder_key, int64_t filesize_min,
                         const std::function<void()>& before_recount) {
+  // The log is checkpointed between operations, not inside their stages,
+  // and a long statement still lets the window redraw.
+  const CheckpointPause no_checkpoint(db);
+  const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
   Fn_Scan_Dir(db, reporter, folder_key);
   Fn_HashCheckSum_Dir(db, reporter, folder_key);
   if (before_recount) before_recount();

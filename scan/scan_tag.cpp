@@ -1,6 +1,7 @@
 // Unique scan tags.
 #include "scan/scan_tag.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -8,13 +9,21 @@
 #include "store/db.h"
 
 static ScanClock make_default_clock() {
+  using std::chrono::system_clock;
   ScanClock c;
-  c.now = [] { return platform::local_time_text(); };
-  c.wait_next_second = [] {
+  // time() may lag the clock that sleep_until wakes on by up to a kernel
+  // tick, so the second is read from system_clock itself.
+  c.now = [] { return system_clock::to_time_t(system_clock::now()); };
+  c.wait_next_second = [](const std::function<void()>& idle) {
     using namespace std::chrono;
-    auto now = system_clock::now();
-    auto next = time_point_cast<seconds>(now) + seconds(1);
-    std::this_thread::sleep_until(next + milliseconds(2));
+    // Slept in short slices, so the window keeps drawing through the wait.
+    const system_clock::time_point next = time_point_cast<seconds>(system_clock::now()) + seconds(1);
+    for (;;) {
+      const auto now = system_clock::now();
+      if (now >= next) return;
+      std::this_thread::sleep_until(std::min<system_clock::time_point>(next, now + milliseconds(50)));
+      if (idle && system_clock::now() < next) idle();
+    }
   };
   return c;
 }
@@ -24,10 +33,15 @@ ScanClock& scan_clock() {
   return c;
 }
 
-std::string Fn_New_Scan_Tag(Db& db) {
+std::string scan_tag_text(std::time_t t) { return platform::local_time_text(t); }
+
+std::string Fn_New_Scan_Tag(Db& db, const std::function<void()>& idle) {
   for (;;) {
-    std::string tag = scan_clock().now();
-    if (db.query("select 1 from target_file where scan_tag = ? limit 1", {tag}).empty()) return tag;
-    scan_clock().wait_next_second();
+    const std::time_t now = scan_clock().now();
+    for (std::time_t t : {now, now + 1}) {
+      std::string tag = scan_tag_text(t);
+      if (db.query("select 1 from target_file where scan_tag = ? limit 1", {tag}).empty()) return tag;
+    }
+    scan_clock().wait_next_second(idle);
   }
 }

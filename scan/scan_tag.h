@@ -5,18 +5,31 @@
 // would make stale rows look fresh.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 
 class Db;
 
-// The local time text now; tests replace it (and the wait) to drive the
-// clock.
+// The clock the tags are read from, in whole seconds since the epoch, and
+// the wait for its next second; tests replace both to drive the clock. The
+// default reads and sleeps on the same clock, so the second read after the
+// wait is always the next one.
 struct ScanClock {
-  std::function<std::string()> now;
-  std::function<void()> wait_next_second;
+  std::function<std::time_t()> now;
+  // Calls idle (when set) about every 50 ms while it waits.
+  std::function<void(const std::function<void()>& idle)> wait_next_second;
 };
 ScanClock& scan_clock();
 
-// The first local time text, from now on, that no target_file row carries.
-std::string Fn_New_Scan_Tag(Db& db);
+// The tag text of second t.
+std::string scan_tag_text(std::time_t t);
+
+// The first of the texts of the clock's current second and of the second
+// after it that no target_file row carries; when both are taken, waits for
+// the next second and tries again. A scan's recount usually follows it
+// within the same second, and takes the next second's text at once rather
+// than waiting for it; a tag is thus never more than one second ahead.
+// idle (when set) is called about every 50 ms of a wait: the window's
+// keep-alive.
+std::string Fn_New_Scan_Tag(Db& db, const std::function<void()>& idle = {});

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 
 void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -26,9 +27,101 @@ Db::Db(const std::string& path) : path_(path) {
   // read-only, say) keeps its mode; the statements then report the error.
   sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // Takes the place of SQLite's own checkpoint after a commit, which would
+  // copy the log and sync the file on the window's thread.
+  sqlite3_wal_hook(raw, &Db::wal_hook, this);
+  // Temporary tables and sort spills of the bulk statements stay in memory.
+  sqlite3_exec(raw, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+  try {
+    fit_cache();
+  } catch (const DbError&) {
+    // Not a database, say: the statements that follow report it.
+  }
+}
+
+void Db::fit_cache(int64_t rows_hint) {
+  // About what one recorded file takes in the table and its indexes.
+  constexpr int64_t kBytesPerRow = 800;
+  constexpr int64_t kMin = 8ll << 20, kMax = 512ll << 20;
+  const Row pages = query_one("PRAGMA page_count");
+  const Row page_size = query_one("PRAGMA page_size");
+  int64_t bytes = 0;
+  if (!pages.empty() && !page_size.empty() && is_int(pages[0]) && is_int(page_size[0]))
+    bytes = as_int(pages[0]) * as_int(page_size[0]);
+  bytes = std::max(bytes, rows_hint * kBytesPerRow);
+  const int64_t want = std::clamp(bytes / 3, kMin, kMax);
+  if (want == cache_bytes_) return;
+  // A negative size is in KiB.
+  sqlite3_exec(db_.get(), ("PRAGMA cache_size=" + std::to_string(-want / 1024)).c_str(), nullptr, nullptr, nullptr);
+  cache_bytes_ = want;
+}
+
+StatementRedraw::StatementRedraw(Db& db, std::function<void()> redraw)
+    : db_(db), redraw_(std::move(redraw)), last_(std::chrono::steady_clock::now()), outer_(db.redraw_) {
+  db_.redraw_ = this;
+  // Every 1000 virtual-machine steps: cheap, and well under 50 ms apart.
+  sqlite3_progress_handler(db_.handle(), 1000, &StatementRedraw::tick, this);
+}
+
+StatementRedraw::~StatementRedraw() {
+  db_.redraw_ = outer_;
+  if (outer_) sqlite3_progress_handler(db_.handle(), 1000, &StatementRedraw::tick, outer_);
+  else sqlite3_progress_handler(db_.handle(), 0, nullptr, nullptr);
+}
+
+int StatementRedraw::tick(void* p) {
+  auto* self = static_cast<StatementRedraw*>(p);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - self->last_ >= std::chrono::milliseconds(50)) {
+    self->last_ = now;
+    try {
+      self->redraw_();
+    } catch (...) {
+      // A failed redraw must not abort the statement.
+    }
+    self->last_ = std::chrono::steady_clock::now();
+  }
+  return 0;
+}
+
+CheckpointPause::CheckpointPause(Db& db) : db_(db) { ++db_.pauses_; }
+
+CheckpointPause::~CheckpointPause() {
+  if (--db_.pauses_ == 0) db_.checkpoint_in_background();
+}
+
+int Db::wal_hook(void* self, sqlite3*, const char*, int pages) {
+  auto* db = static_cast<Db*>(self);
+  if (db->pauses_ == 0 && pages >= kCheckpointPages) db->checkpoint_in_background();
+  return 0;  // SQLITE_OK
+}
+
+void Db::checkpoint_in_background() {
+  if (checkpointing_.load()) return;
+  if (checkpointer_.joinable()) checkpointer_.join();
+  checkpointing_ = true;
+  checkpointer_ = std::thread([this, path = path_] {
+    sqlite3* own = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+      // Passive: copies what no reader still needs and never waits for a
+      // writer, so this connection's statements go on meanwhile. A failure
+      // (a full disk, say) leaves the log as it is, for the next checkpoint.
+      // A new connection opens the log only with its first read.
+      sqlite3_busy_timeout(own, 5000);
+      sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+      sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+    sqlite3_close_v2(own);
+    checkpointing_ = false;
+  });
+}
+
+void Db::wait_for_checkpoint() {
+  if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 Db::~Db() {
+  wait_for_checkpoint();
   cache_.clear();  // statements before the connection
 }
 

@@ -13,4 +13,7 @@ struct Reporter {
   // Called by long work between its steps where no text changes, so that the
   // window can redraw and handle input; work without a window ignores it.
   virtual void keep_alive() {}
+  // Called from inside one long database statement: redraws the window but
+  // runs no handler, since none may use the connection mid-statement.
+  virtual void redraw() {}
 };

@@ -40,6 +40,7 @@ Reporter& window_reporter() {
       Fn_Log_Insert(operation, result, path);
     }
     void keep_alive() override { tk::update(); }
+    void redraw() override { tk::update_idletasks(); }
   };
   static WindowReporter reporter;
   return reporter;

@@ -112,18 +112,26 @@ TEST_F(DupFinder, RecountInTheSameSecondAsItsScanStillResetsLoneCopies) {
   scan_all(*db, rep, data);
   EXPECT_FALSE(row(data + "b"));
   for (auto f : {"a", "c", "d"}) EXPECT_EQ(count(1), row(data + f)->dup_count) << f;
-  EXPECT_GT(waits, waits_before);  // the recount did wait for a text no row carried
+  EXPECT_EQ(waits_before, waits);  // the recount took the next second's text instead of waiting
+}
+
+TEST_F(DupFinder, TagTakesTheNextFreeSecondAndWaitsOnlyWhenBothAreTaken) {
+  // The scan before it wrote this second's text: the next second's, at once.
+  put_row("/p/x", 1, text("d"), None, clock_text());
+  put_row("/p/y", 1, text("d"), None, clock_text());
+  Fn_DupFinder(*db, rep, store.filesize_min);
+  EXPECT_EQ(0, waits);
+  EXPECT_EQ(clock_text(1), row("/p/x")->scan_tag);
 }
 
 TEST_F(DupFinder, TagWaitsPastTimesThatRowsAlreadyCarry) {
-  // A clock set back: rows carry the next two seconds' texts already.
-  put_row("/p/x", 1, text("d"), None, scan_clock().now());
-  ++seconds;
-  put_row("/p/y", 1, text("d"), None, scan_clock().now());
-  seconds = 0;
+  // A clock set back: rows carry this and the next second's texts already.
+  put_row("/p/x", 1, text("d"), None, clock_text());
+  put_row("/p/y", 1, text("d"), None, clock_text(1));
   Fn_DupFinder(*db, rep, store.filesize_min);
-  EXPECT_EQ(2, waits);
-  EXPECT_EQ(scan_clock().now(), row("/p/x")->scan_tag);
+  EXPECT_EQ(1, waits);
+  EXPECT_EQ(clock_text(1), row("/p/x")->scan_tag);  // after the wait: the second after the taken two
+  EXPECT_EQ(clock_text(1), row("/p/y")->scan_tag);
 }
 
 }  // namespace

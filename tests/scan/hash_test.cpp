@@ -8,12 +8,15 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "scan/hash.h"
+#include "store/subtree.h"
 #include "scan/scan_dir.h"
 #include "store/units.h"
 #include "tests/scan/scan_fixture.h"
@@ -188,6 +191,42 @@ TEST_F(Hash, AFileWrittenWhileReadKeepsNoDigest) {
   EXPECT_TRUE(rep.logs.empty());
   Fn_HashCheckSum_Dir(*db, rep, data);
   EXPECT_EQ(sha512_of_file(path), digest(path));
+}
+
+TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
+  // Files of different sizes, every seventh one gone before stage 3, so
+  // that workers finish out of order and failures are spread through the
+  // list.
+  std::map<std::string, std::string> content;
+  for (int i = 0; i < 350; ++i) {
+    const std::string name = "data/f" + std::to_string(i);
+    content[tmp / name] = std::string(static_cast<size_t>((i * 7919) % 70000), static_cast<char>('a' + i % 26));
+    tmp.write(name, content[tmp / name]);
+  }
+  Fn_Scan_Dir(*db, rep, data);
+  std::vector<std::string> gone;
+  for (const Row& r : db->query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and "
+                                "pathname >= ? and pathname < ?",
+                                subtree_params(data))) {
+    const std::string f = as_text(r[0]);
+    if (std::stoi(f.substr(f.rfind('f') + 1)) % 7 == 0) {
+      unlink(f.c_str());
+      gone.push_back(f);
+    }
+  }
+  rep = RecordingReporter{};
+  Fn_HashCheckSum_Dir(*db, rep, data);
+
+  std::vector<LogEntry> want_logs;
+  for (const std::string& f : gone) want_logs.push_back({"生成校验码", "失败", f});
+  EXPECT_EQ(want_logs, rep.logs);
+  for (const auto& [f, c] : content) {
+    const bool is_gone = std::find(gone.begin(), gone.end(), f) != gone.end();
+    EXPECT_EQ(is_gone ? "error" : one_shot_sha512(c), digest(f)) << f;
+  }
+  EXPECT_EQ(Fn_Scan_Status_Msg(data) + "3/4 生成校验码，已校验300个文件，共350，已完成85% ...",
+            rep.statuses.at(rep.statuses.size() - 2));
+  EXPECT_FALSE(db->in_transaction());
 }
 
 }  // namespace

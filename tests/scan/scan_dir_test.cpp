@@ -115,7 +115,8 @@ TEST_F(ScanDir, RescanWithinTheSameSecondStillDropsTheRowOfADeletedFile) {
   Fn_Scan_Dir(*db, rep, data);  // the clock has not moved on
   EXPECT_TRUE(row(data + "a"));
   EXPECT_FALSE(row(data + "b"));
-  EXPECT_EQ(1, waits);
+  EXPECT_EQ(0, waits);  // the next second's text, without waiting
+  EXPECT_EQ(clock_text(1), row(data + "a")->scan_tag);
 }
 
 TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,8 +39,8 @@ class ScanTest : public FileTest {
     Fn_DB_Initial(*db);
     store.filesize_min = 0;
     saved_clock_ = scan_clock();
-    scan_clock().now = [this] { return platform::local_time_text(clock_base_ + seconds); };
-    scan_clock().wait_next_second = [this] {
+    scan_clock().now = [this] { return clock_base_ + seconds; };
+    scan_clock().wait_next_second = [this](const std::function<void()>&) {
       ++seconds;
       ++waits;
     };
@@ -71,6 +72,8 @@ class ScanTest : public FileTest {
   std::unique_ptr<Db> db;
   RecordingReporter rep;
   std::string data;  // the scanned tree, a folder key
+  // The tag text of the fake clock's second now + offset.
+  std::string clock_text(int offset = 0) const { return scan_tag_text(clock_base_ + seconds + offset); }
   int seconds = 0;   // the fake clock's offset
   int waits = 0;     // how often a scan or recount waited for a fresh second
 

@@ -205,6 +205,8 @@ void bind(const std::string& widget, const std::string& event, const std::string
 
 void update() { call({"update"}); }
 
+void update_idletasks() { call({"update", "idletasks"}); }
+
 void main_loop() { Tk_MainLoop(); }
 
 std::string photo_load(const std::string& file) { return calls({"image", "create", "photo", "-file", file}); }

@@ -92,6 +92,9 @@ void bind(const std::string& widget, const std::string& event, const std::string
 
 // Processes all pending window events (Tcl "update").
 void update();
+// Runs only the pending redraws and layout (Tcl "update idletasks"): safe
+// where no handler may run, inside a database statement say.
+void update_idletasks();
 
 // A photo image loaded whole from a file; returns the image's name. Throws
 // when the file is missing or is not a picture. The image lives until the

@@ -554,6 +554,7 @@ TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
   db.commit();
   db.execute("delete from target_file");
   db.commit();
+  db.wait_for_checkpoint();  // the log is copied into the file in the background
   const std::string file = database_file(home.path());
   const auto before = fs::file_size(file);
   invoke(button_Conf_DBInfo);

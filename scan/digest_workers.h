@@ -1,0 +1,47 @@
+// Digests of a list of files, read and hashed on worker threads and handed
+// back one by one in the list's order. The workers touch nothing but the
+// files: the caller writes the results, shows texts and logs failures on its
+// own thread. They run at most `lookahead` files ahead of the caller, so
+// memory stays flat however long the list, and a file is read by one worker
+// from start to end while the caller keeps the window alive.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scan/hash.h"
+
+class DigestWorkers {
+ public:
+  // threads 0: one per core.
+  DigestWorkers(const std::vector<std::string>& files, unsigned threads = 0, size_t lookahead = 256);
+  ~DigestWorkers();  // stops the workers and waits for them
+  DigestWorkers(const DigestWorkers&) = delete;
+  DigestWorkers& operator=(const DigestWorkers&) = delete;
+
+  // The result of the next file in list order. While it is not ready, calls
+  // idle() about every `interval` (the window's keep-alive).
+  FileDigest next(const std::function<void()>& idle,
+                  std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+
+ private:
+  void run();
+
+  const std::vector<std::string>& files_;
+  const size_t lookahead_;
+  std::mutex m_;
+  std::condition_variable work_;  // workers wait here for room ahead
+  std::condition_variable done_;  // the caller waits here for its file
+  size_t claimed_ = 0;            // files handed to a worker so far
+  size_t taken_ = 0;              // results handed to the caller so far
+  bool stop_ = false;
+  std::vector<FileDigest> slots_;  // ring of lookahead_ results, by index % lookahead_
+  std::vector<char> ready_;
+  std::vector<std::thread> threads_;
+};

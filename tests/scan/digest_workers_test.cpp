@@ -1,0 +1,50 @@
+// Digest worker threads: results come back in the list's order whatever
+// order the workers finish in, also with a look-ahead far smaller than the
+// list, and the caller is kept alive while it waits.
+#include "scan/digest_workers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using DigestWorkersTest = FileTest;
+
+TEST_F(DigestWorkersTest, ResultsInListOrderForEveryLookAheadAndThreadCount) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 120; ++i) {
+    // Large and small files mixed, and some that do not exist.
+    const std::string name = "f" + std::to_string(i);
+    if (i % 11 == 5) files.push_back(tmp / ("missing" + std::to_string(i)));
+    else files.push_back(tmp.write(name, std::string(static_cast<size_t>(i % 3 == 0 ? 300000 : i), 'x' + i % 3)));
+  }
+  std::vector<FileDigest> want;
+  for (const std::string& f : files) want.push_back(Fn_HashCheckSum_File(f));
+
+  struct Case {
+    unsigned threads;
+    size_t lookahead;
+  };
+  for (Case c : {Case{1, 1}, Case{8, 1}, Case{8, 3}, Case{3, 256}, Case{0, 16}}) {
+    DigestWorkers workers(files, c.threads, c.lookahead);
+    for (size_t i = 0; i < files.size(); ++i) {
+      FileDigest got = workers.next([] {});
+      EXPECT_EQ(want[i].failed, got.failed) << files[i] << " threads " << c.threads << " lookahead " << c.lookahead;
+      EXPECT_EQ(want[i].digest, got.digest) << files[i];
+    }
+  }
+}
+
+TEST_F(DigestWorkersTest, StoppingBeforeTheEndLeavesNoThreadBehind) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 50; ++i) files.push_back(tmp.write("f" + std::to_string(i), std::string(100000, 'a')));
+  DigestWorkers workers(files, 4, 8);
+  workers.next([] {});
+  // The destructor stops and joins the workers with results still pending.
+}
+
+}  // namespace
