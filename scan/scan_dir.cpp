@@ -208,7 +208,9 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   constexpr int64_t kBatch = 1000;
   db.execute("drop table if exists temp.walk_batch");
   db.execute(
-      "create temp table walk_batch (pos integer primary key, filename text not null unique, mtime real, "
+      // No index on filename: the joins then look the batch's paths up in
+      // target_file's key, rather than scanning the table for each batch.
+      "create temp table walk_batch (pos integer primary key, filename text not null, mtime real, "
       "size integer, pathname text, l1 text, l2 text, l3 text, l4 text)");
   std::vector<Walked> batch;
   batch.reserve(kBatch);
