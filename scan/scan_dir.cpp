@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/platform.h"
 #include "scan/scan_tag.h"
@@ -95,31 +97,90 @@ double as_real(const Value& v) {
 
 Value opt_value(const std::optional<std::string>& s) { return s ? Value(*s) : None; }
 
-// The recording step of one walked path. Throws on every failure.
-void record_file(Db& db, const std::string& f, const std::string& tag) {
+// What the recording step read of one walked path.
+struct Walked {
+  std::string filename;
+  double mtime = 0;
+  int64_t size = 0;
+  bool repeat = false;  // the path occurred earlier in the same batch
+};
+
+// Reads the time and size of f. Throws on every failure.
+Walked stat_file(const std::string& f) {
   // Names are bytes here; one that is not UTF-8 cannot be stored as text.
   if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
   struct stat st {};
   if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat " + f);
   const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
-  const int64_t size = st.st_size;
+  return {f, mtime, static_cast<int64_t>(st.st_size), false};
+}
 
-  Row row = db.query_one("select modifytime, filesize from target_file where filename = ?", {f});
+const char* const kInsert =
+    "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
+    "pathnamel4, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+Row insert_params(const Walked& w, const std::string& tag) {
+  const std::string folder_key = platform::dir_name(w.filename) + OS_PATHSPLITE;
+  const PathLevel lv = Fn_pathlevel(folder_key);
+  return {w.filename, w.mtime, w.size, folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3),
+          opt_value(lv.l4), tag};
+}
+
+// The recording of one path, one lookup and one insert or update. Throws on
+// every failure.
+void record_one(Db& db, const Walked& w, const std::string& tag) {
+  Row row = db.query_one("select modifytime, filesize from target_file where filename = ?", {w.filename});
   if (row.empty()) {
-    const std::string folder_key = platform::dir_name(f) + OS_PATHSPLITE;
-    const PathLevel lv = Fn_pathlevel(folder_key);
-    db.execute(
-        "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
-        "pathnamel4, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {f, mtime, size, folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3), opt_value(lv.l4), tag});
+    db.execute(kInsert, insert_params(w, tag));
     return;
   }
-  const bool same_size = is_int(row[1]) && as_int(row[1]) == size;
-  if (as_real(row[0]) != mtime || !same_size)
+  const bool same_size = is_int(row[1]) && as_int(row[1]) == w.size;
+  if (as_real(row[0]) != w.mtime || !same_size)
     db.execute("update target_file set modifytime = ?, filesize = ?, hashchecksum=NULL, scan_tag = ? where filename = ?",
-               {mtime, size, tag, f});
+               {w.mtime, w.size, tag, w.filename});
   else
-    db.execute("update target_file set scan_tag = ? where filename = ?", {tag, f});
+    db.execute("update target_file set scan_tag = ? where filename = ?", {tag, w.filename});
+}
+
+void record_one_logged(Db& db, Reporter& reporter, const Walked& w, const std::string& tag) {
+  try {
+    record_one(db, w, tag);
+  } catch (const std::exception&) {
+    reporter.log("文件信息读取", "失败", platform::escape_invalid_utf8(w.filename));
+  }
+}
+
+// Records one batch of walked paths, all read already, with the end state
+// of recording them one by one in walk order: the first occurrence of each
+// path in three joined statements (changed rows, unchanged rows, new rows in
+// walk order), then the repeats one by one. The batch's paths are in
+// temp.walk_batch. When a bulk statement fails, the batch is recorded one
+// by one again, so that every path whose recording fails is logged.
+void record_batch(Db& db, Reporter& reporter, const std::vector<Walked>& batch, const std::string& tag) {
+  try {
+    // A stored time or size that is no number of the same kind counts as
+    // changed, as the one-by-one comparison has it.
+    db.execute(
+        "update target_file set modifytime = w.mtime, filesize = w.size, hashchecksum = NULL, scan_tag = ? "
+        "from temp.walk_batch w where target_file.filename = w.filename and not ("
+        "typeof(target_file.modifytime) in ('integer', 'real') and target_file.modifytime = w.mtime and "
+        "typeof(target_file.filesize) = 'integer' and target_file.filesize = w.size)",
+        {tag});
+    db.execute(
+        "update target_file set scan_tag = ? from temp.walk_batch w "
+        "where target_file.filename = w.filename and target_file.scan_tag is not ?",
+        {tag, tag});
+    db.execute(
+        "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
+        "pathnamel4, scan_tag) select filename, mtime, size, pathname, l1, l2, l3, l4, ? from temp.walk_batch w "
+        "where not exists (select 1 from target_file t where t.filename = w.filename) order by w.pos",
+        {tag});
+  } catch (const DbError&) {
+    for (const Walked& w : batch) record_one_logged(db, reporter, w, tag);
+    return;
+  }
+  for (const Walked& w : batch)
+    if (w.repeat) record_one_logged(db, reporter, w, tag);
 }
 
 }  // namespace
@@ -142,14 +203,43 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
 
   const auto chkfileslen = static_cast<int64_t>(files.size());
   db.fit_cache(chkfileslen);
+
+  // The paths are read and written a thousand at a time: each batch ends
+  // at the progress text and the commit of its last path.
+  constexpr int64_t kBatch = 1000;
+  db.execute("drop table if exists temp.walk_batch");
+  db.execute(
+      // No index on filename: the joins then look the batch's paths up in
+      // target_file's key, rather than scanning the table for each batch.
+      "create temp table walk_batch (pos integer primary key, filename text not null, mtime real, "
+      "size integer, pathname text, l1 text, l2 text, l3 text, l4 text)");
+  std::vector<Walked> batch;
+  batch.reserve(kBatch);
+  std::unordered_set<std::string_view> in_batch;
   int64_t chkfilescounter = 1;
   for (const std::string& f : files) {
     try {
-      record_file(db, f, tag);
+      Walked w = stat_file(f);
+      w.repeat = !in_batch.insert(f).second;
+      if (!w.repeat) {
+        Row params = insert_params(w, tag);
+        params.back() = Value(chkfilescounter);
+        db.execute(
+            "insert into temp.walk_batch (filename, mtime, size, pathname, l1, l2, l3, l4, pos) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            params);
+      }
+      batch.push_back(std::move(w));
     } catch (const std::exception&) {
       reporter.log("文件信息读取", "失败", platform::escape_invalid_utf8(f));
     }
-    if (chkfilescounter % 1000 == 0) {
+    if (chkfilescounter % kBatch == 0 || chkfilescounter == chkfileslen) {
+      record_batch(db, reporter, batch, tag);
+      batch.clear();
+      in_batch.clear();
+      db.execute("delete from temp.walk_batch");
+    }
+    if (chkfilescounter % kBatch == 0) {
       reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + Fn_FormatComma(Value(chkfilescounter)) +
                       "个文件，共" + Fn_FormatComma(Value(chkfileslen)) + "，完成" +
                       std::to_string(chkfilescounter * 100 / chkfileslen) + "% ...");
@@ -158,6 +248,7 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
     ++chkfilescounter;
   }
   db.commit();
+  db.execute("drop table temp.walk_batch");
 
   // Rows under the folder that this scan did not stamp: files gone, or whose
   // recording failed.

@@ -27,6 +27,10 @@ Db::Db(const std::string& path) : path_(path) {
   // read-only, say) keeps its mode; the statements then report the error.
   sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // Once a checkpoint has copied the whole log back, the next write starts
+  // it afresh and cuts the file down, so that a long operation's log does
+  // not stay beside the database at its grown size.
+  sqlite3_exec(raw, "PRAGMA journal_size_limit=0", nullptr, nullptr, nullptr);
   // Takes the place of SQLite's own checkpoint after a commit, which would
   // copy the log and sync the file on the window's thread.
   sqlite3_wal_hook(raw, &Db::wal_hook, this);

@@ -25,9 +25,11 @@ WriterGuard::WriterGuard(const std::string& operation) {
 
 WriterGuard::~WriterGuard() {
   if (!acquired_) return;
-  // While the lock is still held, so that no other window writes between.
+  // The log goes back into the database file once the operation is over,
+  // in the background so that the window does not wait for its sync; the
+  // next write then starts the log afresh at its size limit.
   try {
-    if (store.conn) checkpoint_quietly(*store.conn);
+    if (store.conn) store.conn->checkpoint_in_background();
   } catch (...) {
   }
   g_holder.clear();

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "scan/hash.h"
 #include "scan/scan_dir.h"
+#include "store/format.h"
 #include "store/pathlevel.h"
 #include "store/subtree.h"
 #include "tests/scan/scan_fixture.h"
@@ -293,3 +295,134 @@ TEST_F(ScanDir, FiveHundredLevelsDeep) {
 }
 
 }  // namespace
+
+// Records texts and log entries in one sequence, and with each text what the
+// database holds at that point (the scan commits right after each text).
+struct SequenceReporter : Reporter {
+  Db* db = nullptr;
+  std::string tag;
+  std::vector<std::string> events;
+  void status(const std::string& text) override {
+    const Row r = db->query_one("select count(*), total(filesize) from target_file where scan_tag = ?", {tag});
+    events.push_back("status " + text + " | " + std::to_string(as_int(r[0])) + " " + std::to_string(as_real(r[1])));
+  }
+  void log(const std::string& operation, const std::string& result, const std::string& path) override {
+    events.push_back("log " + operation + " " + result + " " + path);
+  }
+  static double as_real(const Value& v) { return std::holds_alternative<double>(v) ? std::get<double>(v) : 0; }
+};
+
+// Stage 2 as the plain model of the file records: per walked path, in walk
+// order, one lookup and one insert or update, a text and a commit every
+// 1000 paths, then the deletion of the rows not stamped.
+void record_one_by_one(Db& db, Reporter& rep, const std::vector<std::string>& files, const std::string& tag,
+                       const std::string& folder) {
+  const auto total = static_cast<int64_t>(files.size());
+  int64_t i = 1;
+  for (const std::string& f : files) {
+    try {
+      if (!platform::is_valid_utf8(f)) throw std::runtime_error("name");
+      struct stat st {};
+      if (stat(f.c_str(), &st) != 0) throw std::runtime_error("stat");
+      const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+      const int64_t size = st.st_size;
+      const Row r = db.query_one("select modifytime, filesize from target_file where filename = ?", {f});
+      if (r.empty()) {
+        const std::string key = platform::dir_name(f) + "/";
+        const PathLevel lv = Fn_pathlevel(key);
+        auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+        db.execute(
+            "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
+            "pathnamel4, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {f, mtime, size, key, opt(lv.l1), opt(lv.l2), opt(lv.l3), opt(lv.l4), tag});
+      } else {
+        const double stored = std::holds_alternative<double>(r[0])    ? std::get<double>(r[0])
+                              : std::holds_alternative<int64_t>(r[0]) ? static_cast<double>(std::get<int64_t>(r[0]))
+                                                                      : std::nan("");
+        if (stored != mtime || !is_int(r[1]) || as_int(r[1]) != size)
+          db.execute("update target_file set modifytime = ?, filesize = ?, hashchecksum=NULL, scan_tag = ? where filename = ?",
+                     {mtime, size, tag, f});
+        else
+          db.execute("update target_file set scan_tag = ? where filename = ?", {tag, f});
+      }
+    } catch (const std::exception&) {
+      rep.log("文件信息读取", "失败", platform::escape_invalid_utf8(f));
+    }
+    if (i % 1000 == 0) {
+      rep.status(Fn_Scan_Status_Msg(folder) + "2/4 核对新增或变更， 已核查 " + Fn_FormatComma(Value(i)) + "个文件，共" +
+                 Fn_FormatComma(Value(total)) + "，完成" + std::to_string(i * 100 / total) + "% ...");
+      db.commit();
+    }
+    ++i;
+  }
+  db.commit();
+  Row params = subtree_params(folder);
+  params.emplace_back(tag);
+  db.execute("delete from target_file where " + subtree_sql("pathname") + " and scan_tag is not ?", params);
+  db.commit();
+}
+
+Rows dump(Db& db) {
+  return db.query(
+      "select rowid, filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, modifytime, "
+      "typeof(modifytime), filesize, typeof(filesize), dup_count, scan_tag from target_file order by rowid");
+}
+
+TEST_F(ScanDir, RescanOfAMixedTreeEndsAsRecordingEachPathInTurnWould) {
+  // 2,600 paths: three batches, the last one partial. Paths repeat through
+  // links, within a batch and across batches.
+  for (int d = 0; d < 13; ++d)
+    for (int f = 0; f < 195; ++f)
+      tmp.write("data/d" + std::to_string(d) + "/f" + std::to_string(f), std::string(f % 7, 'x'));
+  Fn_Scan_Dir(*db, rep, data);
+  Fn_HashCheckSum_Dir(*db, rep, data);
+  // Stored values of other kinds than a scan writes: text and absent times,
+  // a fractional size; a row outside the folder; one whose file will go.
+  db->execute("update target_file set modifytime = 'soon' where filename = ?", {data + "d1/f1"});
+  db->execute("update target_file set modifytime = NULL where filename = ?", {data + "d1/f2"});
+  db->execute("update target_file set filesize = 1.5 where filename = ?", {data + "d1/f3"});
+  put_row("/elsewhere/kept", 3, Value(std::string("h")));
+  // Changed, grown, removed, new files; failures; repeated paths.
+  for (int f = 10; f < 60; ++f) set_mtime(data + "d2/f" + std::to_string(f), 1234567890, 5);
+  for (int f = 0; f < 40; ++f) tmp.write("data/d3/f" + std::to_string(f), "grown content");
+  for (int f = 0; f < 30; ++f) unlink((data + "d4/f" + std::to_string(f)).c_str());
+  for (int f = 0; f < 100; ++f) tmp.write("data/new/n" + std::to_string(f), "n");
+  tmp.write("data/new/bad\xff.txt", "b");
+  symlink("nowhere", (data + "d5/dangling").c_str());
+  for (int f = 0; f < 5; ++f)
+    symlink((data + "d6/f" + std::to_string(f)).c_str(), (data + "d6/link" + std::to_string(f)).c_str());
+  symlink((data + "d0/f0").c_str(), (data + "d12/link_far").c_str());
+  symlink((data + "new/n0").c_str(), (data + "new/link_new").c_str());
+  db->commit();
+
+  // The same database twice: once for the scan, once for the model.
+  const std::string model_file = tmp / "model.db";
+  db->execute("VACUUM INTO ?", {model_file});
+  Db model(model_file);
+  const std::string tag = clock_text(1);  // the scan's next free second (the first scan took this one)
+
+  RecordingReporter walk_rep;
+  const std::vector<std::string> files = scandirdeep(walk_rep, data, Fn_Scan_Status_Msg(data));
+  ASSERT_GT(files.size(), 2000u);
+  SequenceReporter model_rep;
+  model_rep.db = &model;
+  model_rep.tag = tag;
+  record_one_by_one(model, model_rep, files, tag, data);
+
+  SequenceReporter scan_rep;
+  scan_rep.db = db.get();
+  scan_rep.tag = tag;
+  Fn_Scan_Dir(*db, scan_rep, data);
+
+  std::vector<std::string> recorded;  // the walk's own texts aside
+  for (auto& e : scan_rep.events)
+    if (e.find("1/4 扫描目录") == std::string::npos) recorded.push_back(e);
+  EXPECT_EQ(model_rep.events, recorded);
+  EXPECT_EQ(4u, model_rep.events.size());  // two texts, two failures
+  const Rows expected = dump(model), got = dump(*db);
+  ASSERT_EQ(expected.size(), got.size());
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], got[i]) << as_text(expected[i][1]);
+  EXPECT_EQ(tag, row(data + "d6/f0")->scan_tag);
+  EXPECT_TRUE(is_null(row(data + "d1/f1")->hashchecksum));  // a text time counts as changed
+  EXPECT_FALSE(is_null(row(data + "d0/f0")->hashchecksum));
+}

@@ -167,6 +167,7 @@ TEST(Program, StartsShowsItsWindowAndEndsWithZeroWhenClosed) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "no X server";
   TempDir tmp;
   std::string home = tmp.mkdir("home");
+  BoxTurn turn;  // the other programs of this name show their window too
   Child program({built_program}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
   ASSERT_GT(program.pid, 0);
 

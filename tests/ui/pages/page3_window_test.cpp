@@ -94,9 +94,12 @@ class Page3Window : public AppTest {
   }
   void key(const std::string& tv, const std::string& keysym) {
     show_page();
-    tk::call({"focus", "-force", tv});
     pump();
-    tk::call({"event", "generate", tv, "<KeyPress-" + keysym + ">"});
+    // Focus and key in one go: other test programs on the shared display
+    // take the input focus when their boxes open, and a focus change
+    // handled in between would send the key elsewhere.
+    tk::call({"focus", "-force", tv});
+    tk::call({"event", "generate", tv, "<KeyPress-" + keysym + ">", "-when", "now"});
     pump();
   }
   void press(const std::string& button) {
