@@ -18,9 +18,11 @@
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page5/page5.h"
+#include "store/counter.h"
 #include "store/db_write_lock.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "ui/counter_watch.h"
 #include "ui/failure_sink.h"
 #include "ui/status_log.h"
 #include "store/store.h"
@@ -166,7 +168,9 @@ int Fn_Startup_Steps(int argc, char** argv) {
   app.VelmoraFilePath = platform::real_path(platform::join(app.UserFilePath, "岚舟重复文件清理"));
   app.DB_File = platform::join(app.VelmoraFilePath, "velmoratwinsweep.db");
   app.donate_File = platform::join(app.VelmoraFilePath, "velmoradonate.gif");
-  // 10 to 17.
+  // 10 to 17. The settings load may start the first-run fetch, whose
+  // outcome the window takes from its event loop.
+  Fn_Counter_Watch_Install();
   Fn_Data_Phase();
   // 18. Main window and notebook.
   MainWindow_Build();
@@ -200,8 +204,9 @@ int Fn_Startup_Steps(int argc, char** argv) {
   Fn_DB_Info();
   // 23. Ready.
   Fn_Status_Update(std::string("准备就绪！"));
-  // 24. Run counter; its result is not used and it never fails start-up.
-  if (store.DevMode != 1) Fn_OpenCounter(store.CounterURL_Run);
+  // 24. Run counter, in the background: its result is not used, it never
+  // fails start-up and the window does not wait for it.
+  Fn_Counter_Run_Start();
   return -1;
 }
 
@@ -234,8 +239,12 @@ int Fn_Startup(int argc, char** argv) {
 
 int twinsweep_main(int argc, char** argv) {
   int rc = Fn_Startup(argc, argv);
-  if (rc != -1) return rc;
-  // 25. Runs until the main window is closed with the frame's close button.
-  tk::main_loop();
-  return 0;
+  if (rc == -1) {
+    // 25. Runs until the main window is closed with the frame's close button.
+    tk::main_loop();
+    rc = 0;
+  }
+  // A fetch that hangs does not hold the program's end.
+  Fn_Counter_Shutdown();
+  return rc;
 }

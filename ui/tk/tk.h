@@ -90,6 +90,10 @@ void create_command(const std::string& name, Handler handler);
 // when the handler needs the event's widget).
 void bind(const std::string& widget, const std::string& event, const std::string& command_name, bool pass_widget = false);
 
+// Runs fn once on the window's thread after ms milliseconds, from the event
+// loop (a Tcl timer; no script involved).
+void after(int ms, std::function<void()> fn);
+
 // Processes all pending window events (Tcl "update").
 void update();
 // Runs only the pending redraws and layout (Tcl "update idletasks"): safe
