@@ -341,6 +341,4 @@ void tree_selection_set(const std::string& tv, const std::vector<std::string>& i
   call({tv, "selection", "set", Obj(w)});
 }
 void tree_selection_remove(const std::string& tv, const std::string& item) { call({tv, "selection", "remove", Obj(Words{item})}); }
-bool tree_exists(const std::string& tv, const std::string& item) { return calls({tv, "exists", item}) == "1"; }
-
 }  // namespace tk

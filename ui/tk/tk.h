@@ -145,6 +145,5 @@ std::vector<std::string> tree_values(const std::string& tv, const std::string& i
 std::vector<std::string> tree_selection(const std::string& tv);
 void tree_selection_set(const std::string& tv, const std::vector<std::string>& items);
 void tree_selection_remove(const std::string& tv, const std::string& item);
-bool tree_exists(const std::string& tv, const std::string& item);
 
 }  // namespace tk
