@@ -77,6 +77,3 @@ bool Listbox_Content_reload(const std::string& path);
 void tv_Content_Selected();
 void tv_Content_Double1();
 void Button_ContentMark_Click();
-
-// Creates the Tcl commands of page 1's handlers, named as the handlers.
-void Page1_Create_Commands();

@@ -1,28 +1,69 @@
-// The run counter: one HTTPS GET whose answer is read and thrown away.
+// The run counter: HTTPS GETs on threads of their own, whose answers are read
+// and thrown away. A fetch thread touches neither Tcl nor the database; the
+// first-run marker is written by the window's thread when it polls.
+#include "store/counter.h"
+
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <thread>
 
-#include "store/settings.h"
+#include "store/db.h"
+#include "store/store.h"
+#include "store/writer_guard.h"
 
 namespace {
 
 struct CurlCleanup {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
+struct CurlUrlCleanup {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// What the fetch threads share with the rest of the program. Never freed: a
+// fetch left behind at the program's end may still touch it while the
+// process winds down.
+struct Threads {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int running = 0;
+  // Raised by each shutdown; a fetch started under an older value gives up.
+  std::atomic<unsigned> generation{0};
+};
+Threads& threads() {
+  static Threads* t = new Threads;
+  return *t;
+}
 
 // The body is read to its end and discarded.
 size_t discard(char*, size_t size, size_t nmemb, void*) { return size * nmemb; }
 
-bool fetch(const std::string& url) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// Curl's progress call, at least once a second: a non-zero answer aborts.
+int give_up_check(void* started_generation, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const unsigned started = *static_cast<const unsigned*>(started_generation);
+  return threads().generation.load() != started ? 1 : 0;
+}
 
+bool fetch(const std::string& url) {
+  global_init();
   std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
   if (!curl) return false;
   CURL* c = curl.get();
+  unsigned started = threads().generation.load();
   bool ok = curl_easy_setopt(c, CURLOPT_URL, url.c_str()) == CURLE_OK &&
             // HTTPS only, certificate chain and host name verified.
             curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
@@ -31,10 +72,14 @@ bool fetch(const std::string& url) {
             // An answer with an error status (400 and up) is a failure.
             curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
             curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard) == CURLE_OK &&
-            // The fetch blocks the window, so it may not take long.
+            // Nobody waits for the answer, but a dead network must not keep
+            // a thread for long either.
             curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 5000L) == CURLE_OK &&
             curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 15000L) == CURLE_OK &&
-            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, give_up_check) == CURLE_OK &&
+            curl_easy_setopt(c, CURLOPT_XFERINFODATA, &started) == CURLE_OK;
   if (!ok) return false;
   // OpenSSL's usual variable names the file of trusted authorities.
   if (const char* ca = std::getenv("SSL_CERT_FILE"); ca && *ca) {
@@ -43,12 +88,119 @@ bool fetch(const std::string& url) {
   return curl_easy_perform(c) == CURLE_OK;
 }
 
+enum Outcome : int { Running, Succeeded, Failed };
+using Result = std::shared_ptr<std::atomic<int>>;
+
+std::function<void()>& watcher() {
+  static std::function<void()> w;
+  return w;
+}
+
+// Starts one fetch of a configured address; its outcome lands in the result.
+Result start(const std::string& url) {
+  Result result = std::make_shared<std::atomic<int>>(Running);
+  {
+    std::lock_guard<std::mutex> lock(threads().mutex);
+    ++threads().running;
+  }
+  std::thread([url, result] {
+    const bool done = Fn_OpenCounter(url) == "Done";
+    result->store(done ? Succeeded : Failed);
+    Threads& t = threads();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    --t.running;
+    t.ended.notify_all();
+  }).detach();
+  if (watcher()) watcher()();
+  return result;
+}
+
+// The first-run fetch on its way or finished but not yet taken (window's
+// thread only).
+Result first_run;
+
 }  // namespace
+
+bool Fn_Counter_Configured(const std::string& counter_url) {
+  if (counter_url.empty()) return false;
+  std::unique_ptr<CURLU, CurlUrlCleanup> u(curl_url());
+  if (!u || curl_url_set(u.get(), CURLUPART_URL, counter_url.c_str(), 0) != CURLUE_OK) return false;
+  char* raw = nullptr;
+  if (curl_url_get(u.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK || !raw) return false;
+  std::string host(raw);
+  curl_free(raw);
+  std::transform(host.begin(), host.end(), host.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  if (!host.empty() && host.back() == '.') host.pop_back();
+  const std::string reserved = "invalid";
+  if (host.empty() || host == reserved) return false;
+  return !(host.size() > reserved.size() && host.compare(host.size() - reserved.size(), reserved.size(), reserved) == 0 &&
+           host[host.size() - reserved.size() - 1] == '.');
+}
 
 std::string Fn_OpenCounter(const std::string& counter_url) {
   try {
+    if (!Fn_Counter_Configured(counter_url)) return "Failed";
     return fetch(counter_url) ? "Done" : "Failed";
   } catch (...) {
     return "Failed";
   }
+}
+
+void Fn_Counter_Run_Start() {
+  if (store.DevMode == 1 || !Fn_Counter_Configured(store.CounterURL_Run)) return;
+  start(store.CounterURL_Run);
+}
+
+void Fn_Counter_First_Run_Start(Db& db) {
+  if (store.DevMode == 1 || !Fn_Counter_Configured(store.CounterURL_DB_Initial)) return;
+  // Only the marker row's presence counts, not its value. Until one fetch
+  // succeeds, every load tries again; one still on its way is not doubled.
+  Row row = db.query_one(" select str_value from sys_config where item = 'DB_Initialed_Counter' ; ");
+  if (!row.empty()) return;
+  if (first_run && first_run->load() == Running) return;
+  first_run = start(store.CounterURL_DB_Initial);
+}
+
+bool Fn_Counter_Poll(Db& db) {
+  if (!first_run) return Fn_Counter_Busy();
+  const int outcome = first_run->load();
+  if (outcome == Running) return true;
+  if (outcome == Failed) {
+    first_run.reset();
+    return Fn_Counter_Busy();
+  }
+  // Inside another operation's transaction the marker would be committed
+  // with half of that operation's work: it waits for the operation's end.
+  if (db.in_transaction() || !WriterGuard::holder().empty()) return true;
+  first_run.reset();
+  try {
+    Row row = db.query_one(" select str_value from sys_config where item = 'DB_Initialed_Counter' ; ");
+    if (row.empty()) {
+      db.execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', '1');");
+      db.commit();
+    }
+  } catch (const std::exception& e) {
+    // The next settings load fetches again; nothing else depends on it.
+    std::fprintf(stderr, "twinsweep: first-run marker: %s\n", e.what());
+  }
+  return Fn_Counter_Busy();
+}
+
+void Fn_Counter_Set_Watcher(std::function<void()> on_start) { watcher() = std::move(on_start); }
+
+bool Fn_Counter_Busy() {
+  std::lock_guard<std::mutex> lock(threads().mutex);
+  return threads().running > 0;
+}
+
+bool Fn_Counter_Wait(std::chrono::milliseconds limit) {
+  Threads& t = threads();
+  std::unique_lock<std::mutex> lock(t.mutex);
+  return t.ended.wait_for(lock, limit, [&t] { return t.running == 0; });
+}
+
+void Fn_Counter_Shutdown(std::chrono::milliseconds limit) {
+  ++threads().generation;
+  Fn_Counter_Wait(limit);
+  first_run.reset();
 }

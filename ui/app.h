@@ -16,7 +16,7 @@ struct App {
 
 extern App app;
 
-// Runs start-up steps 1 to 24. Returns -1 when the window is ready for the
+// Runs the start-up up to the ready window. Returns -1 when the window is ready for the
 // event loop, or the exit code (1) when start-up stopped.
 int Fn_Startup(int argc, char** argv);
 

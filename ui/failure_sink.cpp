@@ -7,24 +7,20 @@
 #include "ui/status_log.h"
 #include "ui/tk/tk.h"
 
+namespace {
+std::map<std::string, std::string>& operations() {
+  static std::map<std::string, std::string> words;
+  return words;
+}
+}  // namespace
+
+void Fn_Failure_Operation_Set(const std::string& command, const std::string& operation) {
+  operations()[command] = operation;
+}
+
 std::string Fn_Failure_Operation(const std::string& command) {
-  static const std::map<std::string, std::string> words = {
-      {"Fn_Do_Scan_and_hashchecksum", "扫描"},
-      {"Button_CancelMark_Click", "取消分析"},
-      {"Fn_Button_Purge_Stat", "清空统计缓存"},
-      {"DBMark_reload", "刷新列表"},
-      {"tv_DB_Selected", "选择目录"},
-      {"Button_ContentMark_Click", "标记分析"},
-      {"Fn_Clean_File_Remove", "删除"},
-      {"Fn_Clean_File_Move", "归档"},
-      {"Fn_Conf_Button_Filesize", "最小处理文件尺寸设置"},
-      {"Fn_Conf_Button_PurgeDirSave", "归档目录设置"},
-      {"Fn_DB_Reset", "清空数据库"},
-      {"Fn_DB_VACUUM", "数据库整理压缩"},
-      {"Fn_DB_Info", "数据库信息"},
-  };
-  auto it = words.find(command);
-  return it == words.end() ? "操作" : it->second;
+  auto it = operations().find(command);
+  return it == operations().end() ? "操作" : it->second;
 }
 
 void Fn_Report_Failure(const std::string& command, const std::string& subject, const std::string& reason) {

@@ -5,7 +5,9 @@
 #include <string>
 
 // The words the user sees for the operation of a handler command (its Tcl
-// command name); handlers not in the table show as "操作".
+// command name), as the pages' tables record them (ui/pages/page_table.h);
+// a command that no table names shows as "操作".
+void Fn_Failure_Operation_Set(const std::string& command, const std::string& operation);
 std::string Fn_Failure_Operation(const std::string& command);
 
 // Shows one failure: the status text "<operation>失败：<reason>" and the

@@ -18,9 +18,11 @@
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page5/page5.h"
+#include "store/counter.h"
 #include "store/db_write_lock.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "ui/counter_watch.h"
 #include "ui/failure_sink.h"
 #include "ui/status_log.h"
 #include "store/store.h"
@@ -40,7 +42,7 @@ Fonts fonts;
 
 namespace {
 
-// Step 1: use the script libraries shipped beside the executable, but only
+// Use the script libraries shipped beside the executable, but only
 // when they are there; otherwise the system's Tcl finds its own.
 void Fn_Tcl_Library_Set() {
   const char* lib = getenv("TCL_LIBRARY");
@@ -94,30 +96,30 @@ std::string database_initial_failed_text() {
   return "数据库初始失败！\n请删除 " + app.VelmoraFilePath + " 目录下的数据文件。";
 }
 
-// Steps 10 to 17. Stops at the first failed guarded step, whose message is
+// The data phase. Stops at the first failed guarded step, whose message is
 // kept in SystemFailMsg; every other failure throws and ends start-up.
 void Fn_Data_Phase() {
-  // 10. Data folder (one level; the home folder itself is never created).
+  // Data folder (one level; the home folder itself is never created).
   if (!platform::is_dir(app.VelmoraFilePath) && mkdir(app.VelmoraFilePath.c_str(), 0777) != 0) {
     app.SystemFailMsg = "无法创建数据目录！\n请检查 " + app.UserFilePath + " 目录的写入权限。";
     return;
   }
   // Writing operations of every window on this data folder share its lock.
   set_writer_lock_file(platform::join(app.VelmoraFilePath, "velmoratwinsweep.lock"));
-  // 11. Connection; one that cannot be opened ends start-up.
+  // Connection; one that cannot be opened ends start-up.
   store.conn = std::make_unique<Db>(app.DB_File);
-  // 12. Cursor: only when the file exists now.
+  // Cursor: only when the file exists now.
   if (!platform::exists(app.DB_File)) {
     app.SystemFailMsg = "无法创建数据文件！\n请检查 " + app.DB_File + " 的写入权限。";
     return;
   }
-  // 13. Donation picture, rewritten at every start.
+  // Donation picture, rewritten at every start.
   std::string gif;
   if (!Fn_Base64_Decode(donation_str, gif) || !Fn_Write_File(app.donate_File, gif)) {
     app.SystemFailMsg = "无法创建数据文件！\n请检查 " + app.VelmoraFilePath + " 目录的写入权限。";
     return;
   }
-  // 14. Schema.
+  // Schema.
   try {
     Fn_DB_Initial(conn());
   } catch (const DbError& e) {
@@ -129,13 +131,13 @@ void Fn_Data_Phase() {
     app.SystemFailMsg = database_initial_failed_text();
     return;
   }
-  // 15. Probe: the database answers a query on target_path with these
+  // Probe: the database answers a query on target_path with these
   // three columns; a failure ends start-up before any window shows.
   conn().query(" select pathname, markedtime, finishedtime from target_path limit 1 ");
-  // 16. Page 1's folders.
+  // Page 1's folders.
   page1.current_path.clear();
   page1.current_contentPath.clear();
-  // 17. Settings (and, for a new database, the first-run page). Another
+  // Settings (and, for a new database, the first-run page). Another
   // program's lock found here is the same message as at the schema step.
   try {
     Fn_Conf_Set(conn());
@@ -150,27 +152,29 @@ void Fn_Data_Phase() {
 }
 
 int Fn_Startup_Steps(int argc, char** argv) {
-  // 1, 2. Toolkit libraries, then Tcl and Tk in this process.
+  // Toolkit libraries, then Tcl and Tk in this process.
   Fn_Tcl_Library_Set();
   tk::init(argc > 0 ? argv[0] : "twinsweep");
-  // 3. DevMode is the build switch already held by the store.
-  // 4. The real system's name; the layout block is used on every system.
+  // DevMode is the build switch already held by the store.
+  // The real system's name; the layout block is used on every system.
   app.systemtype = platform::systemtype();
-  // 5. Program folder, found through the running executable.
+  // Program folder, found through the running executable.
   app.program_dir = platform::executable_folder();
-  // 6. Fonts (the other constants are compile-time values).
+  // Fonts (the other constants are compile-time values).
   Fn_Fonts_Choose();
-  // 8, 9. Paths.
+  // Paths.
   app.SystemFailMsg.clear();
   app.UserFilePath = platform::real_path(platform::home_folder());
   app.VelmoraFilePath = platform::real_path(platform::join(app.UserFilePath, "岚舟重复文件清理"));
   app.DB_File = platform::join(app.VelmoraFilePath, "velmoratwinsweep.db");
   app.donate_File = platform::join(app.VelmoraFilePath, "velmoradonate.gif");
-  // 10 to 17.
+  // The settings load may start the first-run fetch, whose
+  // outcome the window takes from its event loop.
+  Fn_Counter_Watch_Install();
   Fn_Data_Phase();
-  // 18. Main window and notebook.
+  // Main window and notebook.
   MainWindow_Build();
-  // 19. Failure check: the one message start-up ever shows.
+  // Failure check: the one message start-up ever shows.
   if (!app.SystemFailMsg.empty()) {
     // Map the main window first, so that the box stands above it even
     // where no window manager raises it (idle tasks only, no user events).
@@ -179,10 +183,10 @@ int Fn_Startup_Steps(int argc, char** argv) {
     tk::call({"destroy", RootWindow});
     return 1;
   }
-  // 20. Status bar, and the background-error handler that writes into it.
+  // Status bar, and the background-error handler that writes into it.
   StatusBar_Build();
   Fn_Failure_Sink_Install();
-  // 21. Pages, in the order 1, 2, 3, 5, 4, 6.
+  // Pages, in the order 1, 2, 3, 5, 4, 6.
   Page1_Build();
   Page2_Build();
   Page3_Folders_Build();
@@ -192,16 +196,17 @@ int Fn_Startup_Steps(int argc, char** argv) {
   Page4_Build();
   Page6_Build();
   fit_fixed_width_captions(MainNoteBook);
-  // 22. Initial fills.
+  // Initial fills.
   Listbox_dir_reload(app.UserFilePath);
   Listbox_Content_reload(app.UserFilePath);
   DBMark_reload();
   treeview_clean_MasterPath_GoHome();
   Fn_DB_Info();
-  // 23. Ready.
+  // Ready.
   Fn_Status_Update(std::string("准备就绪！"));
-  // 24. Run counter; its result is not used and it never fails start-up.
-  if (store.DevMode != 1) Fn_OpenCounter(store.CounterURL_Run);
+  // Run counter, in the background: its result is not used, it never
+  // fails start-up and the window does not wait for it.
+  Fn_Counter_Run_Start();
   return -1;
 }
 
@@ -234,8 +239,12 @@ int Fn_Startup(int argc, char** argv) {
 
 int twinsweep_main(int argc, char** argv) {
   int rc = Fn_Startup(argc, argv);
-  if (rc != -1) return rc;
-  // 25. Runs until the main window is closed with the frame's close button.
-  tk::main_loop();
-  return 0;
+  if (rc == -1) {
+    // Runs until the main window is closed with the frame's close button.
+    tk::main_loop();
+    rc = 0;
+  }
+  // A fetch that hangs does not hold the program's end.
+  Fn_Counter_Shutdown();
+  return rc;
 }

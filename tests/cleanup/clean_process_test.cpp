@@ -190,9 +190,9 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndFailuresFirstInTheLog) {
     rep = RecordingReporter{};
     run(more, Clean_Type_Delete);
     std::vector<std::string> progress(rep.statuses.begin(), rep.statuses.end() - 1);
-    if (n == 9) EXPECT_TRUE(progress.empty());
-    if (n == 10) EXPECT_EQ(progress, (std::vector<std::string>{"正在删除重复文件，已删除 10个文件，共10，完成100%"}));
-    if (n == 30) EXPECT_EQ(progress.front(), "正在删除重复文件，已删除 10个文件，共30，完成33%");
+    if (n == 9) { EXPECT_TRUE(progress.empty()); }
+    if (n == 10) { EXPECT_EQ(progress, (std::vector<std::string>{"正在删除重复文件，已删除 10个文件，共10，完成100%"})); }
+    if (n == 30) { EXPECT_EQ(progress.front(), "正在删除重复文件，已删除 10个文件，共30，完成33%"); }
   }
 }
 

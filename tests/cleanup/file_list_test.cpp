@@ -12,7 +12,6 @@ struct Shown {
   int64_t id;
   bool operator==(const Shown&) const = default;
 };
-void PrintTo(const Shown& s, std::ostream* os) { *os << s.display << " | " << s.path << " | " << s.flag << s.id; }
 
 std::vector<Shown> shown(const std::vector<FileListRow>& rows) {
   std::vector<Shown> out;

@@ -63,7 +63,7 @@ TEST_P(ScanCrash, KilledRescanKeepsCommittedRowsAndRecovers) {
     if (!fs::exists(path)) continue;  // removed from disk: the rescan may drop its row
     ASSERT_NE(it, after.end()) << "committed row lost: " << path;
     const std::string& now = it->second.second;
-    if (now != was.second) EXPECT_TRUE(now.empty() || (fs::exists(path) && now == sha512_of(path))) << path;
+    if (now != was.second) { EXPECT_TRUE(now.empty() || (fs::exists(path) && now == sha512_of(path))) << path; }
     ++checked;
   }
   // A digest that is not the file's current one can only be the one
@@ -113,7 +113,7 @@ TEST_F(ReliabilityTest, ScanKilledFromOutsideAtArbitraryMomentsRecovers) {
     waitpid(pid, &st, 0);
     EXPECT_EQ("ok", integrity_check()) << "after " << delay_ms << " ms";
     for (auto& [path, got] : rows())
-      if (!got.second.empty()) EXPECT_EQ(sha512_of(path), got.second) << path;
+      if (!got.second.empty()) { EXPECT_EQ(sha512_of(path), got.second) << path; }
   }
   expect_start_works();
   {
@@ -163,7 +163,7 @@ TEST_P(DeleteCrash, KilledDeleteRunLosesNothingUnknown) {
   // whose deletion had not been committed yet: the next scan finds those
   // gone and removes them.
   for (auto& [path, got] : rows())
-    if (!fs::exists(path)) EXPECT_TRUE(chosen.count(path)) << "row of a file nobody deleted is missing on disk: " << path;
+    if (!fs::exists(path)) { EXPECT_TRUE(chosen.count(path)) << "row of a file nobody deleted is missing on disk: " << path; }
 
   expect_start_works();
   {

@@ -73,7 +73,7 @@ TEST(FilesizeParse, DigitsSignsAndLimits) {
   for (const auto& c : cases) {
     FilesizeInput in = Fn_Conf_Filesize_Parse(c.text);
     EXPECT_EQ(c.kind, in.kind) << c.text;
-    if (c.kind == FilesizeInput::Number) EXPECT_EQ(c.value, in.value) << c.text;
+    if (c.kind == FilesizeInput::Number) { EXPECT_EQ(c.value, in.value) << c.text; }
   }
 }
 

@@ -1,7 +1,12 @@
 // The run counter against HTTPS servers on 127.0.0.1 started by the test.
 #include <gtest/gtest.h>
 
-#include "store/settings.h"
+#include <sys/socket.h>
+
+#include <chrono>
+
+#include "store/counter.h"
+#include "store/store.h"
 #include "tests/store/local_servers.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,6 +82,85 @@ TEST_F(Counter, OnlyHttpsAndNoServerIsFailed) {
   EXPECT_EQ(Fn_OpenCounter("https://127.0.0.1:" + std::to_string(free_port()) + "/"), "Failed");
   EXPECT_EQ(Fn_OpenCounter("not an address"), "Failed");
   EXPECT_EQ(Fn_OpenCounter(""), "Failed");
+}
+
+TEST(CounterAddress, EmptyOrReservedInvalidDomainIsNotConfigured) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"https://counter.twinsweep.invalid/run", false},
+      {"https://INVALID/", false},
+      {"https://a.b.Invalid./x", false},
+      {"", false},
+      {"not an address", false},
+      {"https://counter.example.org/run", true},
+      {"https://notinvalid/", true},           // a label ending in the word, not the domain
+      {"https://invalid.example.org/", true},  // the word as a subdomain
+      {"https://127.0.0.1:8443/first-run", true},
+  };
+  for (const auto& [url, configured] : cases) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(Fn_Counter_Configured(url), configured);
+  }
+}
+
+// A proxy named in the environment sees every request curl would make, also
+// for a name it cannot resolve; an unconfigured address reaches nobody and
+// starts no thread.
+TEST(CounterAddress, UnconfiguredAddressIsNeverContacted) {
+  CountingListener proxy;
+  ScopedEnv no1("no_proxy", std::nullopt), no2("NO_PROXY", std::nullopt);
+  std::string proxy_address = proxy.url("http");
+  proxy_address.resize(proxy_address.rfind('/'));  // scheme, host and port
+  ScopedEnv via("https_proxy", proxy_address);
+  const std::string saved = store.CounterURL_Run;
+  const int saved_dev = store.DevMode;
+  store.DevMode = 0;
+
+  store.CounterURL_Run = "https://counter.twinsweep.invalid/run";
+  Fn_Counter_Run_Start();
+  EXPECT_FALSE(Fn_Counter_Busy());
+  EXPECT_EQ(Fn_OpenCounter(store.CounterURL_Run), "Failed");
+  EXPECT_EQ(proxy.connections(), 0);
+
+  // The same path with a configured name does go out (through the proxy).
+  store.CounterURL_Run = "https://counter.example.org/run";
+  Fn_Counter_Run_Start();
+  EXPECT_TRUE(Fn_Counter_Wait(std::chrono::seconds(20)));
+  EXPECT_EQ(proxy.connections(), 1);
+
+  store.CounterURL_Run = saved;
+  store.DevMode = saved_dev;
+}
+
+// A server that takes the connection and never answers: the fetch hangs in
+// the handshake until curl's own timeout, but the program's end waits for
+// it only briefly.
+TEST(CounterThreads, ShutdownEndsAHangingFetchPromptly) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(fd, 4), 0);  // never accepted
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  bypass_proxies();
+  const std::string saved = store.CounterURL_Run;
+  const int saved_dev = store.DevMode;
+  store.DevMode = 0;
+  store.CounterURL_Run = "https://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/run";
+
+  const auto t0 = std::chrono::steady_clock::now();
+  Fn_Counter_Run_Start();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200));  // starting does not wait
+  EXPECT_FALSE(Fn_Counter_Wait(std::chrono::milliseconds(500)));  // it hangs
+  const auto t1 = std::chrono::steady_clock::now();
+  Fn_Counter_Shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(1800));
+  EXPECT_FALSE(Fn_Counter_Busy());  // it gave up, it was not left behind
+
+  store.CounterURL_Run = saved;
+  store.DevMode = saved_dev;
+  close(fd);
 }
 
 }  // namespace

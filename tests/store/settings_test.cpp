@@ -1,6 +1,9 @@
 // Loading the settings and the first-run marker, on a real database file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include "store/counter.h"
 #include "store/db.h"
 #include "store/schema.h"
 #include "store/settings.h"
@@ -26,6 +29,15 @@ class ConfSet : public ::testing::Test {
     store.purge_dir = saved.purge_dir;
     store.DevMode = saved.DevMode;
     store.CounterURL_DB_Initial = saved.url;
+    Fn_Counter_Shutdown();
+  }
+
+  // The settings load, then the background fetch's end and the window's
+  // poll that takes its outcome.
+  void load() {
+    Fn_Conf_Set(*db);
+    ASSERT_TRUE(Fn_Counter_Wait(std::chrono::seconds(20)));
+    EXPECT_FALSE(Fn_Counter_Poll(*db));
   }
 
   bool has_marker() {
@@ -50,13 +62,13 @@ class ConfSet : public ::testing::Test {
 TEST_F(ConfSet, EmptyTableLoadsDefaultsAndTriesTheFirstRunCountEachTime) {
   store.filesize_min = 77;
   store.purge_dir = "/stale";
-  Fn_Conf_Set(*db);
+  load();
   EXPECT_EQ(store.filesize_min, 0);
   EXPECT_EQ(store.purge_dir, std::nullopt);
   EXPECT_EQ(counter.connections(), 1);
   EXPECT_FALSE(has_marker());  // a failed fetch writes nothing
 
-  Fn_Conf_Set(*db);
+  load();
   EXPECT_EQ(counter.connections(), 2);
   EXPECT_FALSE(has_marker());
 }
@@ -65,7 +77,7 @@ TEST_F(ConfSet, StoredRowsAreLoadedAndAnExistingMarkerStopsTheFetch) {
   put("filesize_min", None, int64_t{1048576});
   put("purge_dir", std::string("/home/u/archive"), None);
   put("DB_Initialed_Counter", None, int64_t{0});  // only its presence counts
-  Fn_Conf_Set(*db);
+  load();
   EXPECT_EQ(store.filesize_min, 1048576);
   EXPECT_EQ(store.purge_dir, "/home/u/archive");
   EXPECT_EQ(counter.connections(), 0);
@@ -74,7 +86,7 @@ TEST_F(ConfSet, StoredRowsAreLoadedAndAnExistingMarkerStopsTheFetch) {
 TEST_F(ConfSet, DevModeMakesNoFetchButLoadsTheSettings) {
   store.DevMode = 1;
   put("filesize_min", None, int64_t{4096});
-  Fn_Conf_Set(*db);
+  load();
   EXPECT_EQ(store.filesize_min, 4096);
   EXPECT_EQ(counter.connections(), 0);
   EXPECT_FALSE(has_marker());
@@ -88,7 +100,15 @@ TEST_F(ConfSet, SuccessfulFirstRunCountRecordsTheMarkerOnce) {
   {
     ScopedEnv ca("SSL_CERT_FILE", cert);
     Fn_Conf_Set(*db);
+    ASSERT_TRUE(Fn_Counter_Wait(std::chrono::seconds(20)));
   }
+  // The outcome waits while another operation's transaction is open, so
+  // the marker is never committed with half of that operation's work.
+  db->execute("insert into sys_config (item, int_value) values ('half_done', 1)");
+  EXPECT_TRUE(Fn_Counter_Poll(*db));
+  EXPECT_FALSE(has_marker());
+  db->commit();
+  EXPECT_FALSE(Fn_Counter_Poll(*db));
 
   // Committed: a second connection sees the marker.
   Db other(tmp / "conf.db");
@@ -96,7 +116,7 @@ TEST_F(ConfSet, SuccessfulFirstRunCountRecordsTheMarkerOnce) {
             (Rows{{int64_t{1}}}));
 
   store.CounterURL_DB_Initial = counter.url("https");
-  Fn_Conf_Set(*db);
+  load();
   EXPECT_EQ(counter.connections(), 0);
 }
 

@@ -1,4 +1,5 @@
 // Start-up fixtures for window tests.
+#include "store/counter.h"
 #include "tests/ui/app_fixture.h"
 
 #include <stdlib.h>
@@ -35,6 +36,7 @@ void StartupTest::TearDown() {
   // Leave nothing behind for a next start-up in the same process (when the
   // test program runs without CTest).
   tk::dialogs() = saved_dialogs_;
+  Fn_Counter_Shutdown();
   tk::shutdown();
   store.conn.reset();
   app = App{};

@@ -23,6 +23,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The failure reached the user: the status bar names the operation and the
+// newest log row says (operation, "失败", the folder).
+void expect_reported(const std::string& operation, const std::string& folder) {
+  EXPECT_EQ(0u, tk::get_var(label_Status_BarVar).rfind(operation + "失败：", 0)) << tk::get_var(label_Status_BarVar);
+  const auto rows = tk::tree_children(tv_Log);
+  ASSERT_FALSE(rows.empty());
+  const auto last = tk::tree_values(tv_Log, rows.back());
+  ASSERT_EQ(4u, last.size());
+  EXPECT_EQ(operation, last[1]);
+  EXPECT_EQ("失败", last[2]);
+  EXPECT_EQ(folder, last[3]);
+}
+
 class FullDisk : public AppTest {
  protected:
   void BeforeStartup() override {
@@ -72,6 +85,7 @@ TEST_F(FullDisk, ScanThatFillsTheDiskEndsIdleAndRescanSucceedsOnceSpaceReturns) 
   press(Button_DB_Scan);
   pump();
   expect_idle();
+  expect_reported("扫描", tree);
   EXPECT_LT(rows(), 3000);
   EXPECT_EQ("ok", as_text(conn().query_one("PRAGMA integrity_check")[0]));
 
@@ -118,6 +132,7 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
     EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
     EXPECT_EQ("normal", tk::cget(Button_DB_Scan, "-state"));
     EXPECT_EQ(0, as_int(conn().query_one("select count(*) from target_file")[0]));
+    expect_reported("扫描", tree);
     chmod(data_folder(home.path()).c_str(), 0755);
     chmod(db_file.c_str(), 0644);
   }

@@ -19,19 +19,6 @@ namespace {
 int number(const tk::Words& words) { return static_cast<int>(tk::call(words).integer()); }
 int winfo(const std::string& what, const std::string& w) { return number({"winfo", what, w}); }
 
-bool has_option(const std::string& w, const std::string& option) {
-  for (auto& o : tk::call({w, "configure"}).elements())
-    if (o.elements().front().str() == option) return true;
-  return false;
-}
-
-// The font a ttk widget draws its text with.
-std::string text_font(const std::string& w) {
-  std::string font = has_option(w, "-font") ? tk::cget(w, "-font") : "";
-  if (font.empty()) font = tk::calls({"ttk::style", "lookup", tk::calls({"winfo", "class", w}), "-font"});
-  return font.empty() ? "TkDefaultFont" : font;
-}
-
 // What does not fit below `w` (a page, or a frame on one), one line each.
 void misfits_below(const std::string& w, std::vector<std::string>& out) {
   const int pw = winfo("width", w), ph = winfo("height", w);

@@ -6,6 +6,7 @@
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
 #include "ui/layout.h"
+#include "ui/failure_sink.h"
 #include "ui/main_window.h"
 
 TEST(AlignStr, CentresTheWindowCuttingHalvesTowardZero) {
@@ -134,4 +135,26 @@ TEST_F(MainWindowTest, ButtonsFitBetweenTheirNeighboursOnEveryPage) {
     pump();
     check(tab.str(), static_cast<int>(tk::call({"winfo", "width", tab}).integer()));
   }
+}
+
+// Every handler a widget or a binding can run names its operation in a
+// failure: walks every widget's -command and every binding of the window.
+TEST_F(AppTest, EveryHandlerOfTheWindowNamesItsOperation) {
+  std::vector<std::string> handlers;
+  std::function<void(const std::string&)> walk = [&](const std::string& w) {
+    try {
+      const std::string command = tk::cget(w, "-command");
+      if (!command.empty() && command.find(' ') == std::string::npos) handlers.push_back(command);
+    } catch (const tk::TkError&) {
+      // a widget without -command
+    }
+    for (const auto& event : tk::call({"bind", w}).elements()) {
+      std::string script = tk::calls({"bind", w, event});
+      handlers.push_back(script.substr(0, script.find(' ')));
+    }
+    for (const auto& child : tk::call({"winfo", "children", w}).elements()) walk(child.str());
+  };
+  walk(RootWindow);
+  ASSERT_GT(handlers.size(), 30u);
+  for (const auto& h : handlers) EXPECT_NE("操作", Fn_Failure_Operation(h)) << h;
 }

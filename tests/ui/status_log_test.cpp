@@ -65,14 +65,14 @@ TEST_F(StatusLogTest, LogStartsEmptyAndAppendsRowsInCallOrderWithLocalTime) {
   EXPECT_LE(before, first[0]);
   EXPECT_LE(first[0], second[0]);
   EXPECT_LE(second[0], after);
-  if (before == after) EXPECT_EQ(first[0], second[0]);
+  if (before == after) { EXPECT_EQ(first[0], second[0]); }
   EXPECT_EQ("2 项", tk::get_var(label_Log_CountVar));
 }
 
 TEST_F(StatusLogTest, CountUsesThousandsSeparatorsAndListNeitherScrollsNorSelects) {
   for (int i = 1; i <= 1000; ++i) {
     Fn_Log_Insert("删除", "成功", "/f" + std::to_string(i));
-    if (i == 999) EXPECT_EQ("999 项", tk::get_var(label_Log_CountVar));
+    if (i == 999) { EXPECT_EQ("999 项", tk::get_var(label_Log_CountVar)); }
   }
   EXPECT_EQ("1,000 项", tk::get_var(label_Log_CountVar));
   EXPECT_EQ(1000, status_log.Log_Counter);

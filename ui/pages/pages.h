@@ -1,5 +1,5 @@
-// The page steps of start-up, one per page Part, run in the order
-// 1, 2, 3 (folders, files), 5 (settings, donation), 4, 6.
+// The pages' builders, which start-up runs in the order 1, 2, 3 (folders,
+// files), 5 (settings, donation), 4, 6.
 #pragma once
 
 void Page1_Build();          // folder choice
@@ -10,3 +10,10 @@ void Page5_Settings_Build(); // settings
 void Page5_Donate_Build();   // donation panel
 void Page4_Build();          // operation log
 void Page6_Build();          // about and guide
+
+// Each page's table of commands and bindings (pageN_commands.cpp), which
+// its builder registers once the widgets exist. Pages 4 and 6 bind nothing.
+void Page1_Register();
+void Page2_Register();
+void Page3_Register();
+void Page5_Register();

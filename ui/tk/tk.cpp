@@ -203,6 +203,22 @@ void bind(const std::string& widget, const std::string& event, const std::string
   call({"bind", widget, event, pass_widget ? command_name + " %W" : command_name});
 }
 
+namespace {
+void run_timer(ClientData cd) {
+  std::unique_ptr<std::function<void()>> fn(static_cast<std::function<void()>*>(cd));
+  try {
+    (*fn)();
+  } catch (const std::exception& e) {
+    // No handler command is running, so there is no one to return an error to.
+    std::fprintf(stderr, "twinsweep: timer: %s\n", e.what());
+  }
+}
+}  // namespace
+
+void after(int ms, std::function<void()> fn) {
+  Tcl_CreateTimerHandler(ms, run_timer, new std::function<void()>(std::move(fn)));
+}
+
 void update() { call({"update"}); }
 
 void update_idletasks() { call({"update", "idletasks"}); }
@@ -325,6 +341,4 @@ void tree_selection_set(const std::string& tv, const std::vector<std::string>& i
   call({tv, "selection", "set", Obj(w)});
 }
 void tree_selection_remove(const std::string& tv, const std::string& item) { call({tv, "selection", "remove", Obj(Words{item})}); }
-bool tree_exists(const std::string& tv, const std::string& item) { return calls({tv, "exists", item}) == "1"; }
-
 }  // namespace tk

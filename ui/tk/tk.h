@@ -90,6 +90,10 @@ void create_command(const std::string& name, Handler handler);
 // when the handler needs the event's widget).
 void bind(const std::string& widget, const std::string& event, const std::string& command_name, bool pass_widget = false);
 
+// Runs fn once on the window's thread after ms milliseconds, from the event
+// loop (a Tcl timer; no script involved).
+void after(int ms, std::function<void()> fn);
+
 // Processes all pending window events (Tcl "update").
 void update();
 // Runs only the pending redraws and layout (Tcl "update idletasks"): safe
@@ -141,6 +145,5 @@ std::vector<std::string> tree_values(const std::string& tv, const std::string& i
 std::vector<std::string> tree_selection(const std::string& tv);
 void tree_selection_set(const std::string& tv, const std::vector<std::string>& items);
 void tree_selection_remove(const std::string& tv, const std::string& item);
-bool tree_exists(const std::string& tv, const std::string& item);
 
 }  // namespace tk

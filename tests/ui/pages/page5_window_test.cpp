@@ -21,6 +21,7 @@
 #include "ui/pages/page2/page2_state.h"
 #include "ui/pages/page5/page5.h"
 #include "ui/pages/page5/page5_widgets.h"
+#include "store/counter.h"
 #include "store/db.h"
 #include "store/format.h"
 #include "store/pathlevel.h"
@@ -28,6 +29,7 @@
 #include "store/store.h"
 #include "ui/widget_names.h"
 #include "store/writer_guard.h"
+#include "tests/store/local_servers.h"
 #include "tests/support/file_rows.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
@@ -416,7 +418,8 @@ namespace {
 // once, so a client's TLS handshake fails fast.
 class ClosingListener {
  public:
-  ClosingListener() {
+  // hold: how long each connection stays open before it is closed.
+  explicit ClosingListener(std::chrono::milliseconds hold = std::chrono::milliseconds(0)) {
     fd_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -427,13 +430,14 @@ class ClosingListener {
     socklen_t len = sizeof addr;
     getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] {
+    thread_ = std::thread([this, hold] {
       while (!stop_) {
         pollfd p{fd_, POLLIN, 0};
         if (poll(&p, 1, 50) > 0) {
           int c = accept(fd_, nullptr, nullptr);
           if (c >= 0) {
             ++connections_;
+            std::this_thread::sleep_for(hold);
             close(c);
           }
         }
@@ -458,6 +462,15 @@ class ClosingListener {
 
 }  // namespace
 
+// The window takes the background fetch's outcome from its event loop.
+void await_counter() {
+  ASSERT_TRUE(Fn_Counter_Wait(std::chrono::seconds(20)));
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    tk::update();
+  }
+}
+
 TEST_F(Page5Test, SaveFetchesFirstRunPageWhileMarkerMissing) {
   ClosingListener server;
   const std::string saved_url = store.CounterURL_DB_Initial;
@@ -468,11 +481,13 @@ TEST_F(Page5Test, SaveFetchesFirstRunPageWhileMarkerMissing) {
   // Whatever the outcome of the save, the reload fetches; a failed fetch
   // writes no marker, so the next save tries again.
   invoke(button_Conf_PurgeDir_new);
+  await_counter();
   EXPECT_EQ(1, server.connections());
   EXPECT_EQ(0u, marker());
   chosen_directory = home.mkdir("arch");
   invoke(button_Conf_PurgeDir);
   invoke(button_Conf_PurgeDir_new);
+  await_counter();
   EXPECT_EQ(2, server.connections());
   EXPECT_EQ(0u, marker());
   EXPECT_EQ("新选择目录：" + chosen_directory + " - 已设置", text_of(label_Conf_PurgeDir_new));
@@ -481,7 +496,52 @@ TEST_F(Page5Test, SaveFetchesFirstRunPageWhileMarkerMissing) {
   conn().execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', 1)");
   conn().commit();
   invoke(button_Conf_PurgeDir_new);
+  await_counter();
   EXPECT_EQ(2, server.connections());
+
+  store.CounterURL_DB_Initial = saved_url;
+}
+
+TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker) {
+  const std::string saved_url = store.CounterURL_DB_Initial;
+  store.DevMode = 0;
+  auto marker = [] { return config_rows("DB_Initialed_Counter").size(); };
+
+  // A server that keeps the connection for 1.5 s and then fails it: the save
+  // returns at once and the event loop keeps turning meanwhile.
+  {
+    ClosingListener slow(std::chrono::milliseconds(1500));
+    store.CounterURL_DB_Initial = "https://127.0.0.1:" + std::to_string(slow.port()) + "/first-run";
+    const auto t0 = std::chrono::steady_clock::now();
+    invoke(button_Conf_PurgeDir_new);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
+    int turns = 0;
+    while (Fn_Counter_Busy() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20)) {
+      bool fired = false;
+      tk::after(20, [&fired] { fired = true; });
+      while (!fired) {
+        tk::update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      ++turns;
+    }
+    EXPECT_GT(turns, 10);
+    EXPECT_EQ(1, slow.connections());
+    await_counter();
+    EXPECT_EQ(0u, marker());
+  }
+
+  // A trusted server that answers: the marker follows, written by the window.
+  TempDir certs;
+  const std::string cert = local_servers::make_cert(certs.path(), "srv", "IP:127.0.0.1");
+  local_servers::write_answer(certs / "first.txt", "200 OK", "thanks\n");
+  local_servers::HttpsServer server(certs.path(), "srv");
+  ScopedEnv ca("SSL_CERT_FILE", cert);
+  store.CounterURL_DB_Initial = server.url("127.0.0.1", "first.txt");
+  invoke(button_Conf_PurgeDir_new);
+  await_counter();
+  EXPECT_EQ(1u, marker());
+  EXPECT_FALSE(conn().in_transaction());
 
   store.CounterURL_DB_Initial = saved_url;
 }

@@ -55,7 +55,7 @@ TEST_F(TkTest, DataShowsAsItselfInListRowsLabelsVariablesAndTexts) {
   // A row id chosen from data is a word too.
   std::string id = tk::tree_insert(".tv", {"v"}, "[exec touch x]");
   EXPECT_EQ("[exec touch x]", id);
-  EXPECT_TRUE(tk::tree_exists(".tv", id));
+  EXPECT_EQ("1", tk::calls({".tv", "exists", id}));
   tk::tree_selection_set(".tv", {id});
   EXPECT_EQ((std::vector<std::string>{id}), tk::tree_selection(".tv"));
   tk::update();

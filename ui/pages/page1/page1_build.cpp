@@ -25,7 +25,6 @@ void count_label(const std::string& w, const std::string& var, int x, int y) {
 
 void Page1_Build() {
   page1 = Page1State{};
-  Page1_Create_Commands();
 
   page1.label_x_Main_path = 55;
   const int label_x_Main_path = page1.label_x_Main_path;
@@ -35,8 +34,6 @@ void Page1_Build() {
                   Ww_MainTab_Treeview_height, "browse", {{"c1", "名称", 215, "w"}}, YScroll_Main_Path,
                   HScroll_Main_Path);
   tk::configure(frame_MainTab_Path, {"-width", 38, "-height", 18});
-  tk::bind(wg_tv_Main_Path, "<<TreeviewSelect>>", "Fn_wg_tv_Main_Path_Selected");
-  tk::bind(wg_tv_Main_Path, "<Double-1>", "Fn_wg_tv_Main_Path_Double1");
 
   page1.tv_Content_Selected_Value.clear();
 
@@ -80,12 +77,12 @@ void Page1_Build() {
                    {"c9", "重复容量", 70, "e"}},
                   tv_Content_VScroll1, tv_Content_HScroll1);
   tk::configure(frame_MainTab_Content, {"-width", 42, "-height", 10});
-  tk::bind(tv_Content, "<<TreeviewSelect>>", "tv_Content_Selected");
-  tk::bind(tv_Content, "<Double-1>", "tv_Content_Double1");
 
   // The drive buttons, none of them selected.
   page1.list_disk = Fn_Get_disklist();
   std::sort(page1.list_disk.begin(), page1.list_disk.end());
   tk::set_var(radiobuttonDiskVar, "");
   radiobutton_disk_add(page1.list_disk);
+
+  Page1_Register();
 }

@@ -19,12 +19,6 @@ void Page2_Build() {
   tk::set_var(label_Mark_CountVar, "0 项");
   tk::set_var(Button_DB_Scan_Var, Button_DB_Scan_Text);
 
-  tk::create_command("DBMark_reload", [](const tk::Words&) { DBMark_reload(); });
-  tk::create_command("Fn_Do_Scan_and_hashchecksum", [](const tk::Words&) { Fn_Do_Scan_and_hashchecksum(); });
-  tk::create_command("Button_CancelMark_Click", [](const tk::Words&) { Button_CancelMark_Click(); });
-  tk::create_command("Fn_Button_Purge_Stat", [](const tk::Words&) { Fn_Button_Purge_Stat(); });
-  tk::create_command("tv_DB_Selected", [](const tk::Words&) { tv_DB_Selected(); });
-
   make_label(label_DB, {"-text", "已标记目录：", "-font", label_font(Font_Label_Size)}, 10, Mark_Label_y);
   make_label(label_Mark_Count, {"-textvariable", label_Mark_CountVar, "-font", label_font(10)},
              10 + Ww_After5Count_x, Mark_Label_y + label_y_number);
@@ -50,5 +44,6 @@ void Page2_Build() {
                    {"c7", "目录数量", 75, "e"},
                    {"c8", "目录", 400, "w"}},
                   tv_DB_VScroll1, tv_DB_HScroll1);
-  tk::bind(tv_DB, "<<TreeviewSelect>>", "tv_DB_Selected");
+
+  Page2_Register();
 }

@@ -5,8 +5,6 @@
 
 #include <string>
 
-// Creates the Tcl commands of page 3 (one per handler, named as below).
-void Page3_Register_Commands();
 // Fresh page-3 state, as the page build creates it.
 void Page3_State_Reset();
 

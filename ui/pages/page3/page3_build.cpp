@@ -17,7 +17,6 @@ static void frame_options(const std::string& frame, int w, int h) {
 
 void Page3_Folders_Build() {
   Page3_State_Reset();
-  Page3_Register_Commands();
 
   make_label(label_Clean_CurrentPath, {"-text", "当前目录：", "-font", label_font(Font_Label_Size)}, 10, 10);
   tk::call({"text", text_Clean_CurrentPath, "-font", label_font(Ww_CleanTab_Text_Fontsize), "-width", 136, "-height", 2,
@@ -67,12 +66,6 @@ void Page3_Folders_Build() {
   make_button(button_Clean_Relative_OpenDir, {"-text", "打开所选目录", "-state", "disabled"},
          "button_Clean_Relative_OpenDir_click", Ww_CleanTab_Rel_x + Ww_CleanTab_Rel_Open_x_add, button_y);
 
-  tk::bind(treeview_Clean_MasterPath, "<<TreeviewSelect>>", "treeview_Clean_Master_Selected");
-  tk::bind(treeview_Clean_MasterPath, "<Double-1>", "treeview_Master_Double1");
-  tk::bind(treeview_Clean_MasterPath, "<Return>", "treeview_Master_Double1");
-  tk::bind(treeview_Clean_MasterPath, "<Left>", "button_Clean_PathUp_command_bind");
-  tk::bind(treeview_Clean_MasterPath, "<BackSpace>", "button_Clean_PathUp_command_bind");
-  tk::bind(treeview_Clean_RelativePath, "<<TreeviewSelect>>", "treeview_Relative_Selected");
 }
 
 void Page3_Files_Build() {
@@ -104,4 +97,7 @@ void Page3_Files_Build() {
          x + Ww_CleanTab_File_Button_Rel_x_add, y);
   make_button(button_Clean_File_Move2Purge, {"-text", "归档已选"}, "Fn_Clean_File_Move", x + Ww_CleanTab_File_Button_Arc_x_add, y);
   make_button(button_Clean_File_Remove, {"-text", "❌删除已选"}, "Fn_Clean_File_Remove", x + Ww_CleanTab_File_Button_Del_x_add, y);
+
+  // Both halves of the page exist now.
+  Page3_Register();
 }

@@ -31,35 +31,9 @@ void caption(const std::string& path, const std::string& text) {
   tk::call({"ttk::label", path, "-text", text, "-font", caption_font()});
 }
 
-// The page's handlers, each a Tcl command named as its handler.
-void create_commands() {
-  struct Command {
-    const char* name;
-    void (*handler)();
-  };
-  static const Command commands[] = {
-      {"Fn_DB_VACUUM", button_Conf_DBV_click},
-      {"Fn_DB_Info", Fn_DB_Info},
-      {"Fn_DB_Reset", Fn_DB_Reset},
-      {"Fn_Conf_Button_Filesize", Fn_Conf_Button_Filesize},
-      {"Fn_Conf_PurgeFileDialog", Fn_Conf_PurgeFileDialog},
-      {"Fn_Conf_Button_PurgeDirSave", Fn_Conf_Button_PurgeDirSave},
-      {"Fn_OpenPayPal", Fn_OpenPayPal},
-  };
-  for (const auto& c : commands) {
-    auto handler = c.handler;
-    tk::create_command(c.name, [handler](const tk::Words&) { handler(); });
-  }
-  // Bound with %W: the pressed button's text tells the value.
-  tk::create_command("Fn_Conf_QuickSet", [](const tk::Words& args) {
-    if (!args.empty()) Fn_Conf_QuickSet(args[0].str());
-  });
-}
-
 }  // namespace
 
 void Page5_Settings_Build() {
-  create_commands();
   page5.purge_dir_new.clear();
 
   tk::call({"ttk::frame", frame_Conf, "-width", 979, "-height", Ww_ConfTab_FrameConf_height, "-relief", "sunken",
@@ -103,7 +77,6 @@ void Page5_Settings_Build() {
     tk::call({"ttk::button", path, "-text", q.text, "-width", Ww_ConfTab_QuickSet_Button_width, "-state", "normal"});
     label_x_Conf_Quickset += label_x_Conf_Quickset_step;
     tk::place(path, label_x_Conf_Quickset, 170);
-    tk::bind(path, "<Button-1>", "Fn_Conf_QuickSet", /*pass_widget=*/true);
   }
 
   // Archive-folder rows.
@@ -116,6 +89,8 @@ void Page5_Settings_Build() {
   tk::place(button_Conf_PurgeDir_new, Ww_ConfTab_label_x, 250);
   caption(label_Conf_PurgeDir_new, "新选择目录：");
   tk::place(label_Conf_PurgeDir_new, Ww_ConfTab_label_x + Ww_ConfTab_NewDir_x_add, 250 + label_y_str);
+
+  Page5_Register();
 }
 
 void Page5_Donate_Build() {

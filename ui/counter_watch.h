@@ -1,0 +1,6 @@
+// The window's side of the run counter: a timer that takes the outcome of the
+// background fetches on the window's thread.
+#pragma once
+
+// Makes every counter fetch that starts schedule the poll timer.
+void Fn_Counter_Watch_Install();

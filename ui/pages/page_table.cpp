@@ -1,0 +1,29 @@
+// Registration of a page's table: commands, bindings and their failure words.
+#include "ui/pages/page_table.h"
+
+#include <exception>
+#include <set>
+
+#include "ui/failure_sink.h"
+
+void Fn_Page_Register(const std::vector<PageEntry>& table) {
+  std::set<std::string> created;
+  for (const PageEntry& e : table) {
+    if (created.insert(e.command).second) {
+      Fn_Failure_Operation_Set(e.command, e.operation);
+      tk::Handler handler = e.handler;
+      std::function<std::string()> subject = e.subject;
+      tk::create_command(e.command, [handler, subject](const tk::Words& args) {
+        const std::string worked_on = subject ? subject() : std::string();
+        try {
+          handler(args);
+        } catch (const tk::Failure&) {
+          throw;  // the handler named its subject itself
+        } catch (const std::exception& e) {
+          throw tk::Failure(worked_on, e.what());
+        }
+      });
+    }
+    if (!e.widget.empty()) tk::bind(e.widget, e.event, e.command, e.pass_widget);
+  }
+}
