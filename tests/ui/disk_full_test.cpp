@@ -133,6 +133,14 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
     EXPECT_EQ("normal", tk::cget(Button_DB_Scan, "-state"));
     EXPECT_EQ(0, as_int(conn().query_one("select count(*) from target_file")[0]));
     expect_reported("扫描", tree);
+    // A failed un-marking is reported too and leaves the folder's buttons
+    // usable.
+    press(Button_DB_Cancel);
+    pump();
+    expect_reported("取消分析", tree);
+    EXPECT_EQ("", WriterGuard::holder());
+    EXPECT_EQ(tree, scan_state.tv_DB_Selected_Path_Value);
+    for (auto& b : {Button_DB_Scan, Button_DB_Cancel, Button_Conf_Filesize}) EXPECT_EQ("normal", tk::cget(b, "-state")) << b;
     chmod(data_folder(home.path()).c_str(), 0755);
     chmod(db_file.c_str(), 0644);
   }

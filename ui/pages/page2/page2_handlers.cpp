@@ -135,12 +135,18 @@ void Button_CancelMark_Click() {
   tk::set_state(Button_DB_Scan, DISABLED);
   tk::set_state(Button_DB_Cancel, DISABLED);
   Db& db = conn();
-  if (!scan_state.tv_DB_Selected_Path_Value.empty()) Fn_Unmark_Folder(db, scan_state.tv_DB_Selected_Path_Value);
-  tk::set_state(Button_Conf_Filesize, DISABLED);
   try {
+    if (!scan_state.tv_DB_Selected_Path_Value.empty()) Fn_Unmark_Folder(db, scan_state.tv_DB_Selected_Path_Value);
+    tk::set_state(Button_Conf_Filesize, DISABLED);
     Fn_Recount(db, window_reporter(), store.filesize_min);
   } catch (...) {
+    // A failed un-marking leaves the page usable: the folder is still
+    // selected, so it can be scanned or un-marked again.
     set_state_quietly(Button_Conf_Filesize, NORMAL);
+    if (!scan_state.tv_DB_Selected_Path_Value.empty()) {
+      set_state_quietly(Button_DB_Scan, NORMAL);
+      set_state_quietly(Button_DB_Cancel, NORMAL);
+    }
     throw;
   }
   tk::set_state(Button_Conf_Filesize, NORMAL);
