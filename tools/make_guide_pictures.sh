@@ -67,7 +67,7 @@ double_click() { xdotool mousemove --window "$win" "$1" "$2" click --repeat 2 --
 key() { xdotool key "$@"; sleep 0.8; }
 tab() {
   local x=(0 48 145 242 339 454)  # the tab texts' centres
-  click "${x[$1]}" 15
+  click "${x[$1]}" 11
 }
 shot() {
   sleep 0.5
@@ -79,16 +79,16 @@ mkdir -p "$out"
 
 # Rows of the lists: 20 pixels apart; the first row of each list.
 row=20
-content_row0=183   # page 1, folder contents
-db_row0=100        # page 2, marked folders
-master_row0=167    # page 3, main folders and related folders
+content_row0=170   # page 1, folder contents
+db_row0=90         # page 2, marked folders
+master_row0=158    # page 3, main folders and related folders
 
 # Page 1 lists the home folder by name: 下载, 备份, the data folder, 归档,
 # 文档, 照片, 音乐. Mark 下载, 备份, 文档 and 照片.
 tab 1
 for r in 0 1 4 5; do
   click 300 $((content_row0 + row * r))
-  click 925 124 1
+  click 925 117 1
 done
 
 # Page 2: scan every marked folder. The list is sorted by duplicate size, so
@@ -98,7 +98,7 @@ tab 2
 for pass in 1 2; do
   for r in 0 1 2 3; do
     click 600 $((db_row0 + row * r))
-    click 668 45 2
+    click 668 39 2
   done
 done
 db="$home/岚舟重复文件清理/velmoratwinsweep.db"
@@ -112,20 +112,20 @@ shot FB
 # Page 5: choose the archive folder in the folder chooser, save it, show the
 # database information and a quick-set value in the entry.
 tab 5
-click 70 250 1
+click 70 243 1
 xdotool type --delay 30 "$home/归档"
 key Return
 key Return
-click 191 290
-click 70 90
-click 416 211
+click 191 283
+click 70 83
+click 416 204
 shot FE
 
 # Page 1 again: enter a folder and come back, so the list shows the
 # statistics of the scanned folders; then select the unmarked 音乐.
 tab 1
 double_click 300 $content_row0 1.5
-click 231 124 1.5
+click 231 117 1.5
 click 300 $((content_row0 + row * 6))
 shot FA
 
@@ -134,12 +134,12 @@ shot FA
 tab 3
 click 200 $master_row0 1.5
 click 750 $master_row0 1.5
-click 709 284
+click 709 277
 shot FC
 
 # Archive the selected copies (confirm, then close the result box) and show
 # the operation log on page 4.
-click 834 284 1
+click 834 277 1
 key Return
 key Return
 [ -n "$(ls -A "$home/归档")" ] || { echo "nothing was archived" >&2; exit 1; }
