@@ -48,7 +48,7 @@ std::vector<std::string> make_pairs(Db& db, const std::string& root, int pairs, 
       const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
       const std::string key = p.substr(0, p.rfind('/') + 1);
       const PathLevel lv = Fn_pathlevel(key);
-      auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : Value(None); };
+      auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : Value(NoValue); };
       db.execute(
           "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
           "pathnamel4, hashchecksum, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 'bench')",

@@ -50,7 +50,7 @@ std::string name_of(int i) {
 // The folders on disk (the list walks them) and their records in the
 // database (the statistics come from there; the files need not exist).
 void fill(Db& db, const std::string& listed) {
-  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
   int64_t n = 0;
   for (int i = 0; i < kFolders; ++i) {
     std::string folder = listed + "/" + name_of(i);

@@ -93,7 +93,7 @@ double as_real(const Value& v) {
   return std::numeric_limits<double>::quiet_NaN();  // never equal: the file counts as changed
 }
 
-Value opt_value(const std::optional<std::string>& s) { return s ? Value(*s) : None; }
+Value opt_value(const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; }
 
 // The recording step of one walked path. Throws on every failure.
 void record_file(Db& db, const std::string& f, const std::string& tag) {

@@ -9,7 +9,7 @@
 class Db;
 
 // The eight values of a folder's subtree, in pathinfo order. Sums over no
-// rows are absent (None).
+// rows are absent (NoValue).
 struct PathInfo {
   int64_t dup_count = 0;          // 0 counted duplicates
   Value dup_size;                 // 1 their size

@@ -116,7 +116,7 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   struct stat st{};
   const std::string b = view + "/f.txt";
   stat(b.c_str(), &st);
-  put(b, st.st_size, Fn_HashCheckSum(rep, b), None,
+  put(b, st.st_size, Fn_HashCheckSum(rep, b), NoValue,
       static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9);
   recount();
   const std::string purge = tmp.mkdir("archive");

@@ -36,7 +36,7 @@ class Page3DbTest : public FileTest {
   void TearDown() override { store.filesize_min = 0; }
 
   // A row for `path` as the scan writes it; no file on disk needed.
-  void put(const std::string& path, int64_t size, const Value& hash, const Value& dup_count = None,
+  void put(const std::string& path, int64_t size, const Value& hash, const Value& dup_count = NoValue,
            double mtime = 0.0) {
     insert_file_row(*db, path, size, hash, dup_count, mtime);
     db->commit();
@@ -49,7 +49,7 @@ class Page3DbTest : public FileTest {
     struct stat st{};
     stat(path.c_str(), &st);
     const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
-    put(path, st.st_size, Fn_HashCheckSum(rep, path), None, mtime);
+    put(path, st.st_size, Fn_HashCheckSum(rep, path), NoValue, mtime);
     return path;
   }
 

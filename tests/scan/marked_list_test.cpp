@@ -65,10 +65,10 @@ TEST_F(Marked, UnmarkingDeletesTheSubtreeRowsAndOnlyThatMark) {
   mark("/o/");
   mark("/o/in/");
   mark("/o_x/");
-  put_row("/o/f", 1, None);
-  put_row("/o/in/g", 1, None);
-  put_row("/o_x/h", 1, None);
-  put_row("/other/i", 1, None);
+  put_row("/o/f", 1, NoValue);
+  put_row("/o/in/g", 1, NoValue);
+  put_row("/o_x/h", 1, NoValue);
+  put_row("/other/i", 1, NoValue);
   Fn_Unmark_Folder(*db, "/o/");
   EXPECT_FALSE(db->in_transaction());
   EXPECT_FALSE(row("/o/f"));

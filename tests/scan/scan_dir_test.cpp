@@ -54,7 +54,7 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
     tmp.write("data/sub/" + c.name, c.before);
     set_mtime(data + "sub/" + c.name, 1000000000, c.nsec);
   }
-  put_row("/elsewhere/outside", 5, Value(std::string("keep")), None, "1999-01-01 00:00:00");
+  put_row("/elsewhere/outside", 5, Value(std::string("keep")), NoValue, "1999-01-01 00:00:00");
 
   Fn_Scan_Dir(*db, rep, data);
   Fn_HashCheckSum_Dir(*db, rep, data);
@@ -97,8 +97,8 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
   EXPECT_TRUE(is_null(fresh->hashchecksum));
   EXPECT_TRUE(is_null(fresh->dup_count));
   PathLevel pl = Fn_pathlevel(data + "sub/");
-  EXPECT_EQ(pl.l1 ? Value(*pl.l1) : None, fresh->l1);
-  EXPECT_EQ(pl.l4 ? Value(*pl.l4) : None, fresh->l4);
+  EXPECT_EQ(pl.l1 ? Value(*pl.l1) : NoValue, fresh->l1);
+  EXPECT_EQ(pl.l4 ? Value(*pl.l4) : NoValue, fresh->l4);
   EXPECT_EQ(1000000000.25, std::get<double>(row(data + "sub/same_frac")->modifytime));
 
   auto outside = row("/elsewhere/outside");
@@ -151,9 +151,9 @@ TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {
 }
 
 TEST_F(ScanDir, EmptyFolderRemovesEveryRowUnderIt) {
-  put_row(data + "old", 1, None);
-  put_row(data + "deep/er/old", 1, None);
-  put_row(tmp / "sibling", 1, None);
+  put_row(data + "old", 1, NoValue);
+  put_row(data + "deep/er/old", 1, NoValue);
+  put_row(tmp / "sibling", 1, NoValue);
   Fn_Scan_Dir(*db, rep, data);
   EXPECT_TRUE(rep.statuses.empty());
   EXPECT_EQ(1, count_rows());
@@ -232,8 +232,8 @@ TEST_F(ScanDir, SubtreeOfAScanIsALiteralPrefix) {
   for (std::string wild : {"x_", "x%"}) {
     SCOPED_TRACE(wild);
     tmp.mkdir("data/" + wild);
-    put_row(data + "xy/f", 1, None);
-    put_row(data + wild + "/gone", 1, None);
+    put_row(data + "xy/f", 1, NoValue);
+    put_row(data + wild + "/gone", 1, NoValue);
     Fn_Scan_Dir(*db, rep, data + wild + "/");
     EXPECT_TRUE(row(data + "xy/f"));
     EXPECT_FALSE(row(data + wild + "/gone"));

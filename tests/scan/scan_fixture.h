@@ -63,7 +63,7 @@ class ScanTest : public FileTest {
   }
 
   // A row as the scan would have written it, for tests that start from data.
-  void put_row(const std::string& filename, int64_t size, const Value& hash, const Value& dup_count = None,
+  void put_row(const std::string& filename, int64_t size, const Value& hash, const Value& dup_count = NoValue,
                const std::string& tag = "2000-01-01 00:00:00") {
     insert_file_row(*db, filename, size, hash, dup_count, 0.0, tag);
     db->commit();

@@ -44,7 +44,7 @@ Row tuple(int64_t a, Value b, int64_t c, int64_t d, int64_t e, Value f, int64_t 
 }
 
 TEST_F(PathStat, UnrecordedFolderGivesZerosAndAbsentSumsAndIsCached) {
-  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/nothing/here/")), tuple(0, None, 0, 0, 0, None, 0, None));
+  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/nothing/here/")), tuple(0, NoValue, 0, 0, 0, NoValue, 0, NoValue));
   EXPECT_EQ(cached_rows(), 1);
   EXPECT_FALSE(db->in_transaction());  // the row is committed at once
 }
@@ -54,7 +54,7 @@ TEST_F(PathStat, SecondCallIsACacheHitWithIdenticalFigures) {
   add("/a/", "f1", 100, std::string(128, 'a'), int64_t{2});
   add("/a/", "f2", 100, std::string(128, 'a'), int64_t{2});
   add("/a/b/", "f3", 7, "error");
-  add("/a/b/c/", "f4", 30, None, None);
+  add("/a/b/c/", "f4", 30, NoValue, NoValue);
   add("/a/d/", "f5", 1000);
   const Row fresh = tuple(Fn_Path_Statist(*db, "/a/"));
   EXPECT_EQ(fresh, tuple(2, int64_t{200}, 2, 4, 5, int64_t{1237}, 3, int64_t{200}));
@@ -67,7 +67,7 @@ TEST_F(PathStat, SecondCallIsACacheHitWithIdenticalFigures) {
   // the reverse of pathinfo's.
   Row stored = db->query_one("select filesize_curr_sum, hashchecksum_count, datavalid from path_stat where pathname = ?",
                              {std::string("/a/")});
-  EXPECT_EQ(stored, (Row{int64_t{200}, int64_t{3}, None}));
+  EXPECT_EQ(stored, (Row{int64_t{200}, int64_t{3}, NoValue}));
 }
 
 TEST_F(PathStat, CacheLookupIgnoresTheMinimumInForce) {
@@ -77,7 +77,7 @@ TEST_F(PathStat, CacheLookupIgnoresTheMinimumInForce) {
   store.filesize_min = 1000;
   EXPECT_EQ(Fn_Path_Statist(*db, "/m/").dup_count, 2);
   Fn_Path_stat_del_all(*db);
-  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/m/")), tuple(0, None, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
+  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/m/")), tuple(0, NoValue, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
 }
 
 TEST_F(PathStat, FolderCounts) {
@@ -86,7 +86,7 @@ TEST_F(PathStat, FolderCounts) {
   PathInfo a = Fn_Path_Statist(*db, "/a/");
   EXPECT_EQ(a.subdir_count, 1);
   EXPECT_EQ(a.alldir_count, 2);
-  EXPECT_EQ(a.filesize_curr_sum, None);
+  EXPECT_EQ(a.filesize_curr_sum, NoValue);
   PathInfo b = Fn_Path_Statist(*db, "/a/b/");
   EXPECT_EQ(b.subdir_count, 2);
   EXPECT_EQ(b.alldir_count, 2);
@@ -151,9 +151,9 @@ TEST_F(PathStat, DuplicateCriterion) {
   add("/d/", "zero1", 0, h, int64_t{2});     // size 0 counts while the minimum is 0
   add("/d/", "zero2", 0, h, int64_t{2});
   add("/d/", "single", 10, h, int64_t{1});   // no longer a duplicate
-  add("/d/", "never", 10, h, None);          // never counted
+  add("/d/", "never", 10, h, NoValue);          // never counted
   add("/d/", "err", 10, "error", int64_t{2});
-  add("/d/", "nohash", 10, None, int64_t{2});
+  add("/d/", "nohash", 10, NoValue, int64_t{2});
   add("/d/", "big1", 500, h, int64_t{2});
   add("/d/", "big2", 500, h, int64_t{2});
   PathInfo all = Fn_Path_Statist(*db, "/d/");
@@ -170,7 +170,7 @@ TEST_F(PathStat, DuplicateCriterion) {
   Fn_Path_stat_del_all(*db);
   PathInfo none = Fn_Path_Statist(*db, "/d/");
   EXPECT_EQ(none.dup_count, 0);
-  EXPECT_EQ(none.dup_size, None);
+  EXPECT_EQ(none.dup_size, NoValue);
 }
 
 TEST_F(PathStat, DeletingCachedRows) {
