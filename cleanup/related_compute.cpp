@@ -99,13 +99,3 @@ void relative_sort(std::vector<RelativeEntry>& entries) {
   };
   std::sort(entries.begin(), entries.end(), [&](const RelativeEntry& a, const RelativeEntry& b) { return key(a) > key(b); });
 }
-
-std::string Fn_Path_Dup_Rate(Db& db, const std::string& pathname, int64_t filesize_min) {
-  Row r = db.query_one(
-      "select count(*), sum(case when dup_count > 1 then 1 else 0 end) from target_file"
-      " where pathname = ? and filesize >= ?",
-      {pathname, filesize_min});
-  const int64_t all = as_int(r[0]);
-  if (all == 0) return "0%";
-  return relative_rate(r[1], all);
-}

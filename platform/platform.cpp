@@ -169,11 +169,6 @@ bool is_file(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool is_link(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 std::string local_time_text(std::time_t t) {
   struct tm tmv {};
   localtime_r(&t, &tmv);

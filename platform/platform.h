@@ -56,7 +56,6 @@ void change_dir(const std::string& path);
 
 bool exists(const std::string& path);       // follows links
 bool is_dir(const std::string& path);       // follows links
-bool is_link(const std::string& path);
 bool is_file(const std::string& path);      // regular file, follows links
 
 // Local time texts as "%Y-%m-%d %H:%M:%S".

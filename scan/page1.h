@@ -46,16 +46,6 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
 // already marked keeps its row.
 void Fn_Mark_Folder(Db& db, const std::string& folder);
 
-// Sub-folders of a folder as (folder key of the real path, name) pairs, in
-// listing order. An entry that cannot be read is logged and skipped; when the
-// folder cannot be listed, `complete` is false and the pairs gathered so far
-// are returned.
-struct SubDirList {
-  std::vector<std::pair<std::string, std::string>> dirs;
-  bool complete = true;
-};
-SubDirList get_SubDirList(Reporter& reporter, const std::string& pathname);
-
 // ---- Page glue ----
 
 void radiobutton_disk_add(const std::vector<std::string>& disk);

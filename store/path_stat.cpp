@@ -108,13 +108,3 @@ void Fn_Path_stat_del_all(Db& db) {
   db.execute("delete from path_stat");
   db.commit();
 }
-
-void path_stat_del_like(Db& db, const std::string& pathname) {
-  db.execute("delete from path_stat where " + subtree_sql("pathname"), subtree_params(pathname));
-  db.commit();
-}
-
-void path_stat_del_single(Db& db, const std::string& pathname) {
-  db.execute("delete from path_stat where pathname = ?", {pathname});
-  db.commit();
-}

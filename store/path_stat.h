@@ -25,5 +25,3 @@ struct PathInfo {
 // path_stat row and commits.
 PathInfo Fn_Path_Statist(Db& db, const std::string& path_name);
 void Fn_Path_stat_del_all(Db& db);
-void path_stat_del_like(Db& db, const std::string& pathname);
-void path_stat_del_single(Db& db, const std::string& pathname);

@@ -106,17 +106,4 @@ TEST_F(Related, ComputationStopsWhenANewerRequestTookOver) {
   EXPECT_EQ(rep.statuses.size(), 1u);  // stopped at the start message
 }
 
-TEST_F(Related, ShareOfDuplicateFiles) {
-  const std::string F = root + "F/";
-  store.filesize_min = 10;
-  put(F + "a", 10, digest_of("1"), int64_t{2});
-  put(F + "b", 10, digest_of("2"), int64_t{1});
-  put(F + "c", 20, digest_of("3"), int64_t{1});
-  put(F + "d", 30, digest_of("4"));
-  put(F + "tiny", 5, digest_of("5"), int64_t{2});  // below the minimum
-  put(F + "sub/e", 10, digest_of("6"), int64_t{2});  // not the folder's own
-  EXPECT_EQ(Fn_Path_Dup_Rate(*db, F, 10), "25%");
-  EXPECT_EQ(Fn_Path_Dup_Rate(*db, F, 1000), "0%");
-}
-
 }  // namespace

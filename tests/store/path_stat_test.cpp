@@ -177,20 +177,6 @@ TEST_F(PathStat, DeletingCachedRows) {
   for (const char* key : {"/a/", "/a/b/", "/a/b/c/", "/ab/", "/a_/", "/a%/", "/x/"}) Fn_Path_Statist(*db, key);
   ASSERT_EQ(cached_rows(), 7);
 
-  path_stat_del_like(*db, "/a/");
-  EXPECT_FALSE(db->in_transaction());
-  Rows left = db->query("select pathname from path_stat order by pathname");
-  EXPECT_EQ(left, (Rows{{std::string("/a%/")}, {std::string("/a_/")}, {std::string("/ab/")}, {std::string("/x/")}}));
-
-  path_stat_del_like(*db, "/a_/");  // "_" matches only itself
-  EXPECT_EQ(cached_rows(), 3);
-
-  path_stat_del_single(*db, "/no/such/");
-  EXPECT_FALSE(db->in_transaction());
-  EXPECT_EQ(cached_rows(), 3);
-  path_stat_del_single(*db, "/x/");
-  EXPECT_EQ(cached_rows(), 2);
-
   Fn_Path_stat_del_all(*db);
   EXPECT_FALSE(db->in_transaction());
   EXPECT_EQ(cached_rows(), 0);
