@@ -7,6 +7,7 @@
 
 #include "cleanup/master_listing.h"
 #include "store/db.h"
+#include "store/duplicate.h"
 #include "store/format.h"
 #include "store/subtree.h"
 
@@ -26,7 +27,7 @@ std::vector<FileRecord> file_list_query(Db& db, const std::string& main_folder, 
     return records_of(db.query(
         "select filename, hashchecksum, filesize from target_file where hashchecksum in ("
         " select hashchecksum from target_file INDEXED BY pathname_idx"
-        " where filesize >= ?1 and dup_count > 1 and hashchecksum <> 'error' and pathname >= ?2 and pathname < ?3)"
+        " where " + Dup_Criterion_SQL + " and " + subtree_sql("pathname") + ")"
         " order by filesize desc, hashchecksum asc",
         {filesize_min, range[0], range[1]}));
   }
@@ -38,8 +39,7 @@ std::vector<FileRecord> file_list_query(Db& db, const std::string& main_folder, 
       " where (pathname = ?1 or (pathname >= ?2 and pathname < ?3)) and hashchecksum in ("
       "  select hashchecksum from target_file"
       "  where (pathname = ?1 or (pathname >= ?2 and pathname < ?3)) and hashchecksum in ("
-      "   select hashchecksum from target_file where pathname = ?1"
-      "   and filesize >= ?4 and dup_count > 1 and hashchecksum <> 'error')"
+      "   select hashchecksum from target_file where pathname = ?1 and " + Dup_Criterion_SQL + ")"
       "  group by hashchecksum"
       "  having count(*) > 1 and sum(pathname >= ?2 and pathname < ?3) > 0)"
       " order by filesize desc, hashchecksum asc",

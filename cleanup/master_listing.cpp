@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/duplicate.h"
 #include "store/format.h"
 #include "store/path_stat.h"
 #include "store/pathlevel.h"
@@ -39,7 +40,7 @@ std::vector<MasterFolder> master_child_folders(Db& db, const std::string& F, int
   params.emplace_back(filesize_min);
   for (auto& v : subtree_params(F)) params.push_back(v);
   Rows rows = db.query("select distinct pathname from target_file INDEXED BY pathname_idx where " + lw.sql +
-                           "filesize >= ? and dup_count > 1 and hashchecksum <> 'error' and " + subtree_sql("pathname"),
+                           Dup_Criterion_SQL + " and " + subtree_sql("pathname"),
                        params);
 
   const size_t subdir_deep = separator_count(F);

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "store/db.h"
+#include "store/duplicate.h"
 #include "store/format.h"
 #include "store/pathlevel.h"
 #include "store/reporter.h"
@@ -29,7 +30,7 @@ std::string relative_rate(const Value& shared, const Value& own) {
 // because the range is never wider than the level key.
 static std::string main_digests_sql(const PathLevelWhere& lw) {
   return "select hashchecksum from target_file INDEXED BY pathname_idx where " + lw.sql +
-         "filesize >= ? and dup_count > 1 and hashchecksum <> 'error' and " + subtree_sql("pathname");
+         Dup_Criterion_SQL + " and " + subtree_sql("pathname");
 }
 
 std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep, const std::string& main_folder,
@@ -58,8 +59,7 @@ std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep
   const std::string shared_sql =
       "select count(*), sum(filesize) from ("
       " select hashchecksum, max(filesize) as filesize from target_file"
-      " where hashchecksum in (select hashchecksum from target_file where filesize >= ? and dup_count > 1"
-      " and hashchecksum <> 'error' and pathname = ?)"
+      " where hashchecksum in (select hashchecksum from target_file where " + Dup_Criterion_SQL + " and pathname = ?)"
       " and (pathname = ? or (" + subtree_sql("pathname") + "))"
       " group by hashchecksum having count(*) > 1)";
   const std::string own_sql = "select sum(filesize) from target_file where pathname = ?";

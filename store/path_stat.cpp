@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/duplicate.h"
 #include "store/pathlevel.h"
 #include "store/store.h"
 #include "store/subtree.h"
@@ -79,7 +80,7 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name) {
       level_first(lw, range))[0]);
 
   Row dups = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql +
-                              "filesize >= ? and dup_count > 1 and hashchecksum <> 'error' and " + subtree,
+                              Dup_Criterion_SQL + " and " + subtree,
                           level_first(lw, with({store.filesize_min}, range)));
   info.dup_count = as_int(dups[0]);
   info.dup_size = dups[1];
