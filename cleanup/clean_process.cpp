@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "store/db.h"
 #include "store/db_write_lock.h"
+#include "store/folder_key.h"
 #include "store/format.h"
 #include "store/reporter.h"
 
@@ -111,27 +112,6 @@ void database_steps(Db& db, const std::string& path, std::set<std::string>& done
 }
 
 }  // namespace
-
-std::vector<std::string> folder_and_ancestor_keys(const std::string& folder) {
-  std::vector<std::string> keys;
-  const std::string& sep = OS_PATHSPLITE;
-  std::string key;
-  size_t from = 0;
-  bool first = true;
-  for (;;) {
-    size_t at = folder.find(sep, from);
-    std::string part = folder.substr(from, at == std::string::npos ? std::string::npos : at - from);
-    // Empty parts after the first (a root's trailing separator) name no folder.
-    if (first || !part.empty()) {
-      key += part + sep;
-      keys.push_back(key);
-    }
-    first = false;
-    if (at == std::string::npos) break;
-    from = at + sep.size();
-  }
-  return keys;
-}
 
 CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::string>& filelist,
                               const std::string& processtype, const std::optional<std::string>& purge_dir,

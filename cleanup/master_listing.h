@@ -61,5 +61,3 @@ std::string master_end_text(const std::string& S, size_t dirscancounter);
 // when current is a marked folder, else its parent's key.
 std::string master_up_target(Db& db, const std::string& current);
 
-// Counts the separators in a text.
-size_t separator_count(const std::string& s);

@@ -38,10 +38,7 @@ std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep
   const PathLevelWhere pathlevelwhere = Fn_PathLevelWhere(main_folder);
   const Row range = subtree_params(main_folder);
 
-  Row cand_params;
-  if (pathlevelwhere.value) cand_params.emplace_back(*pathlevelwhere.value);
-  cand_params.emplace_back(filesize_min);
-  cand_params.insert(cand_params.end(), range.begin(), range.end());
+  const Row cand_params = pathlevelwhere.params({filesize_min, range[0], range[1]});
   const Rows relative_rows =
       db.query("select distinct pathname from target_file where hashchecksum in (" + main_digests_sql(pathlevelwhere) +
                    ") order by pathname",

@@ -25,9 +25,6 @@ std::vector<std::string> Fn_Get_dirlist(Reporter& reporter, const std::string& p
 // Names sorted by lower-case name, then by name, both by code point.
 void Fn_Sort_Names(std::vector<std::string>& names);
 
-// Folder key of a folder's real path: the path with one trailing separator.
-std::string Fn_Folder_Key(const std::string& real_path);
-
 // One row of the content list: the sort key and the nine column texts.
 struct ContentRow {
   std::string sort_type;            // "D" folder (or link to one), "F" file

@@ -7,15 +7,11 @@
 #include "scan/page1.h"
 #include "scan/page1_listing.h"
 #include "store/db.h"
+#include "store/folder_key.h"
 #include "store/format.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
 #include "store/subtree.h"
-
-std::string Fn_Folder_Key(const std::string& real_path) {
-  if (!real_path.empty() && real_path.back() == OS_PATHSPLITE[0]) return real_path;
-  return real_path + OS_PATHSPLITE;
-}
 
 std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname) {
   std::vector<std::string> marked;

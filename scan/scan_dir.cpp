@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
+#include "store/folder_key.h"
 #include "store/format.h"
 #include "store/pathlevel.h"
 #include "store/reporter.h"
@@ -128,7 +129,7 @@ std::string Fn_Scan_Status_Msg(const std::string& current_scan) { return "扫描
 
 std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path, const std::string& status_msg) {
   std::string base = platform::real_path(path);
-  if (base.empty() || base.back() != OS_PATHSPLITE[0]) base += OS_PATHSPLITE;
+  base = Fn_Folder_Key(base);
   std::vector<std::string> list;
   walk(reporter, base, list, status_msg);
   return list;

@@ -278,11 +278,6 @@ TEST_F(CleanRun, TheArchiveFolderIsReadAtEveryMove) {
   EXPECT_EQ(std::distance(fs::directory_iterator(second), {}), 2);
 }
 
-TEST(CleanKeys, AFolderAndEveryAncestor) {
-  EXPECT_EQ(folder_and_ancestor_keys("/a/b"), (std::vector<std::string>{"/", "/a/", "/a/b/"}));
-  EXPECT_EQ(folder_and_ancestor_keys("/"), (std::vector<std::string>{"/"}));
-}
-
 TEST(CleanTexts, QuestionAndResultBoxes) {
   EXPECT_EQ(clean_question_title("删除"), "文件删除确认");
   EXPECT_EQ(clean_question_text("删除", 25), "共删除25个文件，请确认。");

@@ -199,9 +199,6 @@ TEST_F(Page1Content, MarkingStoresTheFolderKeyOnceAndCommits) {
   Fn_Mark_Folder(*db, f);
   EXPECT_EQ(1, as_int(db->query_one("select count(*) from target_path")[0]));
   EXPECT_EQ(first, db->query_one("select pathname, markedtime from target_path"));
-  // The root folder's key has one separator.
-  EXPECT_EQ("/", Fn_Folder_Key("/"));
-  EXPECT_EQ(f + "/", Fn_Folder_Key(f));
 }
 
 }  // namespace
