@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "platform/platform.h"
 #include "store/db.h"
 #include "store/duplicate.h"
 #include "store/folder_key.h"
@@ -54,13 +55,6 @@ std::string file_location_flag(const std::string& path, const std::string& main_
   return "B";
 }
 
-static size_t code_points(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 static std::string pad5(size_t n) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%05zu", n);
@@ -68,7 +62,7 @@ static std::string pad5(size_t n) {
 }
 
 std::string file_sort_info(const std::string& flag, const std::string& path) {
-  return flag + pad5(separator_count(path)) + pad5(code_points(path));
+  return flag + pad5(separator_count(path)) + pad5(platform::utf8_length(path));
 }
 
 std::string short_hashchecksum(const std::string& digest) {

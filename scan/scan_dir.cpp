@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/dir_list.h"
 #include "platform/platform.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
@@ -21,36 +22,6 @@
 #include "store/subtree.h"
 
 namespace {
-
-struct DirClose {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
-struct DirEntry {
-  std::string name;
-  unsigned char type;  // DT_DIR, DT_LNK, ... or DT_UNKNOWN
-};
-
-// The entries of a folder in the order the listing returns them. The whole
-// listing is read and the folder closed before anything is walked, so a
-// deep tree holds one open folder at a time.
-std::vector<DirEntry> list_entries(const std::string& dir) {
-  std::unique_ptr<DIR, DirClose> d(opendir(dir.c_str()));
-  if (!d) throw std::system_error(errno, std::generic_category(), "opendir " + dir);
-  std::vector<DirEntry> out;
-  for (;;) {
-    errno = 0;
-    dirent* e = readdir(d.get());
-    if (!e) {
-      if (errno) throw std::system_error(errno, std::generic_category(), "readdir " + dir);
-      break;
-    }
-    const char* n = e->d_name;
-    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    out.push_back({n, e->d_type});
-  }
-  return out;
-}
 
 unsigned char entry_type(const std::string& path, unsigned char type) {
   if (type != DT_UNKNOWN) return type;
@@ -71,7 +42,7 @@ void show_walk_progress(Reporter& reporter, const std::vector<std::string>& list
 // Since only folders that are no links are entered, base + name is the real
 // path of every entry that is not a link itself.
 void walk(Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg) {
-  for (const DirEntry& e : list_entries(base)) {
+  for (const platform::DirEntry& e : platform::list_dir(base)) {
     std::string p = base + e.name;
     try {
       unsigned char t = entry_type(p, e.type);
@@ -102,7 +73,7 @@ void record_file(Db& db, const std::string& f, const std::string& tag) {
   if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
   struct stat st {};
   if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat " + f);
-  const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+  const double mtime = platform::mtime_seconds(st);
   const int64_t size = st.st_size;
 
   Row row = db.query_one("select modifytime, filesize from target_file where filename = ?", {f});

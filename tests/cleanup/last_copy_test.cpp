@@ -32,6 +32,24 @@ void same_size_and_time_new_content(const std::string& p) {
   utimensat(AT_FDCWD, p.c_str(), t, 0);
 }
 
+// Gives `p` new content of the same length and a modification time half a
+// microsecond after its old one: a change that only an exact comparison of
+// the recorded time sees.
+void same_size_new_content_time_just_after(const std::string& p) {
+  struct stat st{};
+  stat(p.c_str(), &st);
+  std::string s = read_whole_file(p);
+  for (char& c : s) c = static_cast<char>(c ^ 0x20);
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+  struct timespec t[2] = {st.st_atim, st.st_mtim};
+  t[1].tv_nsec += 500;
+  if (t[1].tv_nsec >= 1000000000) {
+    t[1].tv_nsec -= 1000000000;
+    ++t[1].tv_sec;
+  }
+  utimensat(AT_FDCWD, p.c_str(), t, 0);
+}
+
 using LastCopy = Page3DbTest;
 
 // One pair a/b with b the only other copy; the change makes b no partner
@@ -61,6 +79,8 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
        false},
       {"file new content, same size and time", [](const std::string& a, const std::string&) { same_size_and_time_new_content(a); },
        false},
+      {"file new content, same size, time half a microsecond later",
+       [](const std::string& a, const std::string&) { same_size_new_content_time_just_after(a); }, true},
   };
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
@@ -116,8 +136,7 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   struct stat st{};
   const std::string b = view + "/f.txt";
   stat(b.c_str(), &st);
-  put(b, st.st_size, Fn_HashCheckSum(rep, b), NoValue,
-      static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9);
+  put(b, st.st_size, Fn_HashCheckSum(rep, b), NoValue, platform::mtime_seconds(st));
   recount();
   const std::string purge = tmp.mkdir("archive");
   const CleanResult del = Fn_Clean_File_Run(*db, rep, {a, b}, Clean_Type_Delete, std::nullopt);

@@ -48,7 +48,7 @@ class Page3DbTest : public FileTest {
     std::string path = tmp.write(rel, content);
     struct stat st{};
     stat(path.c_str(), &st);
-    const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+    const double mtime = platform::mtime_seconds(st);
     put(path, st.st_size, Fn_HashCheckSum(rep, path), NoValue, mtime);
     return path;
   }

@@ -67,7 +67,7 @@ class Page3Window : public AppTest {
     stat(path.c_str(), &st);
     RecordingReporter r;
     insert_file_row(db, path, static_cast<int64_t>(st.st_size), Fn_HashCheckSum(r, path), NoValue,
-                    static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9);
+                    platform::mtime_seconds(st));
     return path;
   }
 
