@@ -134,13 +134,13 @@ int main(int argc, char** argv) {
     std::printf("-- %s statistics cache\n", pass);
     t0 = std::chrono::steady_clock::now();
     auto home = master_home_folders(db);
-    auto recs = master_statistics(db, q, master_start_text("main", home.size()), home, nullptr);
+    auto recs = master_statistics(db, q, master_start_text("main", home.size()), home, store.filesize_min, nullptr);
     master_sort(*recs);
     report("home list", seconds_since(t0), recs->size());
 
     t0 = std::chrono::steady_clock::now();
     auto children = master_child_folders(db, ROOT + "big/", store.filesize_min);
-    recs = master_statistics(db, q, master_start_text(ROOT + "big/", children.size()), children, nullptr);
+    recs = master_statistics(db, q, master_start_text(ROOT + "big/", children.size()), children, store.filesize_min, nullptr);
     master_sort(*recs);
     report("entering big/ (child folders)", seconds_since(t0), recs->size());
   }

@@ -58,7 +58,7 @@ std::string master_end_text(const std::string& S, size_t dirscancounter) {
 }
 
 std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep, const std::string& S,
-                                                           const std::vector<MasterFolder>& folders,
+                                                           const std::vector<MasterFolder>& folders, int64_t filesize_min,
                                                            const Overtaken& overtaken) {
   rep.status(S);
   if (overtaken && overtaken()) return std::nullopt;
@@ -68,7 +68,7 @@ std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep
   size_t dirscancounter = 0;
   for (const MasterFolder& f : folders) {
     ++dirscancounter;
-    PathInfo pi = Fn_Path_Statist(db, f.key);
+    PathInfo pi = Fn_Path_Statist(db, f.key, filesize_min);
     MasterRecord rec;
     rec.dup_size = is_int(pi.dup_size) ? as_int(pi.dup_size) : 0;
     rec.dup_count = pi.dup_count;

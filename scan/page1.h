@@ -37,7 +37,8 @@ struct ContentRow {
 // then its files, marks and statistics filled in. Throws when the folder
 // cannot be listed; an entry that cannot be read is left out and logged
 // ("扫描目录", "失败", its path) once the list is complete.
-std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname);
+std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname,
+                                        int64_t filesize_min);
 
 // Stores a folder (its real path) as a marked folder and commits; a folder
 // already marked keeps its row.

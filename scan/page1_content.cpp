@@ -13,7 +13,8 @@
 #include "store/reporter.h"
 #include "store/subtree.h"
 
-std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname) {
+std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname,
+                                        int64_t filesize_min) {
   std::vector<std::string> marked;
   for (auto& r : db.query("select pathname from target_path")) marked.push_back(as_text(r[0]));
 
@@ -46,7 +47,7 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
       row.sort_type = "D";
       path_type = e.is_link ? "链接" : "目录";
       if (is_marked) {
-        PathInfo info = Fn_Path_Statist(db, key);
+        PathInfo info = Fn_Path_Statist(db, key, filesize_min);
         c4 = Fn_FormatSize(info.filesize_sum);
         c5 = Fn_FormatComma(Value(info.file_count));
         c6 = Fn_FormatComma(Value(info.alldir_count));

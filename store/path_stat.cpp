@@ -9,10 +9,9 @@
 #include "store/folder_key.h"
 #include "store/duplicate.h"
 #include "store/pathlevel.h"
-#include "store/store.h"
 #include "store/subtree.h"
 
-PathInfo Fn_Path_Statist(Db& db, const std::string& path_name) {
+PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_min) {
   const std::string& P = path_name;
   Row cached = db.query_one(
       "select dup_count, dup_size, subdir_count, alldir_count, file_count, filesize_sum, "
@@ -52,7 +51,7 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name) {
 
   Row dups = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql +
                               Dup_Criterion_SQL + " and " + subtree,
-                          lw.params({store.filesize_min, range[0], range[1]}));
+                          lw.params({filesize_min, range[0], range[1]}));
   info.dup_count = as_int(dups[0]);
   info.dup_size = dups[1];
 

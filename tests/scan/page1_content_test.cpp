@@ -26,7 +26,6 @@ class Page1Content : public FileTest {
   void SetUp() override {
     db = std::make_unique<Db>(tmp / "t.db");
     Fn_DB_Initial(*db);
-    store.filesize_min = 0;
   }
 
   void mark(const std::string& key) {
@@ -43,7 +42,7 @@ class Page1Content : public FileTest {
 
   std::vector<Cells> list(const std::string& folder) {
     std::vector<Cells> out;
-    for (auto& r : Fn_Content_List(*db, rep, folder)) out.push_back(r.values);
+    for (auto& r : Fn_Content_List(*db, rep, folder, 0)) out.push_back(r.values);
     return out;
   }
 
@@ -92,7 +91,7 @@ TEST_F(Page1Content, FoldersAndLinksFirstThenFilesByLowerCaseNameWithoutMarks) {
             list(tmp / "root"));
   // The sort key of each row, folders "D" and files "F".
   std::string keys;
-  for (auto& r : Fn_Content_List(*db, rep, tmp / "root")) keys += r.sort_type;
+  for (auto& r : Fn_Content_List(*db, rep, tmp / "root", 0)) keys += r.sort_type;
   EXPECT_EQ("DDDFFF", keys);
 }
 
@@ -143,7 +142,7 @@ TEST_F(Page1Content, MarkIsAPrefixOfTheRealPathWithCaseTelling) {
 TEST_F(Page1Content, NamesThatDifferInCaseGoByExactNameAndAwkwardNamesStayAsTheyAre) {
   for (auto n : {"ab", "Ab", "a [b] $c {d}", "q\"uote's", "中文", "😀 smile"}) tmp.mkdir(std::string("d/") + n);
   tmp.write("d/x\xff\xfey", "12");
-  auto rows = Fn_Content_List(*db, rep, tmp / "d");
+  auto rows = Fn_Content_List(*db, rep, tmp / "d", 0);
   std::vector<std::string> names;
   for (auto& r : rows) names.push_back(r.values[0]);
   EXPECT_EQ((std::vector<std::string>{"a [b] $c {d}", "Ab", "ab", "q\"uote's", "中文", "😀 smile", "x\\xff\\xfey"}),
@@ -160,19 +159,19 @@ TEST_F(Page1Content, EmptyFolderGivesNoRows) {
 
 TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped) {
   tmp.write("f", "x");
-  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "missing"), std::system_error);
-  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "f"), std::system_error);
+  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "missing", 0), std::system_error);
+  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "f", 0), std::system_error);
   PermissionsEnforced guard;
   if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
   std::string locked = tmp.mkdir("locked");
   tmp.write("locked/inside", "x");
   chmod(locked.c_str(), 0);
-  EXPECT_THROW(Fn_Content_List(*db, rep, locked), std::system_error);
+  EXPECT_THROW(Fn_Content_List(*db, rep, locked, 0), std::system_error);
   EXPECT_TRUE(rep.logs.empty());
   // Listable but not searchable: the names come, their sizes do not, so
   // each such entry is left out with one log entry.
   chmod(locked.c_str(), 0444);
-  EXPECT_TRUE(Fn_Content_List(*db, rep, locked).empty());
+  EXPECT_TRUE(Fn_Content_List(*db, rep, locked, 0).empty());
   EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", locked + "/inside"}}), rep.logs);
   chmod(locked.c_str(), 0700);
 
@@ -184,7 +183,7 @@ TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped
   chmod(locked.c_str(), 0444);
   rep.logs.clear();
   std::vector<std::string> names;
-  for (auto& r : Fn_Content_List(*db, rep, d)) names.push_back(r.values[0]);
+  for (auto& r : Fn_Content_List(*db, rep, d, 0)) names.push_back(r.values[0]);
   EXPECT_EQ((std::vector<std::string>{"sub", "file"}), names);
   EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", d + "/behind"}}), rep.logs);
   chmod(locked.c_str(), 0700);
