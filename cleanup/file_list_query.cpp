@@ -33,8 +33,9 @@ std::vector<FileRecord> file_list_query(Db& db, const std::string& main_folder, 
         {filesize_min, range[0], range[1]}));
   }
   // Only the rows directly in the related folder or in the main folder's
-  // subtree. The digests: counted in the related folder (R1), present in the
-  // main folder's subtree (R2), carried by more than one of those rows (R3).
+  // subtree, of the digests that are counted as duplicates in the related
+  // folder, present in the main folder's subtree and carried by more than
+  // one of those rows.
   const std::string in_main = subtree_sql("pathname", "?2", "?3");
   return records_of(db.query(
       "select filename, hashchecksum, filesize from target_file"

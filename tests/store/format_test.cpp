@@ -14,7 +14,7 @@ struct FormatCase {
   const char* comma;
 };
 
-TEST(Format, WorkedExamples) {
+TEST(Format, SizesCountsAndCommas) {
   const FormatCase cases[] = {
       {int64_t{0}, "0 B", "0"},
       {int64_t{1023}, "1,023 B", "1,023"},

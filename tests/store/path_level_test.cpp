@@ -33,7 +33,7 @@ TEST(FolderKey, KeysDepthsAndAncestors) {
   EXPECT_EQ(folder_and_ancestor_keys("/"), (std::vector<std::string>{"/"}));
 }
 
-TEST(PathLevel, WorkedExamples) {
+TEST(PathLevel, KeysOfEveryDepth) {
   const LevelCase cases[] = {
       {"/", none, none, none, none, 0},
       {"/a/", "/a/", none, none, none, 1},
