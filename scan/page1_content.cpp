@@ -22,10 +22,10 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
   // links need a look-up of their own.
   std::string folder_real = platform::real_path(pathname);
   std::vector<ContentRow> rows;
-  std::vector<std::string> unreadable;
+  std::vector<std::pair<std::string, int>> unreadable;  // path, error
   for (auto& e : list_folder(pathname, true)) {
     if (e.error) {
-      unreadable.push_back(platform::join(pathname, e.name));
+      unreadable.emplace_back(platform::join(pathname, e.name), e.error);
       continue;
     }
     if (!e.is_dir && !e.is_file) continue;  // a dangling link, a device, a socket ...
@@ -67,7 +67,7 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
   std::sort(rows.begin(), rows.end(), [](const ContentRow& a, const ContentRow& b) {
     return std::tie(a.sort_type, a.sort_name, a.values) < std::tie(b.sort_type, b.sort_name, b.values);
   });
-  for (const std::string& path : unreadable) reporter.log("扫描目录", "失败", platform::escape_invalid_utf8(path));
+  for (const auto& [path, err] : unreadable) reporter.log("扫描目录", "失败", unreadable_entry_subject(path, err));
   return rows;
 }
 

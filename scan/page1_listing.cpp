@@ -4,6 +4,7 @@
 #include "platform/dir_list.h"
 #include "platform/platform.h"
 #include "scan/page1.h"
+#include "store/format.h"
 #include "store/reporter.h"
 
 #include <dirent.h>
@@ -98,12 +99,16 @@ std::string lower_name(const std::string& s) {
   return out;
 }
 
+std::string unreadable_entry_subject(const std::string& path, int err) {
+  return log_subject(platform::escape_invalid_utf8(path), std::generic_category().message(err));
+}
+
 std::vector<std::string> Fn_Get_disklist() { return platform::drives(); }
 
 std::vector<std::string> Fn_Get_dirlist(Reporter& reporter, const std::string& path) {
   std::vector<std::string> names;
   for (auto& e : list_folder(path, false)) {
-    if (e.error) reporter.log("扫描目录", "失败", platform::escape_invalid_utf8(platform::join(path, e.name)));
+    if (e.error) reporter.log("扫描目录", "失败", unreadable_entry_subject(platform::join(path, e.name), e.error));
     else if (e.is_dir) names.push_back(std::move(e.name));
   }
   return names;
