@@ -18,15 +18,15 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
 
-class Page3DbTest : public FileTest {
+class Page3DbTest : public FreshDbTest {
  protected:
   void SetUp() override {
-    db = std::make_unique<Db>(tmp / "t.db");
-    Fn_DB_Initial(*db);
+    FreshDbTest::SetUp();
     // Commits that do not wait for the disk: the tests commit often and
     // never pull the power.
     db->execute("PRAGMA synchronous = OFF");
@@ -78,7 +78,6 @@ class Page3DbTest : public FileTest {
     db->commit();
   }
 
-  std::unique_ptr<Db> db;
   RecordingReporter rep;
   std::string root;  // the temporary folder as a folder key
 };

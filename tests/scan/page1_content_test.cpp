@@ -12,6 +12,7 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/permissions.h"
 #include "tests/support/recording_reporter.h"
@@ -21,12 +22,8 @@ namespace {
 
 using Cells = std::vector<std::string>;
 
-class Page1Content : public FileTest {
+class Page1Content : public FreshDbTest {
  protected:
-  void SetUp() override {
-    db = std::make_unique<Db>(tmp / "t.db");
-    Fn_DB_Initial(*db);
-  }
 
   void mark(const std::string& key) {
     db->execute("insert into target_path (pathname) values (?)", {key});
@@ -74,7 +71,6 @@ class Page1Content : public FileTest {
     record(m + "sub2/", "d", 10, Y, 1);
   }
 
-  std::unique_ptr<Db> db;
   RecordingReporter rep;
 };
 

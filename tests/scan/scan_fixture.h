@@ -18,6 +18,7 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
@@ -32,11 +33,10 @@ struct FileRow {
   std::string scan_tag;
 };
 
-class ScanTest : public FileTest {
+class ScanTest : public FreshDbTest {
  protected:
   void SetUp() override {
-    db = std::make_unique<Db>(tmp / "t.db");
-    Fn_DB_Initial(*db);
+    FreshDbTest::SetUp();
     store.filesize_min = 0;
     saved_clock_ = scan_clock();
     scan_clock().now = [this] { return clock_base_ + seconds; };
@@ -69,7 +69,6 @@ class ScanTest : public FileTest {
     db->commit();
   }
 
-  std::unique_ptr<Db> db;
   RecordingReporter rep;
   std::string data;  // the scanned tree, a folder key
   // The tag text of the fake clock's second now + offset.

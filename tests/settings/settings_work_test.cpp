@@ -10,6 +10,7 @@
 #include "store/format.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,11 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsDbTest : public FileTest {
+class SettingsDbTest : public FreshDbTest {
  protected:
   void SetUp() override {
-    db = std::make_unique<Db>(tmp / "t.db");
-    Fn_DB_Initial(*db);
+    FreshDbTest::SetUp();
     store.filesize_min = 0;
     store.purge_dir.reset();
   }
@@ -33,7 +33,6 @@ class SettingsDbTest : public FileTest {
     return db->query("select str_value, int_value from sys_config where item = ?", {item});
   }
 
-  std::unique_ptr<Db> db;
   RecordingReporter rep;
 };
 

@@ -6,17 +6,14 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class PathStat : public ::testing::Test {
+class PathStat : public FreshDbTest {
  protected:
-  void SetUp() override {
-    db = std::make_unique<Db>(tmp / "stat.db");
-    Fn_DB_Initial(*db);
-  }
 
   int64_t min_size = 0;  // the minimum size the statistics count duplicates from
 
@@ -30,8 +27,6 @@ class PathStat : public ::testing::Test {
 
   int64_t cached_rows() { return as_int(db->query_one("select count(*) from path_stat")[0]); }
 
-  TempDir tmp;
-  std::unique_ptr<Db> db;
 };
 
 // pathinfo as a row, in its order, for whole-tuple comparisons.
