@@ -22,34 +22,28 @@ namespace fs = std::filesystem;
 namespace {
 
 // Gives `p` new content of the same length and puts its old times back, as
-// cp -p, rsync -t or touch -d would.
-void same_size_and_time_new_content(const std::string& p) {
-  struct stat st{};
-  stat(p.c_str(), &st);
-  std::string s = read_whole_file(p);
-  for (char& c : s) c = static_cast<char>(c ^ 0x20);
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
-  const struct timespec t[2] = {st.st_atim, st.st_mtim};
-  utimensat(AT_FDCWD, p.c_str(), t, 0);
-}
-
-// Gives `p` new content of the same length and a modification time half a
-// microsecond after its old one: a change that only an exact comparison of
-// the recorded time sees.
-void same_size_new_content_time_just_after(const std::string& p) {
+// cp -p, rsync -t or touch -d would; with `ns_later`, a modification time
+// that many nanoseconds after the old one.
+void same_size_new_content(const std::string& p, long ns_later) {
   struct stat st{};
   stat(p.c_str(), &st);
   std::string s = read_whole_file(p);
   for (char& c : s) c = static_cast<char>(c ^ 0x20);
   std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
   struct timespec t[2] = {st.st_atim, st.st_mtim};
-  t[1].tv_nsec += 500;
+  t[1].tv_nsec += ns_later;
   if (t[1].tv_nsec >= 1000000000) {
     t[1].tv_nsec -= 1000000000;
     ++t[1].tv_sec;
   }
   utimensat(AT_FDCWD, p.c_str(), t, 0);
 }
+
+void same_size_and_time_new_content(const std::string& p) { same_size_new_content(p, 0); }
+
+// Half a microsecond later: a change that only an exact comparison of the
+// recorded time sees.
+void same_size_new_content_time_just_after(const std::string& p) { same_size_new_content(p, 500); }
 
 const char* const kNoPartner = "没有可验证的其他副本";
 const char* const kChanged = "文件自扫描后已改变";
