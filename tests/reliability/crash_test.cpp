@@ -63,7 +63,9 @@ TEST_P(ScanCrash, KilledRescanKeepsCommittedRowsAndRecovers) {
     if (!fs::exists(path)) continue;  // removed from disk: the rescan may drop its row
     ASSERT_NE(it, after.end()) << "committed row lost: " << path;
     const std::string& now = it->second.second;
-    if (now != was.second) EXPECT_TRUE(now.empty() || (fs::exists(path) && now == sha512_of(path))) << path;
+    if (now != was.second) {
+      EXPECT_TRUE(now.empty() || (fs::exists(path) && now == sha512_of(path))) << path;
+    }
     ++checked;
   }
   // A digest that is not the file's current one can only be the one
@@ -135,8 +137,11 @@ TEST_F(ReliabilityTest, ScanKilledFromOutsideAtArbitraryMomentsRecovers) {
     ASSERT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) << "after " << delay_ms << " ms";
     ASSERT_EQ(std::string::npos, told.find('E')) << "the scan ended before the kill, after " << delay_ms << " ms";
     EXPECT_EQ("ok", integrity_check()) << "after " << delay_ms << " ms";
-    for (auto& [path, got] : rows())
-      if (!got.second.empty()) EXPECT_EQ(sha512_of(path), got.second) << path;
+    for (auto& [path, got] : rows()) {
+      if (!got.second.empty()) {
+        EXPECT_EQ(sha512_of(path), got.second) << path;
+      }
+    }
   }
   expect_start_works();
   {
@@ -185,8 +190,11 @@ TEST_P(DeleteCrash, KilledDeleteRunLosesNothingUnknown) {
   // Every row left describes a file that exists, except rows of chosen files
   // whose deletion had not been committed yet: the next scan finds those
   // gone and removes them.
-  for (auto& [path, got] : rows())
-    if (!fs::exists(path)) EXPECT_TRUE(chosen.count(path)) << "row of a file nobody deleted is missing on disk: " << path;
+  for (auto& [path, got] : rows()) {
+    if (!fs::exists(path)) {
+      EXPECT_TRUE(chosen.count(path)) << "row of a file nobody deleted is missing on disk: " << path;
+    }
+  }
 
   expect_start_works();
   {
