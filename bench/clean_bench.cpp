@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cleanup/clean_process.h"
+#include "platform/platform.h"
 #include "scan/hash.h"
 #include "store/db.h"
 #include "store/pathlevel.h"
@@ -45,10 +46,10 @@ std::vector<std::string> make_pairs(Db& db, const std::string& root, int pairs, 
       std::ofstream(p, std::ios::binary) << content;
       struct stat st{};
       stat(p.c_str(), &st);
-      const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+      const double mtime = platform::mtime_seconds(st);
       const std::string key = p.substr(0, p.rfind('/') + 1);
       const PathLevel lv = Fn_pathlevel(key);
-      auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : Value(None); };
+      auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : Value(NoValue); };
       db.execute(
           "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
           "pathnamel4, hashchecksum, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 'bench')",

@@ -50,7 +50,7 @@ std::string name_of(int i) {
 // The folders on disk (the list walks them) and their records in the
 // database (the statistics come from there; the files need not exist).
 void fill(Db& db, const std::string& listed) {
-  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
   int64_t n = 0;
   for (int i = 0; i < kFolders; ++i) {
     std::string folder = listed + "/" + name_of(i);
@@ -98,12 +98,12 @@ int main(int argc, char** argv) {
     for (int round = 1; round <= 2; ++round) {
       Fn_Path_stat_del_all(db);
       t0 = std::chrono::steady_clock::now();
-      auto rows = Fn_Content_List(db, quiet, listed);
+      auto rows = Fn_Content_List(db, quiet, listed, 0);
       std::printf("cold %d: %.3f s (%zu rows, first row %s %s %s)\n", round, seconds_since(t0), rows.size(),
                   rows[0].values[0].c_str(), rows[0].values[4].c_str(), rows[0].values[3].c_str());
       for (int w = 1; w <= 3; ++w) {
         t0 = std::chrono::steady_clock::now();
-        rows = Fn_Content_List(db, quiet, listed);
+        rows = Fn_Content_List(db, quiet, listed, 0);
         std::printf("  warm %d: %.3f s\n", w, seconds_since(t0));
       }
     }
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     Fn_Sort_Names(names);
     std::printf("50,000 entries: folder tree %.3f s (%zu folders)\n", seconds_since(t0), names.size());
     t0 = std::chrono::steady_clock::now();
-    auto rows = Fn_Content_List(db, quiet, big);
+    auto rows = Fn_Content_List(db, quiet, big, 0);
     std::printf("50,000 entries: content list %.3f s (%zu rows)\n", seconds_since(t0), rows.size());
   }
   if (argc <= 1) fs::remove_all(base);

@@ -62,7 +62,7 @@ std::string num(const char* fmt, int i) {
 }
 
 void fill(Db& db, const std::string& ROOT) {
-  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
   int64_t rows = 0;
   auto add = [&](const std::string& folder, const std::string& name, int64_t size, int64_t id, int64_t dup) {
     PathLevel pl = Fn_pathlevel(folder);
@@ -70,7 +70,7 @@ void fill(Db& db, const std::string& ROOT) {
         "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
         "modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {folder + name, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), digest(id), 1.6e9, size,
-         dup == 0 ? None : Value(dup), std::string("2024-01-01 00:00:00")});
+         dup == 0 ? NoValue : Value(dup), std::string("2024-01-01 00:00:00")});
     if (++rows % 10000 == 0) db.commit();
   };
   int64_t photo_id = 1'000'000, pair_id = 2'000'000, unique_id = 3'000'000;
@@ -134,13 +134,13 @@ int main(int argc, char** argv) {
     std::printf("-- %s statistics cache\n", pass);
     t0 = std::chrono::steady_clock::now();
     auto home = master_home_folders(db);
-    auto recs = master_statistics(db, q, master_start_text("main", home.size()), home, nullptr);
+    auto recs = master_statistics(db, q, master_start_text("main", home.size()), home, store.filesize_min, nullptr);
     master_sort(*recs);
     report("home list", seconds_since(t0), recs->size());
 
     t0 = std::chrono::steady_clock::now();
     auto children = master_child_folders(db, ROOT + "big/", store.filesize_min);
-    recs = master_statistics(db, q, master_start_text(ROOT + "big/", children.size()), children, nullptr);
+    recs = master_statistics(db, q, master_start_text(ROOT + "big/", children.size()), children, store.filesize_min, nullptr);
     master_sort(*recs);
     report("entering big/ (child folders)", seconds_since(t0), recs->size());
   }

@@ -67,7 +67,7 @@ void scan_command(Db& db, CountingReporter& rep, const std::string& folder) {
   std::string status_msg;
   {
     status_msg = Fn_Scan_Run(db, rep, folder, store.filesize_min);
-    const auto marked = Marked_List(db);  // what page 2's rebuild reads
+    const auto marked = Marked_List(db, store.filesize_min);  // what page 2's rebuild reads
     (void)marked;
   }
   rep.status(status_msg + " 已完成。");

@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "store/db.h"
 #include "store/db_write_lock.h"
+#include "store/folder_key.h"
 #include "store/format.h"
 #include "store/reporter.h"
 
@@ -43,15 +44,31 @@ bool hold_lock(RunContext& c) {
   return !c.db_locked;
 }
 
+// Why a file's unit failed, as its log entry gives it; empty when it did not.
+using Refusal = std::string;
+const Refusal kDone;
+const Refusal kLocked = "数据库正被其他程序使用";
+const Refusal kNoRecord = "数据库中没有该文件的记录";
+const Refusal kUnreachable = "文件不存在或无法访问";
+const Refusal kChanged = "文件自扫描后已改变";
+const Refusal kNoPartner = "没有可验证的其他副本";
+const Refusal kContentDiffers = "与副本内容不同";
+const Refusal kRemoveFailed = "无法删除";
+const Refusal kNoArchiveDir = "未设置归档目录";
+const Refusal kSameFile = "另一副本是同一文件";
+const Refusal kMoveRefused = "无法移入归档目录";
+const Refusal kDbStepFailed = "数据库更新失败";
+
 // A delete removes the file only while another recorded copy stays: a
 // different file that exists as recorded and, compared right before the
 // removal, holds the same bytes.
-bool delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const Row& row) {
+Refusal delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const Row& row) {
   Partner partner;
-  if (!find_partner(c.db, path, row[0], st, c.removed, partner)) return false;
+  if (!find_partner(c.db, path, row[0], st, c.removed, partner)) return kNoPartner;
   struct stat opened{};
   platform::UniqueFd content = platform::open_entry_for_reading(self, &opened);
-  if (!content || !platform::same_file(opened, st) || opened.st_size != partner.st.st_size) return false;
+  if (!content) return kUnreachable;
+  if (!platform::same_file(opened, st) || opened.st_size != partner.st.st_size) return kChanged;
   if (c.verify_content) {
     const int64_t size = opened.st_size;
     int64_t reported = 0;
@@ -62,38 +79,40 @@ bool delete_step(RunContext& c, const std::string& path, const platform::PinnedE
       c.rep.status("正在" + c.W + "重复文件，正在比对第" + comma(c.position) + "个文件与其副本，完成" +
                    std::to_string(done * 100 / size) + "%");
     };
-    if (!same_content(content.get(), partner.content.get(), progress)) return false;
+    if (!same_content(content.get(), partner.content.get(), progress)) return kContentDiffers;
   }
   // The name must still hold the file just compared, unchanged, and the
   // lock must have survived the redraws of the comparison.
   struct stat now{};
   if (!platform::stat_entry(self, now) || !platform::same_file(now, st) || !matches_record(now, row[1], row[2]))
-    return false;
-  return hold_lock(c) && platform::unlink_entry(self);
+    return kChanged;
+  if (!hold_lock(c)) return kLocked;
+  return platform::unlink_entry(self) ? kDone : kRemoveFailed;
 }
 
 // An archive moves the file, which loses nothing, unless another listed
 // copy is this very file under a second name.
-bool archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const Row& row) {
-  if (!c.purge_dir) return false;
-  if (another_row_is_the_same_file(c.db, path, row[0], st, c.removed)) return false;
-  return hold_lock(c) && archive_move(self, st, *c.purge_dir);
+Refusal archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const Row& row) {
+  if (!c.purge_dir) return kNoArchiveDir;
+  if (another_row_is_the_same_file(c.db, path, row[0], st, c.removed)) return kSameFile;
+  if (!hold_lock(c)) return kLocked;
+  return archive_move(self, st, *c.purge_dir) ? kDone : kMoveRefused;
 }
 
 // The disk step of one file, through its pinned folder, on the file its
 // row records (a file edited since its scan is not a copy any more, and its
-// new content must not be lost). False when it was refused or failed.
-bool disk_step(RunContext& c, const std::string& path) {
-  if (!hold_lock(c)) return false;
+// new content must not be lost). The reason when it was refused or failed.
+Refusal disk_step(RunContext& c, const std::string& path) {
+  if (!hold_lock(c)) return kLocked;
   Row row = c.db.query_one("select hashchecksum, filesize, modifytime from target_file where filename = ? ;", {path});
-  if (row.empty()) return false;
+  if (row.empty()) return kNoRecord;
   platform::PinnedEntry self;
   struct stat st{};
-  if (!platform::pin_entry(path, self) || !platform::stat_entry(self, st) || !matches_record(st, row[1], row[2]))
-    return false;
-  const bool done = c.W == Clean_Type_Archive ? archive_step(c, path, self, st, row) : delete_step(c, path, self, st, row);
-  if (done) c.removed.insert(path);
-  return done;
+  if (!platform::pin_entry(path, self) || !platform::stat_entry(self, st)) return kUnreachable;
+  if (!matches_record(st, row[1], row[2])) return kChanged;
+  Refusal why = c.W == Clean_Type_Archive ? archive_step(c, path, self, st, row) : delete_step(c, path, self, st, row);
+  if (why.empty()) c.removed.insert(path);
+  return why;
 }
 
 // The per-file unit after its disk step, the database steps in order;
@@ -112,27 +131,6 @@ void database_steps(Db& db, const std::string& path, std::set<std::string>& done
 
 }  // namespace
 
-std::vector<std::string> folder_and_ancestor_keys(const std::string& folder) {
-  std::vector<std::string> keys;
-  const std::string& sep = OS_PATHSPLITE;
-  std::string key;
-  size_t from = 0;
-  bool first = true;
-  for (;;) {
-    size_t at = folder.find(sep, from);
-    std::string part = folder.substr(from, at == std::string::npos ? std::string::npos : at - from);
-    // Empty parts after the first (a root's trailing separator) name no folder.
-    if (first || !part.empty()) {
-      key += part + sep;
-      keys.push_back(key);
-    }
-    first = false;
-    if (at == std::string::npos) break;
-    from = at + sep.size();
-  }
-  return keys;
-}
-
 CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::string>& filelist,
                               const std::string& processtype, const std::optional<std::string>& purge_dir,
                               bool verify_content) {
@@ -142,26 +140,26 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
   const int64_t filelist_count = static_cast<int64_t>(filelist.size());
 
   CleanResult res;
-  std::vector<std::tuple<std::string, std::string, std::string>> process_result;
+  // Result word, path, reason of a failure: sorted by result, then path.
+  std::vector<std::tuple<std::string, std::string, Refusal>> process_result;
   std::set<std::string> done_path;
   int64_t process_count = 0;
   RunContext ctx{db, rep, W, purge_dir, verify_content, {}, false, 0};
   for (const std::string& path : filelist) {
     ++process_count;
     ctx.position = process_count;
-    bool ok = false;
+    Refusal why;
     try {
-      if (disk_step(ctx, path)) {
-        // The disk step is done; a failing database step from here on makes
-        // the file a failure only, never a success as well.
-        database_steps(db, path, done_path);
-        ok = true;
-      }
+      why = disk_step(ctx, path);
+      // The disk step is done; a failing database step from here on makes
+      // the file a failure only, never a success as well.
+      if (why.empty()) database_steps(db, path, done_path);
     } catch (const std::exception&) {
-      ok = false;
+      if (why.empty()) why = kDbStepFailed;
     }
+    const bool ok = why.empty();
     (ok ? res.done_counter : res.fail_counter)++;
-    process_result.emplace_back(ok ? process_done_ok : process_done_fail, path, W);
+    process_result.emplace_back(ok ? process_done_ok : process_done_fail, path, why);
     if (process_count % 10 == 0) {
       const int64_t pct = process_count * 100 / filelist_count;
       rep.status("正在" + W + "重复文件，已" + W + " " + comma(process_count) + "个文件，共" + comma(filelist_count) +
@@ -181,7 +179,7 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
   // Failures first: the success text begins with U+FE0F, which sorts after
   // the first character of either operation word.
   std::sort(process_result.begin(), process_result.end());
-  for (auto& [result, path, operation] : process_result) rep.log(operation, result, path);
+  for (auto& [result, path, why] : process_result) rep.log(W, result, why.empty() ? path : log_subject(path, why));
   res.db_locked = ctx.db_locked;
 
   rep.status("已执行" + comma(filelist_count) + " 个重复文件 " + W + "。成功：" + comma(res.done_counter) + " ；失败：" +

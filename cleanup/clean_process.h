@@ -44,7 +44,3 @@ std::string clean_question_title(const std::string& W);
 std::string clean_question_text(const std::string& W, size_t count);
 std::string clean_result_title(const std::string& W);
 std::string clean_result_text(const CleanResult& r);
-
-// The folder keys of a folder and all its ancestors: "/a/b" gives "/",
-// "/a/" and "/a/b/".
-std::vector<std::string> folder_and_ancestor_keys(const std::string& folder);

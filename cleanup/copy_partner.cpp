@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "platform/platform.h"
 #include "store/db.h"
 
 namespace {
@@ -43,10 +43,9 @@ bool matches_record(const struct stat& st, const Value& filesize, const Value& m
   if (auto d = std::get_if<double>(&modifytime)) stored = *d;
   else if (is_int(modifytime)) stored = static_cast<double>(as_int(modifytime));
   else return false;
-  const double now = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
-  // A time kept as a double of seconds holds about a quarter microsecond at
-  // today's dates; anything closer than a microsecond is the same time.
-  return std::fabs(now - stored) < 1e-6;
+  // The scan recorded the time with the same function, so an unchanged file
+  // gives back the very same number.
+  return platform::mtime_seconds(st) == stored;
 }
 
 bool find_partner(Db& db, const std::string& path, const Value& digest, const struct stat& self,

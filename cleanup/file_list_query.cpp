@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <tuple>
 
-#include "cleanup/master_listing.h"
+#include "platform/platform.h"
 #include "store/db.h"
+#include "store/duplicate.h"
+#include "store/folder_key.h"
 #include "store/format.h"
 #include "store/subtree.h"
 
@@ -26,39 +28,32 @@ std::vector<FileRecord> file_list_query(Db& db, const std::string& main_folder, 
     return records_of(db.query(
         "select filename, hashchecksum, filesize from target_file where hashchecksum in ("
         " select hashchecksum from target_file INDEXED BY pathname_idx"
-        " where filesize >= ?1 and dup_count > 1 and hashchecksum <> 'error' and pathname >= ?2 and pathname < ?3)"
+        " where " + Dup_Criterion_SQL + " and " + subtree_sql("pathname") + ")"
         " order by filesize desc, hashchecksum asc",
         {filesize_min, range[0], range[1]}));
   }
   // Only the rows directly in the related folder or in the main folder's
-  // subtree. The digests: counted in the related folder (R1), present in the
-  // main folder's subtree (R2), carried by more than one of those rows (R3).
+  // subtree, of the digests that are counted as duplicates in the related
+  // folder, present in the main folder's subtree and carried by more than
+  // one of those rows.
+  const std::string in_main = subtree_sql("pathname", "?2", "?3");
   return records_of(db.query(
       "select filename, hashchecksum, filesize from target_file"
-      " where (pathname = ?1 or (pathname >= ?2 and pathname < ?3)) and hashchecksum in ("
+      " where (pathname = ?1 or (" + in_main + ")) and hashchecksum in ("
       "  select hashchecksum from target_file"
-      "  where (pathname = ?1 or (pathname >= ?2 and pathname < ?3)) and hashchecksum in ("
-      "   select hashchecksum from target_file where pathname = ?1"
-      "   and filesize >= ?4 and dup_count > 1 and hashchecksum <> 'error')"
+      "  where (pathname = ?1 or (" + in_main + ")) and hashchecksum in ("
+      "   select hashchecksum from target_file where pathname = ?1 and " + Dup_Criterion_SQL + ")"
       "  group by hashchecksum"
-      "  having count(*) > 1 and sum(pathname >= ?2 and pathname < ?3) > 0)"
+      "  having count(*) > 1 and sum(" + in_main + ") > 0)"
       " order by filesize desc, hashchecksum asc",
       {related_folder, range[0], range[1], filesize_min}));
 }
 
 std::string file_location_flag(const std::string& path, const std::string& main_folder,
                                const std::string& related_folder) {
-  auto begins = [&](const std::string& p) { return path.compare(0, p.size(), p) == 0; };
-  if (!related_folder.empty() && begins(related_folder)) return "C";
-  if (begins(main_folder)) return "A";
+  if (!related_folder.empty() && in_subtree(path, related_folder)) return "C";
+  if (in_subtree(path, main_folder)) return "A";
   return "B";
-}
-
-static size_t code_points(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 static std::string pad5(size_t n) {
@@ -68,7 +63,7 @@ static std::string pad5(size_t n) {
 }
 
 std::string file_sort_info(const std::string& flag, const std::string& path) {
-  return flag + pad5(separator_count(path)) + pad5(code_points(path));
+  return flag + pad5(separator_count(path)) + pad5(platform::utf8_length(path));
 }
 
 std::string short_hashchecksum(const std::string& digest) {

@@ -52,7 +52,7 @@ UniqueFd open_target_folder(const std::string& folder, std::string* error) {
 
 bool move_entry_no_replace(const PinnedEntry& src, const struct stat& st, int to, const std::string& name,
                            std::string* error) {
-  if (::renameat2(src.dir.get(), src.name.c_str(), to, name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (platform::rename_entry_no_replace(src, to, name)) return true;
   const int err = errno;
   // Across file systems, or where the file system does not know the flag,
   // the copy keeps the same promise.

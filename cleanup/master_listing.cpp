@@ -7,17 +7,13 @@
 
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/duplicate.h"
+#include "store/folder_key.h"
 #include "store/format.h"
 #include "store/path_stat.h"
 #include "store/pathlevel.h"
 #include "store/reporter.h"
 #include "store/subtree.h"
-
-size_t separator_count(const std::string& s) {
-  size_t n = 0;
-  for (size_t i = s.find(OS_PATHSPLITE); i != std::string::npos; i = s.find(OS_PATHSPLITE, i + OS_PATHSPLITE.size())) ++n;
-  return n;
-}
 
 std::vector<MasterFolder> master_home_folders(Db& db) {
   std::vector<MasterFolder> out;
@@ -34,25 +30,18 @@ std::vector<MasterFolder> master_child_folders(Db& db, const std::string& F, int
   // covers every folder four or more levels deep below the level-3 folder),
   // so the query is pinned to the pathname index.
   const PathLevelWhere lw = Fn_PathLevelWhere(F);
-  Row params;
-  if (lw.value) params.emplace_back(*lw.value);
-  params.emplace_back(filesize_min);
-  for (auto& v : subtree_params(F)) params.push_back(v);
+  const Row range = subtree_params(F);
   Rows rows = db.query("select distinct pathname from target_file INDEXED BY pathname_idx where " + lw.sql +
-                           "filesize >= ? and dup_count > 1 and hashchecksum <> 'error' and " + subtree_sql("pathname"),
-                       params);
+                           Dup_Criterion_SQL + " and " + subtree_sql("pathname"),
+                       lw.params({filesize_min, range[0], range[1]}));
 
   const size_t subdir_deep = separator_count(F);
   std::map<std::string, std::string> children;  // child key -> name; repeats dropped
   for (const Row& r : rows) {
-    std::string T = as_text(r[0]);
-    size_t n = separator_count(T);
-    if (n <= subdir_deep) continue;  // F itself: duplicates directly in F give no row
-    while (n > subdir_deep) {
-      T.erase(T.rfind(OS_PATHSPLITE));
-      --n;
-    }
-    children.emplace(T + OS_PATHSPLITE, platform::base_name(T));
+    const std::string T = as_text(r[0]);
+    if (separator_count(T) <= subdir_deep) continue;  // F itself: duplicates directly in F give no row
+    const std::string child = folder_at_depth(T, subdir_deep);
+    children.emplace(Fn_Folder_Key(child), platform::base_name(child));
   }
   std::vector<MasterFolder> out;
   out.reserve(children.size());
@@ -69,7 +58,7 @@ std::string master_end_text(const std::string& S, size_t dirscancounter) {
 }
 
 std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep, const std::string& S,
-                                                           const std::vector<MasterFolder>& folders,
+                                                           const std::vector<MasterFolder>& folders, int64_t filesize_min,
                                                            const Overtaken& overtaken) {
   rep.status(S);
   if (overtaken && overtaken()) return std::nullopt;
@@ -79,7 +68,7 @@ std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep
   size_t dirscancounter = 0;
   for (const MasterFolder& f : folders) {
     ++dirscancounter;
-    PathInfo pi = Fn_Path_Statist(db, f.key);
+    PathInfo pi = Fn_Path_Statist(db, f.key, filesize_min);
     MasterRecord rec;
     rec.dup_size = is_int(pi.dup_size) ? as_int(pi.dup_size) : 0;
     rec.dup_count = pi.dup_count;

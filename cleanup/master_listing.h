@@ -44,11 +44,12 @@ std::vector<MasterFolder> master_child_folders(Db& db, const std::string& F, int
 // The start text S of a listing of dirtotal folders for loadpath.
 std::string master_start_text(const std::string& loadpath, size_t dirtotal);
 
-// Statistics of each folder in listing order (Fn_Path_Statist), with the
+// Statistics of each folder in listing order (Fn_Path_Statist with the
+// minimum size filesize_min), with the
 // start text, a progress text and commit every 1000 folders, and the end
 // text left to the caller. Returns nothing when overtaken after a redraw.
 std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep, const std::string& S,
-                                                           const std::vector<MasterFolder>& folders,
+                                                           const std::vector<MasterFolder>& folders, int64_t filesize_min,
                                                            const Overtaken& overtaken);
 
 // Descending order of the whole record, field by field.
@@ -61,5 +62,3 @@ std::string master_end_text(const std::string& S, size_t dirscancounter);
 // when current is a marked folder, else its parent's key.
 std::string master_up_target(Db& db, const std::string& current);
 
-// Counts the separators in a text.
-size_t separator_count(const std::string& s);

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "store/db.h"
+#include "store/duplicate.h"
 #include "store/format.h"
 #include "store/pathlevel.h"
 #include "store/reporter.h"
@@ -29,7 +30,7 @@ std::string relative_rate(const Value& shared, const Value& own) {
 // because the range is never wider than the level key.
 static std::string main_digests_sql(const PathLevelWhere& lw) {
   return "select hashchecksum from target_file INDEXED BY pathname_idx where " + lw.sql +
-         "filesize >= ? and dup_count > 1 and hashchecksum <> 'error' and " + subtree_sql("pathname");
+         Dup_Criterion_SQL + " and " + subtree_sql("pathname");
 }
 
 std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep, const std::string& main_folder,
@@ -37,10 +38,7 @@ std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep
   const PathLevelWhere pathlevelwhere = Fn_PathLevelWhere(main_folder);
   const Row range = subtree_params(main_folder);
 
-  Row cand_params;
-  if (pathlevelwhere.value) cand_params.emplace_back(*pathlevelwhere.value);
-  cand_params.emplace_back(filesize_min);
-  cand_params.insert(cand_params.end(), range.begin(), range.end());
+  const Row cand_params = pathlevelwhere.params({filesize_min, range[0], range[1]});
   const Rows relative_rows =
       db.query("select distinct pathname from target_file where hashchecksum in (" + main_digests_sql(pathlevelwhere) +
                    ") order by pathname",
@@ -58,8 +56,7 @@ std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep
   const std::string shared_sql =
       "select count(*), sum(filesize) from ("
       " select hashchecksum, max(filesize) as filesize from target_file"
-      " where hashchecksum in (select hashchecksum from target_file where filesize >= ? and dup_count > 1"
-      " and hashchecksum <> 'error' and pathname = ?)"
+      " where hashchecksum in (select hashchecksum from target_file where " + Dup_Criterion_SQL + " and pathname = ?)"
       " and (pathname = ? or (" + subtree_sql("pathname") + "))"
       " group by hashchecksum having count(*) > 1)";
   const std::string own_sql = "select sum(filesize) from target_file where pathname = ?";
@@ -98,14 +95,4 @@ void relative_sort(std::vector<RelativeEntry>& entries) {
     return std::tie(e.path_dup_size, e.path_count, e.relative_path_dup_rate, e.path_name);
   };
   std::sort(entries.begin(), entries.end(), [&](const RelativeEntry& a, const RelativeEntry& b) { return key(a) > key(b); });
-}
-
-std::string Fn_Path_Dup_Rate(Db& db, const std::string& pathname, int64_t filesize_min) {
-  Row r = db.query_one(
-      "select count(*), sum(case when dup_count > 1 then 1 else 0 end) from target_file"
-      " where pathname = ? and filesize >= ?",
-      {pathname, filesize_min});
-  const int64_t all = as_int(r[0]);
-  if (all == 0) return "0%";
-  return relative_rate(r[1], all);
 }

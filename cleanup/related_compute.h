@@ -34,7 +34,3 @@ std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep
 
 // Descending order: shared size, shared count, ratio text, folder key.
 void relative_sort(std::vector<RelativeEntry>& entries);
-
-// Share of the folder's own files (at least filesize_min bytes) that have a
-// count above 1, written like the ratio.
-std::string Fn_Path_Dup_Rate(Db& db, const std::string& pathname, int64_t filesize_min);

@@ -169,9 +169,8 @@ bool is_file(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool is_link(const std::string& path) {
-  struct stat st {};
-  return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+double mtime_seconds(const struct stat& st) {
+  return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
 }
 
 std::string local_time_text(std::time_t t) {
@@ -202,25 +201,57 @@ bool open_with_desktop(const std::string& target) {
   return WIFEXITED(st) && WEXITSTATUS(st) == 0;
 }
 
-// Length of the valid UTF-8 sequence at s[i], or 0 when it is not valid.
-static size_t utf8_len(const std::string& s, size_t i) {
+size_t utf8_decode(const std::string& s, size_t i, char32_t& cp) {
   auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned c = b(i);
-  if (c < 0x80) return 1;
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
   size_t n;
-  unsigned min;
+  char32_t min;
   if ((c & 0xE0) == 0xC0) n = 2, min = 0x80;
   else if ((c & 0xF0) == 0xE0) n = 3, min = 0x800;
   else if ((c & 0xF8) == 0xF0) n = 4, min = 0x10000;
   else return 0;
   if (i + n > s.size()) return 0;
-  unsigned cp = c & (0xFF >> (n + 1));
+  cp = c & (0xFF >> (n + 1));
   for (size_t k = 1; k < n; ++k) {
     if ((b(i + k) & 0xC0) != 0x80) return 0;
     cp = (cp << 6) | (b(i + k) & 0x3F);
   }
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return n;
+}
+
+void utf8_append(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+size_t utf8_length(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+static size_t utf8_len(const std::string& s, size_t i) {
+  char32_t cp = 0;
+  return utf8_decode(s, i, cp);
 }
 
 bool is_valid_utf8(const std::string& s) {

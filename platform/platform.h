@@ -3,6 +3,8 @@
 // systems other than Windows this layer stands in for the Windows behaviour.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -56,8 +58,10 @@ void change_dir(const std::string& path);
 
 bool exists(const std::string& path);       // follows links
 bool is_dir(const std::string& path);       // follows links
-bool is_link(const std::string& path);
 bool is_file(const std::string& path);      // regular file, follows links
+
+// A file's modification time in seconds, as recorded with its row.
+double mtime_seconds(const struct stat& st);
 
 // Local time texts as "%Y-%m-%d %H:%M:%S".
 std::string local_time_text();
@@ -68,7 +72,15 @@ std::string local_time_text(std::time_t t);
 // entry; no shell is involved. Returns false when the opener could not start.
 bool open_with_desktop(const std::string& target);
 
-// UTF-8 checks for file names, which are bytes on this system.
+// UTF-8: file names are bytes on this system.
+// Length of the valid UTF-8 sequence at s[i], its code point in cp; 0 when
+// the bytes there are not valid UTF-8 (cp is then unspecified).
+size_t utf8_decode(const std::string& s, size_t i, char32_t& cp);
+// Appends the UTF-8 form of a code point.
+void utf8_append(char32_t cp, std::string& out);
+// The code points of a UTF-8 text, counted as the bytes that are not
+// continuation bytes.
+size_t utf8_length(const std::string& s);
 bool is_valid_utf8(const std::string& s);
 // The text with every byte that is not part of valid UTF-8 written as \xNN.
 std::string escape_invalid_utf8(const std::string& s);

@@ -29,6 +29,8 @@ class UniqueFd {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
+  // Gives the descriptor up without closing it.
+  int release() { return std::exchange(fd_, -1); }
   // Closes now and returns close's result, where a delayed write error shows.
   int close_now() {
     const int rc = fd_ >= 0 ? ::close(fd_) : 0;

@@ -5,6 +5,7 @@
 
 #include "scan/scan_tag.h"
 #include "store/db.h"
+#include "store/duplicate.h"
 #include "store/format.h"
 #include "store/reporter.h"
 
@@ -54,8 +55,7 @@ void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::s
     }
   }
   db.execute(
-      "update target_file set dup_count = 1 where scan_tag <> ? and dup_count > 1 and filesize >= ? and hashchecksum <> "
-      "'error';",
+      "update target_file set dup_count = 1 where scan_tag <> ? and " + Dup_Criterion_SQL,
       {tag, filesize_min});
   db.commit();
   db.execute("drop table temp.dup_groups");

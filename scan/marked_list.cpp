@@ -15,12 +15,12 @@ std::string path_dup_rate(int64_t dup_count, int64_t file_count) {
   return std::to_string(static_cast<int64_t>(rate)) + "%";
 }
 
-std::vector<MarkedEntry> Marked_List(Db& db) {
+std::vector<MarkedEntry> Marked_List(Db& db, int64_t filesize_min) {
   std::vector<MarkedEntry> list;
   for (const Row& r : db.query("select pathname from target_path")) {
     MarkedEntry e;
     e.pathname = as_text(r[0]);
-    const PathInfo info = Fn_Path_Statist(db, e.pathname);
+    const PathInfo info = Fn_Path_Statist(db, e.pathname, filesize_min);
     e.dup_size = as_int(info.dup_size);  // absent counts as 0
     e.dup_count = info.dup_count;
     e.filesize_sum = as_int(info.filesize_sum);

@@ -25,7 +25,7 @@ std::string path_dup_rate(int64_t dup_count, int64_t file_count);
 
 // Every marked folder (statistics through Fn_Path_Statist), largest
 // duplicate size first; ties by the following values, all descending.
-std::vector<MarkedEntry> Marked_List(Db& db);
+std::vector<MarkedEntry> Marked_List(Db& db, int64_t filesize_min);
 
 // The eight cell texts of an entry's row in tv_DB (c1 to c8).
 std::vector<std::string> Marked_Row(const MarkedEntry& e);

@@ -25,9 +25,6 @@ std::vector<std::string> Fn_Get_dirlist(Reporter& reporter, const std::string& p
 // Names sorted by lower-case name, then by name, both by code point.
 void Fn_Sort_Names(std::vector<std::string>& names);
 
-// Folder key of a folder's real path: the path with one trailing separator.
-std::string Fn_Folder_Key(const std::string& real_path);
-
 // One row of the content list: the sort key and the nine column texts.
 struct ContentRow {
   std::string sort_type;            // "D" folder (or link to one), "F" file
@@ -40,21 +37,12 @@ struct ContentRow {
 // then its files, marks and statistics filled in. Throws when the folder
 // cannot be listed; an entry that cannot be read is left out and logged
 // ("扫描目录", "失败", its path) once the list is complete.
-std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname);
+std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname,
+                                        int64_t filesize_min);
 
 // Stores a folder (its real path) as a marked folder and commits; a folder
 // already marked keeps its row.
 void Fn_Mark_Folder(Db& db, const std::string& folder);
-
-// Sub-folders of a folder as (folder key of the real path, name) pairs, in
-// listing order. An entry that cannot be read is logged and skipped; when the
-// folder cannot be listed, `complete` is false and the pairs gathered so far
-// are returned.
-struct SubDirList {
-  std::vector<std::pair<std::string, std::string>> dirs;
-  bool complete = true;
-};
-SubDirList get_SubDirList(Reporter& reporter, const std::string& pathname);
 
 // ---- Page glue ----
 

@@ -7,17 +7,14 @@
 #include "scan/page1.h"
 #include "scan/page1_listing.h"
 #include "store/db.h"
+#include "store/folder_key.h"
 #include "store/format.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
 #include "store/subtree.h"
 
-std::string Fn_Folder_Key(const std::string& real_path) {
-  if (!real_path.empty() && real_path.back() == OS_PATHSPLITE[0]) return real_path;
-  return real_path + OS_PATHSPLITE;
-}
-
-std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname) {
+std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname,
+                                        int64_t filesize_min) {
   std::vector<std::string> marked;
   for (auto& r : db.query("select pathname from target_path")) marked.push_back(as_text(r[0]));
 
@@ -25,10 +22,10 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
   // links need a look-up of their own.
   std::string folder_real = platform::real_path(pathname);
   std::vector<ContentRow> rows;
-  std::vector<std::string> unreadable;
+  std::vector<std::pair<std::string, int>> unreadable;  // path, error
   for (auto& e : list_folder(pathname, true)) {
     if (e.error) {
-      unreadable.push_back(platform::join(pathname, e.name));
+      unreadable.emplace_back(platform::join(pathname, e.name), e.error);
       continue;
     }
     if (!e.is_dir && !e.is_file) continue;  // a dangling link, a device, a socket ...
@@ -50,7 +47,7 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
       row.sort_type = "D";
       path_type = e.is_link ? "链接" : "目录";
       if (is_marked) {
-        PathInfo info = Fn_Path_Statist(db, key);
+        PathInfo info = Fn_Path_Statist(db, key, filesize_min);
         c4 = Fn_FormatSize(info.filesize_sum);
         c5 = Fn_FormatComma(Value(info.file_count));
         c6 = Fn_FormatComma(Value(info.alldir_count));
@@ -70,7 +67,7 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
   std::sort(rows.begin(), rows.end(), [](const ContentRow& a, const ContentRow& b) {
     return std::tie(a.sort_type, a.sort_name, a.values) < std::tie(b.sort_type, b.sort_name, b.values);
   });
-  for (const std::string& path : unreadable) reporter.log("扫描目录", "失败", platform::escape_invalid_utf8(path));
+  for (const auto& [path, err] : unreadable) reporter.log("扫描目录", "失败", unreadable_entry_subject(path, err));
   return rows;
 }
 

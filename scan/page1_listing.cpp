@@ -1,8 +1,10 @@
 // Folder listing with entry types, and Unicode lower-case names.
 #include "scan/page1_listing.h"
 
+#include "platform/dir_list.h"
 #include "platform/platform.h"
 #include "scan/page1.h"
+#include "store/format.h"
 #include "store/reporter.h"
 
 #include <dirent.h>
@@ -18,10 +20,6 @@
 
 namespace {
 
-struct DirClose {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
 // A target that is gone, or a chain of links that never ends, only makes
 // the entry neither folder nor file.
 bool target_missing(int err) { return err == ENOENT || err == ENOTDIR || err == ELOOP; }
@@ -29,25 +27,19 @@ bool target_missing(int err) { return err == ENOENT || err == ENOTDIR || err == 
 }  // namespace
 
 std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) {
-  std::unique_ptr<DIR, DirClose> dir(opendir(folder.c_str()));
-  if (!dir) throw std::system_error(errno, std::generic_category(), "list " + folder);
-  int fd = dirfd(dir.get());
+  platform::UniqueFd dir;
+  const std::vector<platform::DirEntry> listing = platform::list_dir(folder, &dir);
+  const int fd = dir.get();
   std::vector<FolderEntry> out;
-  for (;;) {
-    errno = 0;
-    dirent* de = readdir(dir.get());
-    if (!de) {
-      if (errno) throw std::system_error(errno, std::generic_category(), "list " + folder);
-      break;
-    }
-    std::string name = de->d_name;
-    if (name == "." || name == "..") continue;
+  out.reserve(listing.size());
+  for (const platform::DirEntry& de : listing) {
+    const std::string& name = de.name;
     FolderEntry e;
     e.name = name;
-    unsigned char type = de->d_type;
+    unsigned char type = de.type;
     if (type == DT_UNKNOWN) {
       struct stat lst {};
-      if (fstatat(fd, de->d_name, &lst, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (fstatat(fd, de.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT) continue;  // gone since the listing
         e.error = errno;
         out.push_back(std::move(e));
@@ -61,7 +53,7 @@ std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) 
       e.is_dir = true;
     } else if (type == DT_LNK || (type == DT_REG && need_size)) {
       struct stat st {};
-      if (fstatat(fd, de->d_name, &st, 0) != 0) {
+      if (fstatat(fd, de.name.c_str(), &st, 0) != 0) {
         if (!target_missing(errno)) e.error = errno;
       } else {
         e.is_dir = S_ISDIR(st.st_mode);
@@ -78,48 +70,6 @@ std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) 
 
 namespace {
 
-// Length and code point of the valid UTF-8 sequence at s[i]; 0 when invalid.
-size_t decode(const std::string& s, size_t i, char32_t& cp) {
-  auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned c = b(i);
-  if (c < 0x80) {
-    cp = c;
-    return 1;
-  }
-  size_t n;
-  char32_t min;
-  if ((c & 0xE0) == 0xC0) n = 2, min = 0x80;
-  else if ((c & 0xF0) == 0xE0) n = 3, min = 0x800;
-  else if ((c & 0xF8) == 0xF0) n = 4, min = 0x10000;
-  else return 0;
-  if (i + n > s.size()) return 0;
-  cp = c & (0xFF >> (n + 1));
-  for (size_t k = 1; k < n; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i + k) & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
-void encode(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The C library's Unicode case table, independent of the process's locale.
 locale_t utf8_ctype() {
   static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
@@ -134,7 +84,7 @@ std::string lower_name(const std::string& s) {
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     char32_t cp = 0;
-    size_t n = decode(s, i, cp);
+    size_t n = platform::utf8_decode(s, i, cp);
     if (!n) {
       out += s[i++];
       continue;
@@ -143,10 +93,14 @@ std::string lower_name(const std::string& s) {
     if (cp < 0x80) {
       out += static_cast<char>(cp >= 'A' && cp <= 'Z' ? cp + 32 : cp);
     } else {
-      encode(loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), loc)) : cp, out);
+      platform::utf8_append(loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), loc)) : cp, out);
     }
   }
   return out;
+}
+
+std::string unreadable_entry_subject(const std::string& path, int err) {
+  return log_subject(platform::escape_invalid_utf8(path), std::generic_category().message(err));
 }
 
 std::vector<std::string> Fn_Get_disklist() { return platform::drives(); }
@@ -154,7 +108,7 @@ std::vector<std::string> Fn_Get_disklist() { return platform::drives(); }
 std::vector<std::string> Fn_Get_dirlist(Reporter& reporter, const std::string& path) {
   std::vector<std::string> names;
   for (auto& e : list_folder(path, false)) {
-    if (e.error) reporter.log("扫描目录", "失败", platform::escape_invalid_utf8(platform::join(path, e.name)));
+    if (e.error) reporter.log("扫描目录", "失败", unreadable_entry_subject(platform::join(path, e.name), e.error));
     else if (e.is_dir) names.push_back(std::move(e.name));
   }
   return names;

@@ -23,6 +23,10 @@ struct FolderEntry {
 // std::system_error when the folder cannot be listed.
 std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size);
 
+// The log entry's path of an entry that could not be read: the path as
+// shown, with the system's reason for the error `err`.
+std::string unreadable_entry_subject(const std::string& path, int err);
+
 // The text with every letter in its Unicode lower-case form; bytes that are
 // not valid UTF-8 are kept as they are.
 std::string lower_name(const std::string& s);

@@ -13,45 +13,17 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "platform/dir_list.h"
 #include "platform/platform.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
+#include "store/folder_key.h"
 #include "store/format.h"
 #include "store/pathlevel.h"
 #include "store/reporter.h"
 #include "store/subtree.h"
 
 namespace {
-
-struct DirClose {
-  void operator()(DIR* d) const { closedir(d); }
-};
-
-struct DirEntry {
-  std::string name;
-  unsigned char type;  // DT_DIR, DT_LNK, ... or DT_UNKNOWN
-};
-
-// The entries of a folder in the order the listing returns them. The whole
-// listing is read and the folder closed before anything is walked, so a
-// deep tree holds one open folder at a time.
-std::vector<DirEntry> list_entries(const std::string& dir) {
-  std::unique_ptr<DIR, DirClose> d(opendir(dir.c_str()));
-  if (!d) throw std::system_error(errno, std::generic_category(), "opendir " + dir);
-  std::vector<DirEntry> out;
-  for (;;) {
-    errno = 0;
-    dirent* e = readdir(d.get());
-    if (!e) {
-      if (errno) throw std::system_error(errno, std::generic_category(), "readdir " + dir);
-      break;
-    }
-    const char* n = e->d_name;
-    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    out.push_back({n, e->d_type});
-  }
-  return out;
-}
 
 unsigned char entry_type(const std::string& path, unsigned char type) {
   if (type != DT_UNKNOWN) return type;
@@ -72,7 +44,7 @@ void show_walk_progress(Reporter& reporter, const std::vector<std::string>& list
 // Since only folders that are no links are entered, base + name is the real
 // path of every entry that is not a link itself.
 void walk(Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg) {
-  for (const DirEntry& e : list_entries(base)) {
+  for (const platform::DirEntry& e : platform::list_dir(base)) {
     std::string p = base + e.name;
     try {
       unsigned char t = entry_type(p, e.type);
@@ -95,7 +67,7 @@ double as_real(const Value& v) {
   return std::numeric_limits<double>::quiet_NaN();  // never equal: the file counts as changed
 }
 
-Value opt_value(const std::optional<std::string>& s) { return s ? Value(*s) : None; }
+Value opt_value(const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; }
 
 // What the recording step read of one walked path.
 struct Walked {
@@ -111,7 +83,7 @@ Walked stat_file(const std::string& f) {
   if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
   struct stat st {};
   if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat " + f);
-  const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+  const double mtime = platform::mtime_seconds(st);
   return {f, mtime, static_cast<int64_t>(st.st_size), false};
 }
 
@@ -120,7 +92,7 @@ const char* const kInsert =
     "pathnamel4, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 Row insert_params(const Walked& w, const std::string& tag) {
-  const std::string folder_key = platform::dir_name(w.filename) + OS_PATHSPLITE;
+  const std::string folder_key = Fn_Folder_Key(platform::dir_name(w.filename));
   const PathLevel lv = Fn_pathlevel(folder_key);
   return {w.filename, w.mtime, w.size, folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3),
           opt_value(lv.l4), tag};
@@ -189,7 +161,7 @@ std::string Fn_Scan_Status_Msg(const std::string& current_scan) { return "扫描
 
 std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path, const std::string& status_msg) {
   std::string base = platform::real_path(path);
-  if (base.empty() || base.back() != OS_PATHSPLITE[0]) base += OS_PATHSPLITE;
+  base = Fn_Folder_Key(base);
   std::vector<std::string> list;
   walk(reporter, base, list, status_msg);
   return list;

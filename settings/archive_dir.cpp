@@ -3,13 +3,13 @@
 #include "settings/conf.h"
 #include "store/db.h"
 #include "store/reporter.h"
-#include "store/store.h"
 
-std::string Fn_Conf_PurgeDir_Store(Db& db, Reporter& reporter, const std::string& purge_dir_new) {
+std::string Fn_Conf_PurgeDir_Store(Db& db, Reporter& reporter, const std::optional<std::string>& purge_dir,
+                                   const std::string& purge_dir_new) {
   if (purge_dir_new.empty()) return PurgeDir_Msg_None;
   // Both sides as real paths, so a link to the folder in force counts as it.
   const std::string new_real = platform::real_path(purge_dir_new);
-  if (store.purge_dir && platform::real_path(*store.purge_dir) == new_real) return PurgeDir_Msg_Same;
+  if (purge_dir && platform::real_path(*purge_dir) == new_real) return PurgeDir_Msg_Same;
 
   Rows rows = db.query("select str_value from sys_config where item = 'purge_dir';");
   if (rows.empty()) {

@@ -61,10 +61,11 @@ inline const std::string PurgeDir_Msg_Set = "已设置";
 inline const std::string PurgeDir_Msg_Updated = "已更新";
 
 // Stores the real path of purge_dir_new as the "purge_dir" row of sys_config
-// unless it is empty or the same as the folder in force (store.purge_dir);
-// commits and shows "归档目录已设置！" or "归档目录已更新！". Returns the
-// result word. Does not reload the settings.
-std::string Fn_Conf_PurgeDir_Store(Db& db, Reporter& reporter, const std::string& purge_dir_new);
+// unless it is empty or the same as the folder in force (purge_dir, none
+// when no folder is set); commits and shows "归档目录已设置！" or
+// "归档目录已更新！". Returns the result word. Does not reload the settings.
+std::string Fn_Conf_PurgeDir_Store(Db& db, Reporter& reporter, const std::optional<std::string>& purge_dir,
+                                   const std::string& purge_dir_new);
 
 // ---- Database information ----
 

@@ -215,4 +215,3 @@ void Db::commit() {
 
 bool Db::in_transaction() const { return !sqlite3_get_autocommit(db_.get()); }
 
-int64_t Db::changes() const { return sqlite3_changes64(db_.get()); }

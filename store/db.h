@@ -50,7 +50,6 @@ class Db {
   // Ends the open transaction, if any.
   void commit();
   bool in_transaction() const;
-  int64_t changes() const;
 
   // Sizes the page cache for the work ahead: a third of the database file,
   // or of what rows_hint rows will take, between 8 MiB and 512 MiB. The

@@ -126,3 +126,5 @@ std::string Fn_FormatSize(const Value& size) {
   }
   return {};
 }
+
+std::string log_subject(const std::string& path, const std::string& reason) { return path + "（" + reason + "）"; }

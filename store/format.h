@@ -10,3 +10,7 @@
 std::string Fn_FormatComma(const Value& checkvalue);
 // A byte count as "1,023 B", "1.5K", "909.5T" ...; non-numbers give "".
 std::string Fn_FormatSize(const Value& size);
+
+// The path of a per-file operation-log entry with the reason it failed:
+// "path（reason）", so that the operation and result words stay as they are.
+std::string log_subject(const std::string& path, const std::string& reason);

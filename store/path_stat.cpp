@@ -6,41 +6,12 @@
 
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/folder_key.h"
+#include "store/duplicate.h"
 #include "store/pathlevel.h"
-#include "store/store.h"
 #include "store/subtree.h"
 
-static size_t count_separators(const std::string& s) {
-  size_t n = 0;
-  for (size_t i = s.find(OS_PATHSPLITE); i != std::string::npos; i = s.find(OS_PATHSPLITE, i + OS_PATHSPLITE.size())) ++n;
-  return n;
-}
-
-// The level value (when the filter has one) followed by the caller's values.
-static Row level_first(const PathLevelWhere& lw, Row rest) {
-  Row params;
-  if (lw.value) params.emplace_back(*lw.value);
-  params.insert(params.end(), rest.begin(), rest.end());
-  return params;
-}
-
-static Row with(Row a, const Row& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// The immediate child of P (with d separators) on the path of F: F cut back
-// at its last separator until no more than d separators remain.
-static std::string child_on_path(std::string F, size_t d) {
-  size_t n = count_separators(F);
-  while (n > d) {
-    F.erase(F.rfind(OS_PATHSPLITE));
-    --n;
-  }
-  return F;
-}
-
-PathInfo Fn_Path_Statist(Db& db, const std::string& path_name) {
+PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_min) {
   const std::string& P = path_name;
   Row cached = db.query_one(
       "select dup_count, dup_size, subdir_count, alldir_count, file_count, filesize_sum, "
@@ -68,7 +39,7 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name) {
   const std::string subtree = subtree_sql("pathname");
   const Row range = subtree_params(P);
 
-  Row totals = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql + subtree, level_first(lw, range));
+  Row totals = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql + subtree, lw.params(range));
   info.file_count = as_int(totals[0]);
   info.filesize_sum = totals[1];
 
@@ -76,22 +47,23 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name) {
 
   info.hashchecksum_count = as_int(db.query_one(
       "select count(*) from target_file indexed by pathname_idx where " + lw.sql + "hashchecksum <> 'error' and " + subtree,
-      level_first(lw, range))[0]);
+      lw.params(range))[0]);
 
   Row dups = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql +
-                              "filesize >= ? and dup_count > 1 and hashchecksum <> 'error' and " + subtree,
-                          level_first(lw, with({store.filesize_min}, range)));
+                              Dup_Criterion_SQL + " and " + subtree,
+                          lw.params({filesize_min, range[0], range[1]}));
   info.dup_count = as_int(dups[0]);
   info.dup_size = dups[1];
 
-  Rows folders = db.query("select distinct pathname from target_file indexed by pathname_idx where " + lw.sql + subtree, level_first(lw, range));
+  Rows folders = db.query("select distinct pathname from target_file indexed by pathname_idx where " + lw.sql + subtree, lw.params(range));
   info.alldir_count = static_cast<int64_t>(folders.size());
 
-  const size_t d = count_separators(P);
+  // The immediate children of P (with d separators) on the paths of the folders.
+  const size_t d = separator_count(P);
   std::set<std::string> children;
   for (const Row& r : folders) {
     const std::string F = as_text(r[0]);
-    if (count_separators(F) > d) children.insert(child_on_path(F, d));
+    if (separator_count(F) > d) children.insert(folder_at_depth(F, d));
   }
   info.subdir_count = static_cast<int64_t>(children.size());
 
@@ -106,15 +78,5 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name) {
 
 void Fn_Path_stat_del_all(Db& db) {
   db.execute("delete from path_stat");
-  db.commit();
-}
-
-void path_stat_del_like(Db& db, const std::string& pathname) {
-  db.execute("delete from path_stat where " + subtree_sql("pathname"), subtree_params(pathname));
-  db.commit();
-}
-
-void path_stat_del_single(Db& db, const std::string& pathname) {
-  db.execute("delete from path_stat where pathname = ?", {pathname});
   db.commit();
 }

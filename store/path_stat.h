@@ -9,7 +9,7 @@
 class Db;
 
 // The eight values of a folder's subtree, in pathinfo order. Sums over no
-// rows are absent (None).
+// rows are absent (NoValue).
 struct PathInfo {
   int64_t dup_count = 0;          // 0 counted duplicates
   Value dup_size;                 // 1 their size
@@ -21,9 +21,7 @@ struct PathInfo {
   Value filesize_curr_sum;        // 7 size of the folder's own files
 };
 
-// Cached lookup; on a miss computes with store.filesize_min, stores one
-// path_stat row and commits.
-PathInfo Fn_Path_Statist(Db& db, const std::string& path_name);
+// Cached lookup; on a miss computes the duplicates with filesize_min (the
+// minimum size in force), stores one path_stat row and commits.
+PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_min);
 void Fn_Path_stat_del_all(Db& db);
-void path_stat_del_like(Db& db, const std::string& pathname);
-void path_stat_del_single(Db& db, const std::string& pathname);

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "store/folder_key.h"
 
 PathLevel Fn_pathlevel(const std::string& pathname) {
   const std::string& sep = OS_PATHSPLITE;
-  size_t D = 0;
-  for (size_t i = pathname.find(sep); i != std::string::npos; i = pathname.find(sep, i + sep.size())) ++D;
+  const size_t D = separator_count(pathname);
 
   // The first four parts between separators: the drive and the first three
   // folder names; deeper names never make a level key of their own.
@@ -56,4 +56,12 @@ PathLevelWhere Fn_PathLevelWhere(const std::string& path_name) {
     case 4: return {"pathnamel4 = ? and ", pl.l4};
     default: return {};
   }
+}
+
+Row PathLevelWhere::params(const Row& rest) const {
+  Row all;
+  all.reserve(rest.size() + 1);
+  if (value) all.emplace_back(*value);
+  all.insert(all.end(), rest.begin(), rest.end());
+  return all;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "store/value.h"
+
 struct PathLevel {
   std::optional<std::string> l1, l2, l3, l4;
   int level = 0;  // 0 to 4
@@ -17,6 +19,10 @@ PathLevel Fn_pathlevel(const std::string& pathname);
 struct PathLevelWhere {
   std::string sql;                    // "" or e.g. "pathnamel2 = ? and "
   std::optional<std::string> value;   // bound first when present
+
+  // The values of a statement that begins with the filter: the level value
+  // (when there is one) followed by the statement's own values.
+  Row params(const Row& rest) const;
 };
 
 PathLevelWhere Fn_PathLevelWhere(const std::string& path_name);

@@ -10,7 +10,7 @@
 #include "store/db.h"
 
 struct Store {
-  std::unique_ptr<Db> conn;                  // the one connection (conn / sqlite_c)
+  std::unique_ptr<Db> conn;                  // the one connection of the program
   int64_t filesize_min = 0;                  // minimum size of a counted duplicate
   std::optional<std::string> purge_dir;      // archive folder, none when not set
   int DevMode = TS_DEVMODE;                  // 1: no run-counter fetches

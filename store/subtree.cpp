@@ -1,7 +1,9 @@
 // Subtree rule as a key range.
 #include "store/subtree.h"
 
-std::string subtree_sql(const std::string& column) { return column + " >= ? and " + column + " < ?"; }
+std::string subtree_sql(const std::string& column, const std::string& low, const std::string& high) {
+  return column + " >= " + low + " and " + column + " < " + high;
+}
 
 // The smallest text above every text that begins with P: P with its last
 // byte raised by one (bytes at 0xFF are dropped first; folder keys end with

@@ -8,8 +8,9 @@
 
 #include "store/value.h"
 
-// "COLUMN >= ? and COLUMN < ?"
-std::string subtree_sql(const std::string& column);
+// "COLUMN >= ? and COLUMN < ?"; numbered parameters in place of the plain
+// ones when a statement binds the range more than once.
+std::string subtree_sql(const std::string& column, const std::string& low = "?", const std::string& high = "?");
 // The two values to bind for subtree_sql, in order.
 Row subtree_params(const std::string& P);
 // The same test on a text in C++.

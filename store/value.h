@@ -11,7 +11,7 @@ using Value = std::variant<std::monostate, bool, int64_t, double, std::string>;
 using Row = std::vector<Value>;
 using Rows = std::vector<Row>;
 
-inline const Value None{};
+inline const Value NoValue{};
 
 inline bool is_null(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 inline bool is_int(const Value& v) { return std::holds_alternative<int64_t>(v); }

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "cleanup/file_list_query.h"
+#include "store/format.h"
 #include "tests/cleanup/page3_fixture.h"
 
 namespace fs = std::filesystem;
@@ -67,7 +68,7 @@ TEST_F(CleanRun, DeletingEveryCopyCountsDownAndKeepsTheLast) {
   CleanResult res = run(copies, Clean_Type_Delete);
   EXPECT_EQ(res.done_counter, 3);
   EXPECT_EQ(res.fail_counter, 1);
-  EXPECT_EQ(rep.logs.front(), (LogEntry{"删除", "删除失败！", copies[3]}));
+  EXPECT_EQ(rep.logs.front(), (LogEntry{"删除", "删除失败！", log_subject(copies[3], "没有可验证的其他副本")}));
   EXPECT_TRUE(fs::exists(copies[3]));
   EXPECT_EQ(dup_count(copies[3]), 1);
   res = run({copies[3]}, Clean_Type_Delete);
@@ -91,7 +92,7 @@ TEST_F(CleanRun, AFileGoneFromDiskFailsKeepsItsRowAndDropsNoCache) {
   EXPECT_EQ(dup_count(b), 2);
   EXPECT_TRUE(cached(root + "x/"));
   EXPECT_TRUE(cached(root + "y/"));
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", a}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", log_subject(a, "文件不存在或无法访问")}}));
 }
 
 // The list can be older than the disk: a file changed since its scan is not
@@ -152,7 +153,7 @@ TEST_F(CleanRun, ADatabaseStepFailingAfterTheDiskStepCountsAsAFailureOnly) {
   EXPECT_FALSE(fs::exists(a));  // the disk step had been done
   EXPECT_EQ(res.done_counter, 0);
   EXPECT_EQ(res.fail_counter, 1);
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", a}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", log_subject(a, "数据库更新失败")}}));
   EXPECT_EQ(rep.statuses.back(), "已执行1 个重复文件 删除。成功：0 ；失败：1 。");
 }
 
@@ -172,7 +173,7 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndFailuresFirstInTheLog) {
                                                     "正在删除重复文件，已删除 20个文件，共25，完成80%",
                                                     "已执行25 个重复文件 删除。成功：24 ；失败：1 。"}));
   ASSERT_EQ(rep.logs.size(), 25u);
-  EXPECT_EQ(rep.logs[0], (LogEntry{"删除", "删除失败！", missing}));
+  EXPECT_EQ(rep.logs[0], (LogEntry{"删除", "删除失败！", log_subject(missing, "文件不存在或无法访问")}));
   std::vector<std::string> successes;
   for (size_t i = 1; i < rep.logs.size(); ++i) {
     EXPECT_EQ(rep.logs[i].result, kDeleted);
@@ -210,7 +211,7 @@ TEST_F(CleanRun, TwoFilesOfOneNameArchivedTheFirstMovesTheSecondFails) {
   EXPECT_EQ(read_whole_file(purge + "/same.txt"), "twin");
   EXPECT_FALSE(has_row(b));
   EXPECT_TRUE(has_row(a));
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", "归档失败！", a}, {"归档", kArchived, b}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", "归档失败！", log_subject(a, "无法移入归档目录")}, {"归档", kArchived, b}}));
 }
 
 TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
@@ -276,11 +277,6 @@ TEST_F(CleanRun, TheArchiveFolderIsReadAtEveryMove) {
   Fn_Clean_File_Run(*db, r, files, Clean_Type_Archive, purge);
   EXPECT_EQ(std::distance(fs::directory_iterator(first), {}), 10);
   EXPECT_EQ(std::distance(fs::directory_iterator(second), {}), 2);
-}
-
-TEST(CleanKeys, AFolderAndEveryAncestor) {
-  EXPECT_EQ(folder_and_ancestor_keys("/a/b"), (std::vector<std::string>{"/", "/a/", "/a/b/"}));
-  EXPECT_EQ(folder_and_ancestor_keys("/"), (std::vector<std::string>{"/"}));
 }
 
 TEST(CleanTexts, QuestionAndResultBoxes) {

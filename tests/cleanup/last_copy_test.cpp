@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "cleanup/clean_process.h"
+#include "store/format.h"
 #include "tests/cleanup/page3_fixture.h"
 #include "tests/support/shm_dir.h"
 
@@ -21,16 +22,31 @@ namespace fs = std::filesystem;
 namespace {
 
 // Gives `p` new content of the same length and puts its old times back, as
-// cp -p, rsync -t or touch -d would.
-void same_size_and_time_new_content(const std::string& p) {
+// cp -p, rsync -t or touch -d would; with `ns_later`, a modification time
+// that many nanoseconds after the old one.
+void same_size_new_content(const std::string& p, long ns_later) {
   struct stat st{};
   stat(p.c_str(), &st);
   std::string s = read_whole_file(p);
   for (char& c : s) c = static_cast<char>(c ^ 0x20);
   std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
-  const struct timespec t[2] = {st.st_atim, st.st_mtim};
+  struct timespec t[2] = {st.st_atim, st.st_mtim};
+  t[1].tv_nsec += ns_later;
+  if (t[1].tv_nsec >= 1000000000) {
+    t[1].tv_nsec -= 1000000000;
+    ++t[1].tv_sec;
+  }
   utimensat(AT_FDCWD, p.c_str(), t, 0);
 }
+
+void same_size_and_time_new_content(const std::string& p) { same_size_new_content(p, 0); }
+
+// Half a microsecond later: a change that only an exact comparison of the
+// recorded time sees.
+void same_size_new_content_time_just_after(const std::string& p) { same_size_new_content(p, 500); }
+
+const char* const kNoPartner = "没有可验证的其他副本";
+const char* const kChanged = "文件自扫描后已改变";
 
 using LastCopy = Page3DbTest;
 
@@ -41,26 +57,30 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
     const char* what;
     void (*change)(const std::string& a, const std::string& b);
     bool archive_too;  // the archive, which loses nothing, is refused as well
+    const char* reason;  // given with the file's log entry
+    const char* archive_reason;
   };
   const Case cases[] = {
-      {"partner edited", [](const std::string&, const std::string& b) { std::ofstream(b, std::ios::app) << "!"; }, false},
-      {"partner gone", [](const std::string&, const std::string& b) { fs::remove(b); }, false},
+      {"partner edited", [](const std::string&, const std::string& b) { std::ofstream(b, std::ios::app) << "!"; }, false, kNoPartner, ""},
+      {"partner gone", [](const std::string&, const std::string& b) { fs::remove(b); }, false, kNoPartner, ""},
       {"partner replaced by a link to the file",
        [](const std::string& a, const std::string& b) {
          fs::remove(b);
          fs::create_symlink(a, b);
        },
-       false},
+       false, kNoPartner, ""},
       {"partner is the same file (hard link)",
        [](const std::string& a, const std::string& b) {
          fs::remove(b);
          fs::create_hard_link(a, b);
        },
-       true},
+       true, kNoPartner, "另一副本是同一文件"},
       {"partner new content, same size and time", [](const std::string&, const std::string& b) { same_size_and_time_new_content(b); },
-       false},
+       false, "与副本内容不同", ""},
       {"file new content, same size and time", [](const std::string& a, const std::string&) { same_size_and_time_new_content(a); },
-       false},
+       false, "与副本内容不同", ""},
+      {"file new content, same size, time half a microsecond later",
+       [](const std::string& a, const std::string&) { same_size_new_content_time_just_after(a); }, true, kChanged, kChanged},
   };
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
@@ -82,7 +102,8 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
       EXPECT_EQ(read_whole_file(a), before);
       EXPECT_TRUE(has_row(a));
       EXPECT_FALSE(fs::exists(purge + "/a"));
-      EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", a}}));
+      const char* why = type == Clean_Type_Archive ? c.archive_reason : c.reason;
+      EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", log_subject(a, why)}}));
     }
   }
   // The archive without any other copy loses nothing and goes ahead.
@@ -116,8 +137,7 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   struct stat st{};
   const std::string b = view + "/f.txt";
   stat(b.c_str(), &st);
-  put(b, st.st_size, Fn_HashCheckSum(rep, b), None,
-      static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9);
+  put(b, st.st_size, Fn_HashCheckSum(rep, b), NoValue, platform::mtime_seconds(st));
   recount();
   const std::string purge = tmp.mkdir("archive");
   const CleanResult del = Fn_Clean_File_Run(*db, rep, {a, b}, Clean_Type_Delete, std::nullopt);

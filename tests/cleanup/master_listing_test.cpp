@@ -71,7 +71,7 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
     db->commit();
     RecordingReporter r;
     const std::string S = master_start_text("main", c.folders);
-    auto records = master_statistics(*db, r, S, folders, nullptr);
+    auto records = master_statistics(*db, r, S, folders, 0, nullptr);
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), c.folders);
     for (auto& rec : *records) EXPECT_EQ(rec.dup_size + rec.filesize_sum, 0);
@@ -94,7 +94,7 @@ TEST_F(MasterListing, StatisticsStopWhenANewerRequestTookOver) {
     }
   } r;
   r.flag = &newer;
-  EXPECT_FALSE(master_statistics(*db, r, "S", {{root + "a/", "a"}}, [&] { return newer; }));
+  EXPECT_FALSE(master_statistics(*db, r, "S", {{root + "a/", "a"}}, 0, [&] { return newer; }));
   EXPECT_FALSE(cached(root + "a/"));  // stopped before any statistics
 }
 

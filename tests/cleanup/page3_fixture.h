@@ -18,15 +18,15 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
 
-class Page3DbTest : public FileTest {
+class Page3DbTest : public FreshDbTest {
  protected:
   void SetUp() override {
-    db = std::make_unique<Db>(tmp / "t.db");
-    Fn_DB_Initial(*db);
+    FreshDbTest::SetUp();
     // Commits that do not wait for the disk: the tests commit often and
     // never pull the power.
     db->execute("PRAGMA synchronous = OFF");
@@ -36,7 +36,7 @@ class Page3DbTest : public FileTest {
   void TearDown() override { store.filesize_min = 0; }
 
   // A row for `path` as the scan writes it; no file on disk needed.
-  void put(const std::string& path, int64_t size, const Value& hash, const Value& dup_count = None,
+  void put(const std::string& path, int64_t size, const Value& hash, const Value& dup_count = NoValue,
            double mtime = 0.0) {
     insert_file_row(*db, path, size, hash, dup_count, mtime);
     db->commit();
@@ -48,8 +48,8 @@ class Page3DbTest : public FileTest {
     std::string path = tmp.write(rel, content);
     struct stat st{};
     stat(path.c_str(), &st);
-    const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
-    put(path, st.st_size, Fn_HashCheckSum(rep, path), None, mtime);
+    const double mtime = platform::mtime_seconds(st);
+    put(path, st.st_size, Fn_HashCheckSum(rep, path), NoValue, mtime);
     return path;
   }
 
@@ -78,7 +78,6 @@ class Page3DbTest : public FileTest {
     db->commit();
   }
 
-  std::unique_ptr<Db> db;
   RecordingReporter rep;
   std::string root;  // the temporary folder as a folder key
 };

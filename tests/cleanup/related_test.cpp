@@ -15,7 +15,7 @@ TEST(RelatedRate, WholePercentHalvesToEvenAndZeroForNoOwnSize) {
   for (const Case& c : {Case{int64_t{1}, int64_t{3}, "33%"}, Case{int64_t{1}, int64_t{8}, "12%"},
                         Case{int64_t{3}, int64_t{8}, "38%"}, Case{int64_t{1}, int64_t{200}, "0%"},
                         Case{int64_t{2}, int64_t{3}, "67%"}, Case{int64_t{8}, int64_t{8}, "100%"},
-                        Case{int64_t{5}, int64_t{0}, "0%"}, Case{int64_t{5}, None, "0%"}}) {
+                        Case{int64_t{5}, int64_t{0}, "0%"}, Case{int64_t{5}, NoValue, "0%"}}) {
     EXPECT_EQ(relative_rate(c.shared, c.own), c.text) << as_int(c.shared) << "/" << as_int(c.own);
   }
 }
@@ -25,9 +25,9 @@ TEST(RelatedSort, EqualSizeAndCountOrderedByRatioTextThenKey) {
   for (auto [rate, key] : std::vector<std::pair<std::string, std::string>>{
            {"0%", "/k1/"}, {"100%", "/k2/"}, {"10%", "/k3/"}, {"33%", "/k4/"}, {"9%", "/k5/"}, {"80%", "/k6/"},
            {"33%", "/k7/"}})
-    e.push_back({10, 1, rate, key, None});
-  e.push_back({10, 2, "1%", "/more/", None});
-  e.push_back({11, 1, "1%", "/bigger/", None});
+    e.push_back({10, 1, rate, key, NoValue});
+  e.push_back({10, 2, "1%", "/more/", NoValue});
+  e.push_back({11, 1, "1%", "/bigger/", NoValue});
   relative_sort(e);
   std::vector<std::string> keys;
   for (auto& x : e) keys.push_back(x.path_name);
@@ -104,19 +104,6 @@ TEST_F(Related, ComputationStopsWhenANewerRequestTookOver) {
   auto list = relative_compute(*db, rep, root + "M/", 0, [&] { return ++redraws >= 1; });
   EXPECT_FALSE(list);
   EXPECT_EQ(rep.statuses.size(), 1u);  // stopped at the start message
-}
-
-TEST_F(Related, ShareOfDuplicateFiles) {
-  const std::string F = root + "F/";
-  store.filesize_min = 10;
-  put(F + "a", 10, digest_of("1"), int64_t{2});
-  put(F + "b", 10, digest_of("2"), int64_t{1});
-  put(F + "c", 20, digest_of("3"), int64_t{1});
-  put(F + "d", 30, digest_of("4"));
-  put(F + "tiny", 5, digest_of("5"), int64_t{2});  // below the minimum
-  put(F + "sub/e", 10, digest_of("6"), int64_t{2});  // not the folder's own
-  EXPECT_EQ(Fn_Path_Dup_Rate(*db, F, 10), "25%");
-  EXPECT_EQ(Fn_Path_Dup_Rate(*db, F, 1000), "0%");
 }
 
 }  // namespace

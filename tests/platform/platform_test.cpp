@@ -95,12 +95,12 @@ TEST_F(Paths, AbsPathNormalisesWithoutResolvingLinks) {
 TEST_F(Paths, KindsOfEntries) {
   struct Case {
     const char* rel;
-    bool exists, dir, file, link;
+    bool exists, dir, file;
   };
   const Case cases[] = {
-      {"/dir", true, true, false, false},         {"/dir/sub/file", true, false, true, false},
-      {"/link", true, true, false, true},         {"/dangling", false, false, false, true},
-      {"/nothing", false, false, false, false},
+      {"/dir", true, true, false},     {"/dir/sub/file", true, false, true},
+      {"/link", true, true, false},    {"/dangling", false, false, false},
+      {"/nothing", false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rel);
@@ -108,7 +108,6 @@ TEST_F(Paths, KindsOfEntries) {
     EXPECT_EQ(platform::exists(p), c.exists);
     EXPECT_EQ(platform::is_dir(p), c.dir);
     EXPECT_EQ(platform::is_file(p), c.file);
-    EXPECT_EQ(platform::is_link(p), c.link);
   }
 }
 

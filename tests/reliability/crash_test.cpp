@@ -63,7 +63,9 @@ TEST_P(ScanCrash, KilledRescanKeepsCommittedRowsAndRecovers) {
     if (!fs::exists(path)) continue;  // removed from disk: the rescan may drop its row
     ASSERT_NE(it, after.end()) << "committed row lost: " << path;
     const std::string& now = it->second.second;
-    if (now != was.second) { EXPECT_TRUE(now.empty() || (fs::exists(path) && now == sha512_of(path))) << path; }
+    if (now != was.second) {
+      EXPECT_TRUE(now.empty() || (fs::exists(path) && now == sha512_of(path))) << path;
+    }
     ++checked;
   }
   // A digest that is not the file's current one can only be the one
@@ -94,26 +96,52 @@ INSTANTIATE_TEST_SUITE_P(Points, ScanCrash,
                                            CrashPoint{"Recount", "正在重置重复文件数据"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A reporter that writes one byte down a pipe for every status text, so
+// that the parent sees the scan running.
+struct PipeReporter : Reporter {
+  int fd = -1;
+  void status(const std::string&) override { (void)!write(fd, "s", 1); }
+  void log(const std::string&, const std::string&, const std::string&) override {}
+};
+
 // A scan killed from outside at an arbitrary moment (not at a progress
-// point): the same promises hold.
+// point): the same promises hold. The kill lands while the scan runs: the
+// child has told its first status and not yet that it finished.
 TEST_F(ReliabilityTest, ScanKilledFromOutsideAtArbitraryMomentsRecovers) {
   make_tree(30, 100, 4, 4096);
   mark(tree);
-  for (int delay_ms : {30, 120, 400}) {
+  for (int delay_ms : {0, 20, 60}) {
+    int pipefd[2];
+    ASSERT_EQ(0, pipe(pipefd));
     pid_t pid = fork();
     if (pid == 0) {
+      close(pipefd[0]);
       auto db = open_db();
-      QuietReporter q;
-      full_scan(*db, q, tree);
+      PipeReporter p;
+      p.fd = pipefd[1];
+      full_scan(*db, p, tree);
+      (void)!write(pipefd[1], "E", 1);
       _exit(0);
     }
-    usleep(delay_ms * 1000);
+    close(pipefd[1]);
+    char c = 0;
+    ASSERT_EQ(1, read(pipefd[0], &c, 1)) << "the scan told no status";
+    ASSERT_EQ('s', c);
+    usleep(static_cast<useconds_t>(delay_ms) * 1000);
     kill(pid, SIGKILL);
     int st = 0;
     waitpid(pid, &st, 0);
+    std::string told;
+    for (ssize_t n; (n = read(pipefd[0], &c, 1)) == 1;) told += c;
+    close(pipefd[0]);
+    ASSERT_TRUE(WIFSIGNALED(st) && WTERMSIG(st) == SIGKILL) << "after " << delay_ms << " ms";
+    ASSERT_EQ(std::string::npos, told.find('E')) << "the scan ended before the kill, after " << delay_ms << " ms";
     EXPECT_EQ("ok", integrity_check()) << "after " << delay_ms << " ms";
-    for (auto& [path, got] : rows())
-      if (!got.second.empty()) { EXPECT_EQ(sha512_of(path), got.second) << path; }
+    for (auto& [path, got] : rows()) {
+      if (!got.second.empty()) {
+        EXPECT_EQ(sha512_of(path), got.second) << path;
+      }
+    }
   }
   expect_start_works();
   {
@@ -162,8 +190,11 @@ TEST_P(DeleteCrash, KilledDeleteRunLosesNothingUnknown) {
   // Every row left describes a file that exists, except rows of chosen files
   // whose deletion had not been committed yet: the next scan finds those
   // gone and removes them.
-  for (auto& [path, got] : rows())
-    if (!fs::exists(path)) { EXPECT_TRUE(chosen.count(path)) << "row of a file nobody deleted is missing on disk: " << path; }
+  for (auto& [path, got] : rows()) {
+    if (!fs::exists(path)) {
+      EXPECT_TRUE(chosen.count(path)) << "row of a file nobody deleted is missing on disk: " << path;
+    }
+  }
 
   expect_start_works();
   {

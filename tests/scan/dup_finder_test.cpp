@@ -24,20 +24,20 @@ TEST_F(DupFinder, CountsGroupsResetsFormerDuplicatesAndLeavesTheRestAlone) {
   };
   store.filesize_min = 10;
   const std::vector<Case> cases = {
-      {"/p/two1", 10, text("d2"), None, count(2)},
+      {"/p/two1", 10, text("d2"), NoValue, count(2)},
       {"/p/two2", 50, text("d2"), count(5), count(2)},
-      {"/p/three1", 20, text("d3"), None, count(3)},
-      {"/p/three2", 20, text("d3"), None, count(3)},
-      {"/p/three3", 20, text("d3"), None, count(3)},
+      {"/p/three1", 20, text("d3"), NoValue, count(3)},
+      {"/p/three2", 20, text("d3"), NoValue, count(3)},
+      {"/p/three3", 20, text("d3"), NoValue, count(3)},
       // Below the minimum: not counted, but a group's digest rewrites it.
-      {"/p/three_small", 1, text("d3"), None, count(3)},
+      {"/p/three_small", 1, text("d3"), NoValue, count(3)},
       {"/p/lone_small", 1, text("d1"), count(4), count(4)},
       {"/p/former", 30, text("dx"), count(2), count(1)},
-      {"/p/never", 30, text("dy"), None, None},
+      {"/p/never", 30, text("dy"), NoValue, NoValue},
       {"/p/error1", 30, text("error"), count(2), count(2)},
       {"/p/error2", 30, text("error"), count(2), count(2)},
-      {"/p/nohash1", 30, None, count(3), count(3)},
-      {"/p/nohash2", 30, None, None, None},
+      {"/p/nohash1", 30, NoValue, count(3), count(3)},
+      {"/p/nohash2", 30, NoValue, NoValue, NoValue},
   };
   for (auto& c : cases) put_row(c.file, c.size, c.hash, c.dup_before);
   Fn_DupFinder(*db, rep, store.filesize_min);
@@ -117,8 +117,8 @@ TEST_F(DupFinder, RecountInTheSameSecondAsItsScanStillResetsLoneCopies) {
 
 TEST_F(DupFinder, TagTakesTheNextFreeSecondAndWaitsOnlyWhenBothAreTaken) {
   // The scan before it wrote this second's text: the next second's, at once.
-  put_row("/p/x", 1, text("d"), None, clock_text());
-  put_row("/p/y", 1, text("d"), None, clock_text());
+  put_row("/p/x", 1, text("d"), NoValue, clock_text());
+  put_row("/p/y", 1, text("d"), NoValue, clock_text());
   Fn_DupFinder(*db, rep, store.filesize_min);
   EXPECT_EQ(0, waits);
   EXPECT_EQ(clock_text(1), row("/p/x")->scan_tag);
@@ -126,8 +126,8 @@ TEST_F(DupFinder, TagTakesTheNextFreeSecondAndWaitsOnlyWhenBothAreTaken) {
 
 TEST_F(DupFinder, TagWaitsPastTimesThatRowsAlreadyCarry) {
   // A clock set back: rows carry this and the next second's texts already.
-  put_row("/p/x", 1, text("d"), None, clock_text());
-  put_row("/p/y", 1, text("d"), None, clock_text(1));
+  put_row("/p/x", 1, text("d"), NoValue, clock_text());
+  put_row("/p/y", 1, text("d"), NoValue, clock_text(1));
   Fn_DupFinder(*db, rep, store.filesize_min);
   EXPECT_EQ(1, waits);
   EXPECT_EQ(clock_text(1), row("/p/x")->scan_tag);  // after the wait: the second after the taken two

@@ -120,7 +120,7 @@ TEST_F(Hash, OnlyMissingAndFailedDigestsUnderTheFolderAreComputed) {
   Fn_Scan_Dir(*db, rep, data);
   db->execute("update target_file set hashchecksum = 'error' where filename = ?", {data + "failed"});
   db->execute("update target_file set hashchecksum = 'kept' where filename = ?", {data + "done"});
-  put_row(tmp / "other/x", 1, None);
+  put_row(tmp / "other/x", 1, NoValue);
   put_row(tmp / "other/y", 1, Value(std::string("error")));
   db->commit();
   Fn_HashCheckSum_Dir(*db, rep, data);

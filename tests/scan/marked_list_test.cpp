@@ -25,14 +25,14 @@ class Marked : public ScanTest {
   }
   std::vector<std::string> order() {
     std::vector<std::string> keys;
-    for (auto& e : Marked_List(*db)) keys.push_back(e.pathname);
+    for (auto& e : Marked_List(*db, 0)) keys.push_back(e.pathname);
     return keys;
   }
 };
 
 TEST_F(Marked, NeverScannedFolderShowsZeros) {
   mark("/a/");
-  auto list = Marked_List(*db);
+  auto list = Marked_List(*db, 0);
   ASSERT_EQ(1u, list.size());
   EXPECT_EQ(std::vector<std::string>({"0 B", "0", "0", "0 B", "0", "0%", "0", "/a/"}), Marked_Row(list[0]));
 }
@@ -57,7 +57,7 @@ TEST_F(Marked, OrderIsByDuplicateSizeThenCountThenTheRestThenKeyAllDescending) {
   Fn_DupFinder(*db, rep, store.filesize_min);
   Fn_Path_stat_del_all(*db);
   EXPECT_EQ(std::vector<std::string>({"/d/", "/c/", "/e/", "/b/", "/a/"}), order());
-  auto d = Marked_List(*db)[0];
+  auto d = Marked_List(*db, 0)[0];
   EXPECT_EQ(std::vector<std::string>({"20 B", "4", "4", "20 B", "4", "100%", "1", "/d/"}), Marked_Row(d));
 }
 
@@ -65,10 +65,10 @@ TEST_F(Marked, UnmarkingDeletesTheSubtreeRowsAndOnlyThatMark) {
   mark("/o/");
   mark("/o/in/");
   mark("/o_x/");
-  put_row("/o/f", 1, None);
-  put_row("/o/in/g", 1, None);
-  put_row("/o_x/h", 1, None);
-  put_row("/other/i", 1, None);
+  put_row("/o/f", 1, NoValue);
+  put_row("/o/in/g", 1, NoValue);
+  put_row("/o_x/h", 1, NoValue);
+  put_row("/other/i", 1, NoValue);
   Fn_Unmark_Folder(*db, "/o/");
   EXPECT_FALSE(db->in_transaction());
   EXPECT_FALSE(row("/o/f"));

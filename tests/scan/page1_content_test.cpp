@@ -12,6 +12,7 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/permissions.h"
 #include "tests/support/recording_reporter.h"
@@ -21,13 +22,8 @@ namespace {
 
 using Cells = std::vector<std::string>;
 
-class Page1Content : public FileTest {
+class Page1Content : public FreshDbTest {
  protected:
-  void SetUp() override {
-    db = std::make_unique<Db>(tmp / "t.db");
-    Fn_DB_Initial(*db);
-    store.filesize_min = 0;
-  }
 
   void mark(const std::string& key) {
     db->execute("insert into target_path (pathname) values (?)", {key});
@@ -43,7 +39,7 @@ class Page1Content : public FileTest {
 
   std::vector<Cells> list(const std::string& folder) {
     std::vector<Cells> out;
-    for (auto& r : Fn_Content_List(*db, rep, folder)) out.push_back(r.values);
+    for (auto& r : Fn_Content_List(*db, rep, folder, 0)) out.push_back(r.values);
     return out;
   }
 
@@ -75,7 +71,6 @@ class Page1Content : public FileTest {
     record(m + "sub2/", "d", 10, Y, 1);
   }
 
-  std::unique_ptr<Db> db;
   RecordingReporter rep;
 };
 
@@ -92,7 +87,7 @@ TEST_F(Page1Content, FoldersAndLinksFirstThenFilesByLowerCaseNameWithoutMarks) {
             list(tmp / "root"));
   // The sort key of each row, folders "D" and files "F".
   std::string keys;
-  for (auto& r : Fn_Content_List(*db, rep, tmp / "root")) keys += r.sort_type;
+  for (auto& r : Fn_Content_List(*db, rep, tmp / "root", 0)) keys += r.sort_type;
   EXPECT_EQ("DDDFFF", keys);
 }
 
@@ -143,7 +138,7 @@ TEST_F(Page1Content, MarkIsAPrefixOfTheRealPathWithCaseTelling) {
 TEST_F(Page1Content, NamesThatDifferInCaseGoByExactNameAndAwkwardNamesStayAsTheyAre) {
   for (auto n : {"ab", "Ab", "a [b] $c {d}", "q\"uote's", "中文", "😀 smile"}) tmp.mkdir(std::string("d/") + n);
   tmp.write("d/x\xff\xfey", "12");
-  auto rows = Fn_Content_List(*db, rep, tmp / "d");
+  auto rows = Fn_Content_List(*db, rep, tmp / "d", 0);
   std::vector<std::string> names;
   for (auto& r : rows) names.push_back(r.values[0]);
   EXPECT_EQ((std::vector<std::string>{"a [b] $c {d}", "Ab", "ab", "q\"uote's", "中文", "😀 smile", "x\\xff\\xfey"}),
@@ -160,20 +155,20 @@ TEST_F(Page1Content, EmptyFolderGivesNoRows) {
 
 TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped) {
   tmp.write("f", "x");
-  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "missing"), std::system_error);
-  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "f"), std::system_error);
+  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "missing", 0), std::system_error);
+  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "f", 0), std::system_error);
   PermissionsEnforced guard;
   if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
   std::string locked = tmp.mkdir("locked");
   tmp.write("locked/inside", "x");
   chmod(locked.c_str(), 0);
-  EXPECT_THROW(Fn_Content_List(*db, rep, locked), std::system_error);
+  EXPECT_THROW(Fn_Content_List(*db, rep, locked, 0), std::system_error);
   EXPECT_TRUE(rep.logs.empty());
   // Listable but not searchable: the names come, their sizes do not, so
   // each such entry is left out with one log entry.
   chmod(locked.c_str(), 0444);
-  EXPECT_TRUE(Fn_Content_List(*db, rep, locked).empty());
-  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", locked + "/inside"}}), rep.logs);
+  EXPECT_TRUE(Fn_Content_List(*db, rep, locked, 0).empty());
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", locked + "/inside（Permission denied）"}}), rep.logs);
   chmod(locked.c_str(), 0700);
 
   // One link whose target lies behind that folder hides nothing else.
@@ -184,9 +179,9 @@ TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped
   chmod(locked.c_str(), 0444);
   rep.logs.clear();
   std::vector<std::string> names;
-  for (auto& r : Fn_Content_List(*db, rep, d)) names.push_back(r.values[0]);
+  for (auto& r : Fn_Content_List(*db, rep, d, 0)) names.push_back(r.values[0]);
   EXPECT_EQ((std::vector<std::string>{"sub", "file"}), names);
-  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", d + "/behind"}}), rep.logs);
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", d + "/behind（Permission denied）"}}), rep.logs);
   chmod(locked.c_str(), 0700);
 }
 
@@ -199,9 +194,6 @@ TEST_F(Page1Content, MarkingStoresTheFolderKeyOnceAndCommits) {
   Fn_Mark_Folder(*db, f);
   EXPECT_EQ(1, as_int(db->query_one("select count(*) from target_path")[0]));
   EXPECT_EQ(first, db->query_one("select pathname, markedtime from target_path"));
-  // The root folder's key has one separator.
-  EXPECT_EQ("/", Fn_Folder_Key("/"));
-  EXPECT_EQ(f + "/", Fn_Folder_Key(f));
 }
 
 }  // namespace

@@ -90,26 +90,6 @@ TEST_F(Page1Listing, LinkThatCannotBeFollowedIsLeftOutWithALogEntry) {
   chmod(hidden.c_str(), 0600);
   rep.logs.clear();
   EXPECT_EQ((std::vector<std::string>{"plain"}), Fn_Get_dirlist(rep, tmp / "top"));
-  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", tmp / "top/behind"}}), rep.logs);
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", tmp / "top/behind" + "（Permission denied）"}}), rep.logs);
   chmod(hidden.c_str(), 0700);
-}
-
-TEST_F(Page1Listing, SubDirListGivesFolderKeysOfRealPathsAndFlagsAnUnlistableFolder) {
-  tmp.mkdir("top/a");
-  tmp.mkdir("real/b");
-  tmp.write("top/f", "x");
-  ASSERT_EQ(0, symlink((tmp / "real/b").c_str(), (tmp / "top/link").c_str()));
-  ASSERT_EQ(0, symlink((tmp / "gone").c_str(), (tmp / "top/dangling").c_str()));
-  RecordingReporter rep;
-  SubDirList got = get_SubDirList(rep, tmp / "top");
-  EXPECT_TRUE(got.complete);
-  auto dirs = got.dirs;
-  std::sort(dirs.begin(), dirs.end());
-  EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{tmp / "real/b/", "link"}, {tmp / "top/a/", "a"}}),
-            dirs);
-  EXPECT_TRUE(rep.logs.empty());
-
-  SubDirList missing = get_SubDirList(rep, tmp / "none");
-  EXPECT_FALSE(missing.complete);
-  EXPECT_TRUE(missing.dirs.empty());
 }

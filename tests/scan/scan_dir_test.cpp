@@ -56,7 +56,7 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
     tmp.write("data/sub/" + c.name, c.before);
     set_mtime(data + "sub/" + c.name, 1000000000, c.nsec);
   }
-  put_row("/elsewhere/outside", 5, Value(std::string("keep")), None, "1999-01-01 00:00:00");
+  put_row("/elsewhere/outside", 5, Value(std::string("keep")), NoValue, "1999-01-01 00:00:00");
 
   Fn_Scan_Dir(*db, rep, data);
   Fn_HashCheckSum_Dir(*db, rep, data);
@@ -99,8 +99,8 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
   EXPECT_TRUE(is_null(fresh->hashchecksum));
   EXPECT_TRUE(is_null(fresh->dup_count));
   PathLevel pl = Fn_pathlevel(data + "sub/");
-  EXPECT_EQ(pl.l1 ? Value(*pl.l1) : None, fresh->l1);
-  EXPECT_EQ(pl.l4 ? Value(*pl.l4) : None, fresh->l4);
+  EXPECT_EQ(pl.l1 ? Value(*pl.l1) : NoValue, fresh->l1);
+  EXPECT_EQ(pl.l4 ? Value(*pl.l4) : NoValue, fresh->l4);
   EXPECT_EQ(1000000000.25, std::get<double>(row(data + "sub/same_frac")->modifytime));
 
   auto outside = row("/elsewhere/outside");
@@ -153,9 +153,9 @@ TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {
 }
 
 TEST_F(ScanDir, EmptyFolderRemovesEveryRowUnderIt) {
-  put_row(data + "old", 1, None);
-  put_row(data + "deep/er/old", 1, None);
-  put_row(tmp / "sibling", 1, None);
+  put_row(data + "old", 1, NoValue);
+  put_row(data + "deep/er/old", 1, NoValue);
+  put_row(tmp / "sibling", 1, NoValue);
   Fn_Scan_Dir(*db, rep, data);
   EXPECT_TRUE(rep.statuses.empty());
   EXPECT_EQ(1, count_rows());
@@ -234,8 +234,8 @@ TEST_F(ScanDir, SubtreeOfAScanIsALiteralPrefix) {
   for (std::string wild : {"x_", "x%"}) {
     SCOPED_TRACE(wild);
     tmp.mkdir("data/" + wild);
-    put_row(data + "xy/f", 1, None);
-    put_row(data + wild + "/gone", 1, None);
+    put_row(data + "xy/f", 1, NoValue);
+    put_row(data + wild + "/gone", 1, NoValue);
     Fn_Scan_Dir(*db, rep, data + wild + "/");
     EXPECT_TRUE(row(data + "xy/f"));
     EXPECT_FALSE(row(data + wild + "/gone"));
@@ -330,7 +330,7 @@ void record_one_by_one(Db& db, Reporter& rep, const std::vector<std::string>& fi
       if (r.empty()) {
         const std::string key = platform::dir_name(f) + "/";
         const PathLevel lv = Fn_pathlevel(key);
-        auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+        auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
         db.execute(
             "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
             "pathnamel4, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -18,6 +18,7 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
@@ -32,11 +33,10 @@ struct FileRow {
   std::string scan_tag;
 };
 
-class ScanTest : public FileTest {
+class ScanTest : public FreshDbTest {
  protected:
   void SetUp() override {
-    db = std::make_unique<Db>(tmp / "t.db");
-    Fn_DB_Initial(*db);
+    FreshDbTest::SetUp();
     store.filesize_min = 0;
     saved_clock_ = scan_clock();
     scan_clock().now = [this] { return clock_base_ + seconds; };
@@ -63,13 +63,12 @@ class ScanTest : public FileTest {
   }
 
   // A row as the scan would have written it, for tests that start from data.
-  void put_row(const std::string& filename, int64_t size, const Value& hash, const Value& dup_count = None,
+  void put_row(const std::string& filename, int64_t size, const Value& hash, const Value& dup_count = NoValue,
                const std::string& tag = "2000-01-01 00:00:00") {
     insert_file_row(*db, filename, size, hash, dup_count, 0.0, tag);
     db->commit();
   }
 
-  std::unique_ptr<Db> db;
   RecordingReporter rep;
   std::string data;  // the scanned tree, a folder key
   // The tag text of the fake clock's second now + offset.

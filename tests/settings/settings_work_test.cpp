@@ -10,6 +10,7 @@
 #include "store/format.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,11 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsDbTest : public FileTest {
+class SettingsDbTest : public FreshDbTest {
  protected:
   void SetUp() override {
-    db = std::make_unique<Db>(tmp / "t.db");
-    Fn_DB_Initial(*db);
+    FreshDbTest::SetUp();
     store.filesize_min = 0;
     store.purge_dir.reset();
   }
@@ -33,7 +33,6 @@ class SettingsDbTest : public FileTest {
     return db->query("select str_value, int_value from sys_config where item = ?", {item});
   }
 
-  std::unique_ptr<Db> db;
   RecordingReporter rep;
 };
 
@@ -96,11 +95,11 @@ TEST_F(SettingsDbTest, PurgeDirOutcomes) {
   fs::create_directory_symlink(a, tmp / "link to a");
 
   // No choice: nothing stored, no status.
-  EXPECT_EQ("未选新目录，请先选择目录。", Fn_Conf_PurgeDir_Store(*db, rep, ""));
+  EXPECT_EQ("未选新目录，请先选择目录。", Fn_Conf_PurgeDir_Store(*db, rep, std::nullopt, ""));
   EXPECT_TRUE(config("purge_dir").empty());
 
   // First save through a link stores the real path.
-  EXPECT_EQ("已设置", Fn_Conf_PurgeDir_Store(*db, rep, tmp / "link to a"));
+  EXPECT_EQ("已设置", Fn_Conf_PurgeDir_Store(*db, rep, std::nullopt, tmp / "link to a"));
   Rows rows = config("purge_dir");
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ(Value{a}, rows[0][0]);
@@ -108,14 +107,14 @@ TEST_F(SettingsDbTest, PurgeDirOutcomes) {
   EXPECT_FALSE(db->in_transaction());
 
   // The folder in force, also reached through the link, is no change.
-  store.purge_dir = a;
-  EXPECT_EQ("与原目录相同，无需更新。", Fn_Conf_PurgeDir_Store(*db, rep, a));
-  EXPECT_EQ("与原目录相同，无需更新。", Fn_Conf_PurgeDir_Store(*db, rep, tmp / "link to a"));
+  const std::optional<std::string> in_force = a;
+  EXPECT_EQ("与原目录相同，无需更新。", Fn_Conf_PurgeDir_Store(*db, rep, in_force, a));
+  EXPECT_EQ("与原目录相同，无需更新。", Fn_Conf_PurgeDir_Store(*db, rep, in_force, tmp / "link to a"));
 
   // A different folder updates the one row; a folder that does not exist is
   // not tested here.
-  EXPECT_EQ("已更新", Fn_Conf_PurgeDir_Store(*db, rep, b));
-  EXPECT_EQ("已更新", Fn_Conf_PurgeDir_Store(*db, rep, tmp / "gone"));
+  EXPECT_EQ("已更新", Fn_Conf_PurgeDir_Store(*db, rep, in_force, b));
+  EXPECT_EQ("已更新", Fn_Conf_PurgeDir_Store(*db, rep, in_force, tmp / "gone"));
   rows = config("purge_dir");
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ(Value{tmp / "gone"}, rows[0][0]);

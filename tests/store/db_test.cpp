@@ -86,7 +86,7 @@ TEST_F(DbTest, FailedStatementLeavesTheTransactionOpenAndNothingRolledBack) {
 TEST_F(DbTest, CachedStatementsRebindEveryCall) {
   // A value left bound from the previous call must not leak into the next.
   EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{1}, int64_t{2}}), (Row{int64_t{1}, int64_t{2}}));
-  EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{3}}), (Row{int64_t{3}, None}));
+  EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{3}}), (Row{int64_t{3}, NoValue}));
   for (int i = 0; i < 5; ++i) a->execute("insert into t values (?, ?)", {std::to_string(i), int64_t{i}});
   EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{3}}), (Rows{{int64_t{3}}, {int64_t{4}}}));
   EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{5}}), Rows{});
@@ -114,7 +114,7 @@ TEST_F(DbTest, QueryFinishesItsStatementBeforeReturning) {
 
 TEST_F(DbTest, ValuesRoundTrip) {
   a->execute("create table vals (x)");
-  const Value values[] = {None,
+  const Value values[] = {NoValue,
                           std::numeric_limits<int64_t>::min(),
                           std::numeric_limits<int64_t>::max(),
                           0.1,

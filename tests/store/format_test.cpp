@@ -14,7 +14,7 @@ struct FormatCase {
   const char* comma;
 };
 
-TEST(Format, WorkedExamples) {
+TEST(Format, SizesCountsAndCommas) {
   const FormatCase cases[] = {
       {int64_t{0}, "0 B", "0"},
       {int64_t{1023}, "1,023 B", "1,023"},
@@ -30,7 +30,7 @@ TEST(Format, WorkedExamples) {
       {int64_t{-5000}, "-5,000 B", "-5,000"},
       {true, "1 B", "1"},
       {false, "0 B", "0"},
-      {None, "", ""},
+      {NoValue, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
@@ -76,11 +76,11 @@ TEST(Format, RealsBelowOneKilobyteKeepTheirShortestForm) {
 }
 
 TEST(Format, NonNumbersGiveTheEmptyText) {
-  const Value cases[] = {None, Value(std::string("1024")), Value(std::string("")),
+  const Value cases[] = {NoValue, Value(std::string("1024")), Value(std::string("")),
                          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                          -std::numeric_limits<double>::infinity()};
   for (const auto& v : cases) EXPECT_EQ(Fn_FormatSize(v), "");
-  const Value not_counts[] = {None, Value(std::string("12345")), 1.5, 2.0};
+  const Value not_counts[] = {NoValue, Value(std::string("12345")), 1.5, 2.0};
   for (const auto& v : not_counts) EXPECT_EQ(Fn_FormatComma(v), "");
 }
 

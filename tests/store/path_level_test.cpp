@@ -1,8 +1,9 @@
-// Path levels of folder keys and the level filter built from them.
+// Folder keys, their path levels and the level filter built from them.
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include "store/folder_key.h"
 #include "store/pathlevel.h"
 
 namespace {
@@ -16,7 +17,23 @@ struct LevelCase {
   int level;
 };
 
-TEST(PathLevel, WorkedExamples) {
+TEST(FolderKey, KeysDepthsAndAncestors) {
+  // The root folder's key has one separator; a key keeps its one separator.
+  EXPECT_EQ("/", Fn_Folder_Key("/"));
+  EXPECT_EQ("/a/b/", Fn_Folder_Key("/a/b"));
+  EXPECT_EQ("/a/b/", Fn_Folder_Key("/a/b/"));
+
+  EXPECT_EQ(0u, separator_count(""));
+  EXPECT_EQ(3u, separator_count("/a/b/"));
+  EXPECT_EQ("/a/b", folder_at_depth("/a/b/c/d/", 2));
+  EXPECT_EQ("/a", folder_at_depth("/a/b/", 1));
+  EXPECT_EQ("/a/b/", folder_at_depth("/a/b/", 3));  // no deeper than asked: unchanged
+
+  EXPECT_EQ(folder_and_ancestor_keys("/a/b"), (std::vector<std::string>{"/", "/a/", "/a/b/"}));
+  EXPECT_EQ(folder_and_ancestor_keys("/"), (std::vector<std::string>{"/"}));
+}
+
+TEST(PathLevel, KeysOfEveryDepth) {
   const LevelCase cases[] = {
       {"/", none, none, none, none, 0},
       {"/a/", "/a/", none, none, none, 1},

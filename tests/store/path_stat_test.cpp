@@ -6,19 +6,16 @@
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-class PathStat : public ::testing::Test {
+class PathStat : public FreshDbTest {
  protected:
-  void SetUp() override {
-    db = std::make_unique<Db>(tmp / "stat.db");
-    Fn_DB_Initial(*db);
-    store.filesize_min = 0;
-  }
-  void TearDown() override { store.filesize_min = 0; }
+
+  int64_t min_size = 0;  // the minimum size the statistics count duplicates from
 
   // A recorded file in folder key `folder`, with its level keys as the scan
   // stores them.
@@ -30,8 +27,6 @@ class PathStat : public ::testing::Test {
 
   int64_t cached_rows() { return as_int(db->query_one("select count(*) from path_stat")[0]); }
 
-  TempDir tmp;
-  std::unique_ptr<Db> db;
 };
 
 // pathinfo as a row, in its order, for whole-tuple comparisons.
@@ -44,7 +39,7 @@ Row tuple(int64_t a, Value b, int64_t c, int64_t d, int64_t e, Value f, int64_t 
 }
 
 TEST_F(PathStat, UnrecordedFolderGivesZerosAndAbsentSumsAndIsCached) {
-  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/nothing/here/")), tuple(0, None, 0, 0, 0, None, 0, None));
+  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/nothing/here/", min_size)), tuple(0, NoValue, 0, 0, 0, NoValue, 0, NoValue));
   EXPECT_EQ(cached_rows(), 1);
   EXPECT_FALSE(db->in_transaction());  // the row is committed at once
 }
@@ -54,46 +49,46 @@ TEST_F(PathStat, SecondCallIsACacheHitWithIdenticalFigures) {
   add("/a/", "f1", 100, std::string(128, 'a'), int64_t{2});
   add("/a/", "f2", 100, std::string(128, 'a'), int64_t{2});
   add("/a/b/", "f3", 7, "error");
-  add("/a/b/c/", "f4", 30, None, None);
+  add("/a/b/c/", "f4", 30, NoValue, NoValue);
   add("/a/d/", "f5", 1000);
-  const Row fresh = tuple(Fn_Path_Statist(*db, "/a/"));
+  const Row fresh = tuple(Fn_Path_Statist(*db, "/a/", min_size));
   EXPECT_EQ(fresh, tuple(2, int64_t{200}, 2, 4, 5, int64_t{1237}, 3, int64_t{200}));
 
   add("/a/", "late", 5000, std::string(128, 'b'), int64_t{3});
-  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/a/")), fresh);
+  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/a/", min_size)), fresh);
   EXPECT_EQ(cached_rows(), 1);
 
   // Stored by column name: the table's order of the last two columns is
   // the reverse of pathinfo's.
   Row stored = db->query_one("select filesize_curr_sum, hashchecksum_count, datavalid from path_stat where pathname = ?",
                              {std::string("/a/")});
-  EXPECT_EQ(stored, (Row{int64_t{200}, int64_t{3}, None}));
+  EXPECT_EQ(stored, (Row{int64_t{200}, int64_t{3}, NoValue}));
 }
 
 TEST_F(PathStat, CacheLookupIgnoresTheMinimumInForce) {
   add("/m/", "x", 10, std::string(128, 'c'), int64_t{2});
   add("/m/", "y", 10, std::string(128, 'c'), int64_t{2});
-  EXPECT_EQ(Fn_Path_Statist(*db, "/m/").dup_count, 2);
-  store.filesize_min = 1000;
-  EXPECT_EQ(Fn_Path_Statist(*db, "/m/").dup_count, 2);
+  EXPECT_EQ(Fn_Path_Statist(*db, "/m/", min_size).dup_count, 2);
+  min_size = 1000;
+  EXPECT_EQ(Fn_Path_Statist(*db, "/m/", min_size).dup_count, 2);
   Fn_Path_stat_del_all(*db);
-  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/m/")), tuple(0, None, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
+  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/m/", min_size)), tuple(0, NoValue, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
 }
 
 TEST_F(PathStat, FolderCounts) {
   add("/a/b/x/", "1", 1);
   add("/a/b/y/z/", "2", 2);
-  PathInfo a = Fn_Path_Statist(*db, "/a/");
+  PathInfo a = Fn_Path_Statist(*db, "/a/", min_size);
   EXPECT_EQ(a.subdir_count, 1);
   EXPECT_EQ(a.alldir_count, 2);
-  EXPECT_EQ(a.filesize_curr_sum, None);
-  PathInfo b = Fn_Path_Statist(*db, "/a/b/");
+  EXPECT_EQ(a.filesize_curr_sum, NoValue);
+  PathInfo b = Fn_Path_Statist(*db, "/a/b/", min_size);
   EXPECT_EQ(b.subdir_count, 2);
   EXPECT_EQ(b.alldir_count, 2);
 
   add("/only/", "1", 3);
   add("/only/", "2", 4);
-  PathInfo only = Fn_Path_Statist(*db, "/only/");
+  PathInfo only = Fn_Path_Statist(*db, "/only/", min_size);
   EXPECT_EQ(only.subdir_count, 0);
   EXPECT_EQ(only.alldir_count, 1);
   EXPECT_EQ(only.filesize_curr_sum, Value(int64_t{7}));
@@ -118,7 +113,7 @@ TEST_F(PathStat, SubtreeIsAnExactPrefixWithPlainWildcards) {
   };
   for (const auto& [key, sum] : cases) {
     SCOPED_TRACE(key);
-    EXPECT_EQ(Fn_Path_Statist(*db, key).filesize_sum, Value(sum));
+    EXPECT_EQ(Fn_Path_Statist(*db, key, min_size).filesize_sum, Value(sum));
   }
 }
 
@@ -128,10 +123,10 @@ TEST_F(PathStat, LevelFourFolderCountsOnlyItsOwnSubtree) {
   add("/a/b/c/d/", "1", 1);
   add("/a/b/c/d/f/", "2", 2);
   add("/a/b/c/e/", "3", 4);
-  PathInfo d = Fn_Path_Statist(*db, "/a/b/c/d/");
+  PathInfo d = Fn_Path_Statist(*db, "/a/b/c/d/", min_size);
   EXPECT_EQ(d.file_count, 2);
   EXPECT_EQ(d.subdir_count, 1);
-  EXPECT_EQ(Fn_Path_Statist(*db, "/a/b/c/").file_count, 3);
+  EXPECT_EQ(Fn_Path_Statist(*db, "/a/b/c/", min_size).file_count, 3);
 }
 
 TEST_F(PathStat, LevelFilterNarrowsTheSubtree) {
@@ -141,9 +136,9 @@ TEST_F(PathStat, LevelFilterNarrowsTheSubtree) {
   db->execute("insert into target_file (filename, pathname, pathnamel1, pathnamel2, filesize) values (?, ?, ?, ?, ?)",
               {std::string("/p/q/odd"), std::string("/p/q/"), std::string("/p/"), std::string("/P/Q/"), int64_t{50}});
   db->commit();
-  EXPECT_EQ(Fn_Path_Statist(*db, "/p/q/").file_count, 1);
+  EXPECT_EQ(Fn_Path_Statist(*db, "/p/q/", min_size).file_count, 1);
   // Own files are matched on the folder key alone.
-  EXPECT_EQ(Fn_Path_Statist(*db, "/p/q/").filesize_curr_sum, Value(int64_t{51}));
+  EXPECT_EQ(Fn_Path_Statist(*db, "/p/q/", min_size).filesize_curr_sum, Value(int64_t{51}));
 }
 
 TEST_F(PathStat, DuplicateCriterion) {
@@ -151,45 +146,31 @@ TEST_F(PathStat, DuplicateCriterion) {
   add("/d/", "zero1", 0, h, int64_t{2});     // size 0 counts while the minimum is 0
   add("/d/", "zero2", 0, h, int64_t{2});
   add("/d/", "single", 10, h, int64_t{1});   // no longer a duplicate
-  add("/d/", "never", 10, h, None);          // never counted
+  add("/d/", "never", 10, h, NoValue);          // never counted
   add("/d/", "err", 10, "error", int64_t{2});
-  add("/d/", "nohash", 10, None, int64_t{2});
+  add("/d/", "nohash", 10, NoValue, int64_t{2});
   add("/d/", "big1", 500, h, int64_t{2});
   add("/d/", "big2", 500, h, int64_t{2});
-  PathInfo all = Fn_Path_Statist(*db, "/d/");
+  PathInfo all = Fn_Path_Statist(*db, "/d/", min_size);
   EXPECT_EQ(all.dup_count, 4);
   EXPECT_EQ(all.dup_size, Value(int64_t{1000}));
   EXPECT_EQ(all.hashchecksum_count, 6);  // neither "error" nor absent
 
   Fn_Path_stat_del_all(*db);
-  store.filesize_min = 500;
-  PathInfo big = Fn_Path_Statist(*db, "/d/");
+  min_size = 500;
+  PathInfo big = Fn_Path_Statist(*db, "/d/", min_size);
   EXPECT_EQ(big.dup_count, 2);
   EXPECT_EQ(big.dup_size, Value(int64_t{1000}));
-  store.filesize_min = 501;
+  min_size = 501;
   Fn_Path_stat_del_all(*db);
-  PathInfo none = Fn_Path_Statist(*db, "/d/");
+  PathInfo none = Fn_Path_Statist(*db, "/d/", min_size);
   EXPECT_EQ(none.dup_count, 0);
-  EXPECT_EQ(none.dup_size, None);
+  EXPECT_EQ(none.dup_size, NoValue);
 }
 
 TEST_F(PathStat, DeletingCachedRows) {
-  for (const char* key : {"/a/", "/a/b/", "/a/b/c/", "/ab/", "/a_/", "/a%/", "/x/"}) Fn_Path_Statist(*db, key);
+  for (const char* key : {"/a/", "/a/b/", "/a/b/c/", "/ab/", "/a_/", "/a%/", "/x/"}) Fn_Path_Statist(*db, key, min_size);
   ASSERT_EQ(cached_rows(), 7);
-
-  path_stat_del_like(*db, "/a/");
-  EXPECT_FALSE(db->in_transaction());
-  Rows left = db->query("select pathname from path_stat order by pathname");
-  EXPECT_EQ(left, (Rows{{std::string("/a%/")}, {std::string("/a_/")}, {std::string("/ab/")}, {std::string("/x/")}}));
-
-  path_stat_del_like(*db, "/a_/");  // "_" matches only itself
-  EXPECT_EQ(cached_rows(), 3);
-
-  path_stat_del_single(*db, "/no/such/");
-  EXPECT_FALSE(db->in_transaction());
-  EXPECT_EQ(cached_rows(), 3);
-  path_stat_del_single(*db, "/x/");
-  EXPECT_EQ(cached_rows(), 2);
 
   Fn_Path_stat_del_all(*db);
   EXPECT_FALSE(db->in_transaction());

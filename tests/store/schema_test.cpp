@@ -160,9 +160,9 @@ TEST_F(Schema, ResetEmptiesTheDataTablesAndKeepsTheSettings) {
   EXPECT_EQ(objects(*db), expected_objects());
   for (const char* table : {"target_path", "target_file", "path_stat"}) EXPECT_EQ(rows_of(table), 0) << table;
   EXPECT_EQ(db->query("select item, str_value, int_value from sys_config order by item"),
-            (Rows{{std::string("DB_Initialed_Counter"), None, int64_t{1}},
-                  {std::string("filesize_min"), None, int64_t{4096}},
-                  {std::string("purge_dir"), std::string("/arch"), None}}));
+            (Rows{{std::string("DB_Initialed_Counter"), NoValue, int64_t{1}},
+                  {std::string("filesize_min"), NoValue, int64_t{4096}},
+                  {std::string("purge_dir"), std::string("/arch"), NoValue}}));
 }
 
 TEST_F(Schema, ResetFailsAtItsThirdDropWhenTheCacheTableIsMissing) {

@@ -74,9 +74,9 @@ TEST_F(ConfSet, EmptyTableLoadsDefaultsAndTriesTheFirstRunCountEachTime) {
 }
 
 TEST_F(ConfSet, StoredRowsAreLoadedAndAnExistingMarkerStopsTheFetch) {
-  put("filesize_min", None, int64_t{1048576});
-  put("purge_dir", std::string("/home/u/archive"), None);
-  put("DB_Initialed_Counter", None, int64_t{0});  // only its presence counts
+  put("filesize_min", NoValue, int64_t{1048576});
+  put("purge_dir", std::string("/home/u/archive"), NoValue);
+  put("DB_Initialed_Counter", NoValue, int64_t{0});  // only its presence counts
   load();
   EXPECT_EQ(store.filesize_min, 1048576);
   EXPECT_EQ(store.purge_dir, "/home/u/archive");
@@ -85,7 +85,7 @@ TEST_F(ConfSet, StoredRowsAreLoadedAndAnExistingMarkerStopsTheFetch) {
 
 TEST_F(ConfSet, DevModeMakesNoFetchButLoadsTheSettings) {
   store.DevMode = 1;
-  put("filesize_min", None, int64_t{4096});
+  put("filesize_min", NoValue, int64_t{4096});
   load();
   EXPECT_EQ(store.filesize_min, 4096);
   EXPECT_EQ(counter.connections(), 0);

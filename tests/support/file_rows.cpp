@@ -11,7 +11,7 @@ void insert_file_row(Db& db, const std::string& filename, int64_t filesize, cons
                      const Value& dup_count, const Value& modifytime, const std::string& scan_tag) {
   const std::string folder = platform::dir_name(filename) + OS_PATHSPLITE;
   const PathLevel pl = Fn_pathlevel(folder);
-  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : None; };
+  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
   db.execute(
       "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
       "modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -11,5 +11,5 @@ class Db;
 
 // Inserts (no commit) the row of `filename` with the given values.
 void insert_file_row(Db& db, const std::string& filename, int64_t filesize, const Value& hashchecksum,
-                     const Value& dup_count = None, const Value& modifytime = 0.0,
+                     const Value& dup_count = NoValue, const Value& modifytime = 0.0,
                      const std::string& scan_tag = "2000-01-01 00:00:00");

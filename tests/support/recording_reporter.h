@@ -1,6 +1,7 @@
 // A reporter that records what the work functions tell it.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 struct LogEntry {
   std::string operation, result, path;
   bool operator==(const LogEntry&) const = default;
+  // Readable in a failed expectation.
+  friend std::ostream& operator<<(std::ostream& os, const LogEntry& e) {
+    return os << "{" << e.operation << ", " << e.result << ", " << e.path << "}";
+  }
 };
 
 struct RecordingReporter : Reporter {

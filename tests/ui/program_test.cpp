@@ -23,7 +23,7 @@
 #include "tests/support/box_turn.h"
 #include "tests/support/temp_dir.h"
 
-// Xlib last: its macros (None, Bool, Status ...) would clash with the test
+// Xlib last: its macros (Bool, Status, True ...) would clash with the test
 // framework's headers; they are undefined again below.
 #include <X11/Xlib.h>
 
@@ -141,7 +141,6 @@ bool send_wm_delete(unsigned long window) {
   return ok != 0;
 }
 
-#undef None
 #undef Bool
 #undef Status
 #undef True

@@ -439,7 +439,7 @@ TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveBothPanesWhereTheyWer
   EXPECT_EQ("1 项", tk::get_var(labelContentCountVar));
   EXPECT_EQ(home / "list_only", page1.current_contentPath);
   EXPECT_EQ(logs + 1, log_rows());
-  EXPECT_EQ((Names{"扫描目录", "失败", home / "list_only/file"}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", home / "list_only/file" + "（Permission denied）"}), last_log());
   chmod((home / "list_only").c_str(), 0755);
   chmod((home / "locked").c_str(), 0755);
   chmod((home / "enter_only").c_str(), 0755);

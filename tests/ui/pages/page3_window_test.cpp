@@ -66,8 +66,8 @@ class Page3Window : public AppTest {
     struct stat st{};
     stat(path.c_str(), &st);
     RecordingReporter r;
-    insert_file_row(db, path, static_cast<int64_t>(st.st_size), Fn_HashCheckSum(r, path), None,
-                    static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9);
+    insert_file_row(db, path, static_cast<int64_t>(st.st_size), Fn_HashCheckSum(r, path), NoValue,
+                    platform::mtime_seconds(st));
     return path;
   }
 

@@ -26,7 +26,7 @@ bool Fn_wg_tv_content_reload_force(const std::string& pathname) {
   DeferredLog skipped;
   std::vector<ContentRow> rows;
   try {
-    rows = Fn_Content_List(conn(), skipped, pathname);
+    rows = Fn_Content_List(conn(), skipped, pathname, store.filesize_min);
   } catch (const std::system_error&) {
     window_reporter().log("扫描目录", "失败", platform::escape_invalid_utf8(pathname));
     return false;

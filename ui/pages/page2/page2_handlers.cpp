@@ -37,7 +37,7 @@ void tv_DB_DO_Clean() { tk::tree_clear(tv_DB); }
 
 void DBMark_reload() {
   tv_DB_DO_Clean();
-  const std::vector<MarkedEntry> list = Marked_List(conn());
+  const std::vector<MarkedEntry> list = Marked_List(conn(), store.filesize_min);
   const std::string& remembered = scan_state.tv_DB_Selected_Path_Value;
   std::vector<std::string> reselect;
   for (const MarkedEntry& e : list) {

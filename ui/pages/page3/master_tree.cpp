@@ -42,7 +42,7 @@ void treeview_clean_MasterPath_reload(const std::string& loadpath) {
 
   const std::string S = master_start_text(loadpath, folders.size());
   tk::set_var(label_Clean_Master_Path_Count, Fn_FormatComma(static_cast<int64_t>(folders.size())) + " 项");
-  auto MasterDirlist = master_statistics(db, window_reporter(), S, folders, overtaken);
+  auto MasterDirlist = master_statistics(db, window_reporter(), S, folders, store.filesize_min, overtaken);
   if (!MasterDirlist) return;
   master_sort(*MasterDirlist);
   for (const MasterRecord& r : *MasterDirlist)

@@ -29,7 +29,7 @@ void Fn_Conf_PurgeFileDialog() {
 
 void Fn_Conf_Button_PurgeDirSave() {
   Db& db = conn();
-  const std::string updatemsg = Fn_Conf_PurgeDir_Store(db, window_reporter(), page5.purge_dir_new);
+  const std::string updatemsg = Fn_Conf_PurgeDir_Store(db, window_reporter(), store.purge_dir, page5.purge_dir_new);
   // Whatever the outcome: reload the settings (which also starts the
   // first-run fetch in the background while its marker is missing) and show the folder in force.
   Fn_Conf_Set(db);

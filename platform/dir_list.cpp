@@ -1,0 +1,46 @@
+// Folder listing through readdir.
+#include "platform/dir_list.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+struct DirClose {
+  void operator()(DIR* d) const { closedir(d); }
+};
+}  // namespace
+
+std::vector<DirEntry> list_dir(const std::string& folder, UniqueFd* keep_open) {
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
+  // The listing reads through a descriptor of its own when the folder is
+  // kept open, so that the one kept stays the caller's after the listing.
+  UniqueFd listed(keep_open ? ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0) : fd.release());
+  if (!listed) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
+  std::unique_ptr<DIR, DirClose> d(fdopendir(listed.get()));
+  if (!d) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
+  listed.release();  // closedir closes it
+  std::vector<DirEntry> out;
+  for (;;) {
+    errno = 0;
+    dirent* e = readdir(d.get());
+    if (!e) {
+      if (errno) throw std::system_error(errno, std::generic_category(), "readdir " + folder);
+      break;
+    }
+    const char* n = e->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    out.push_back({n, e->d_type});
+  }
+  if (keep_open) *keep_open = std::move(fd);
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// Listing one folder: its entries' names and the types the listing gives.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/unique_fd.h"
+
+namespace platform {
+
+struct DirEntry {
+  std::string name;    // as the listing gives it (bytes)
+  unsigned char type;  // DT_DIR, DT_LNK, DT_REG, ... or DT_UNKNOWN
+};
+
+// The entries of a folder in the order the listing returns them, "." and
+// ".." left out. The whole listing is read and the folder closed before it
+// returns, unless `keep_open` is given: it then receives the open folder,
+// for looking the entries up relative to it. Throws std::system_error when
+// the folder cannot be opened or read.
+std::vector<DirEntry> list_dir(const std::string& folder, UniqueFd* keep_open = nullptr);
+
+}  // namespace platform

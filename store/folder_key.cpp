@@ -1,0 +1,45 @@
+// Folder key arithmetic.
+#include "store/folder_key.h"
+
+#include "platform/platform.h"
+
+std::string Fn_Folder_Key(const std::string& real_path) {
+  if (!real_path.empty() && real_path.back() == OS_PATHSPLITE[0]) return real_path;
+  return real_path + OS_PATHSPLITE;
+}
+
+size_t separator_count(const std::string& s) {
+  size_t n = 0;
+  for (size_t i = s.find(OS_PATHSPLITE); i != std::string::npos; i = s.find(OS_PATHSPLITE, i + OS_PATHSPLITE.size())) ++n;
+  return n;
+}
+
+std::string folder_at_depth(std::string F, size_t depth) {
+  size_t n = separator_count(F);
+  while (n > depth) {
+    F.erase(F.rfind(OS_PATHSPLITE));
+    --n;
+  }
+  return F;
+}
+
+std::vector<std::string> folder_and_ancestor_keys(const std::string& folder) {
+  std::vector<std::string> keys;
+  const std::string& sep = OS_PATHSPLITE;
+  std::string key;
+  size_t from = 0;
+  bool first = true;
+  for (;;) {
+    size_t at = folder.find(sep, from);
+    std::string part = folder.substr(from, at == std::string::npos ? std::string::npos : at - from);
+    // Empty parts after the first (a root's trailing separator) name no folder.
+    if (first || !part.empty()) {
+      key += part + sep;
+      keys.push_back(key);
+    }
+    first = false;
+    if (at == std::string::npos) break;
+    from = at + sep.size();
+  }
+  return keys;
+}

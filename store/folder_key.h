@@ -1,0 +1,23 @@
+// Folder keys: a folder's real path with one trailing separator. Every
+// marked folder, the folder of every recorded file and every cached
+// statistic is keyed this way.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Folder key of a folder's real path: the path with one trailing separator.
+std::string Fn_Folder_Key(const std::string& real_path);
+
+// Counts the separators in a text: a folder key's depth.
+size_t separator_count(const std::string& s);
+
+// The folder on the path of F (a folder key or path) with no more than
+// `depth` separators: F cut back at its last separator until no more remain,
+// without a trailing separator ("/a/b/c/", 2 -> "/a/b").
+std::string folder_at_depth(std::string F, size_t depth);
+
+// The folder keys of a folder and all its ancestors: "/a/b" gives "/",
+// "/a/" and "/a/b/".
+std::vector<std::string> folder_and_ancestor_keys(const std::string& folder);
