@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "platform/platform.h"
 #include "store/db.h"
 
@@ -18,20 +19,6 @@ bool is_real_digest(const Value& digest) { return is_text(digest) && as_text(dig
 Rows other_rows(Db& db, const std::string& path, const Value& digest) {
   return db.query("select filename, filesize, modifytime from target_file where hashchecksum = ? and filename <> ? ;",
                   {digest, path});
-}
-
-size_t read_full(int fd, char* p, size_t n) {
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = ::read(fd, p + got, n - got);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return static_cast<size_t>(-1);
-    }
-    if (r == 0) break;
-    got += static_cast<size_t>(r);
-  }
-  return got;
 }
 
 }  // namespace
@@ -87,8 +74,8 @@ bool same_content(int a, int b, const std::function<void(int64_t)>& progress) {
   if (::lseek(a, 0, SEEK_SET) < 0 || ::lseek(b, 0, SEEK_SET) < 0) return false;
   int64_t done = 0;
   for (;;) {
-    const size_t na = read_full(a, ba.data(), kChunk);
-    const size_t nb = read_full(b, bb.data(), kChunk);
+    const size_t na = platform::read_full(a, ba.data(), kChunk);
+    const size_t nb = platform::read_full(b, bb.data(), kChunk);
     if (na == static_cast<size_t>(-1) || nb == static_cast<size_t>(-1) || na != nb) return false;
     if (na == 0) return true;
     if (std::memcmp(ba.data(), bb.data(), na) != 0) return false;

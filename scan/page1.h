@@ -1,6 +1,6 @@
-// Page 1: drives, folder tree, folder contents and marking. The work
-// functions take the database and need no window; the handlers read and
-// write page 1's widgets.
+// Page 1's work: drives, folder listings, the content list and marking.
+// These take the database and need no window; the handlers are in
+// ui/pages/page1/page1.h.
 #pragma once
 
 #include <cstdint>
@@ -43,25 +43,3 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
 // Stores a folder (its real path) as a marked folder and commits; a folder
 // already marked keeps its row.
 void Fn_Mark_Folder(Db& db, const std::string& folder);
-
-// ---- Page glue ----
-
-void radiobutton_disk_add(const std::vector<std::string>& disk);
-void radiobutton_click();
-
-void Fn_wg_Main_Path_DO_Clean();
-// False when the folder cannot be entered or listed: the tree, the path text
-// and the working folder then stay on the folder shown before.
-bool Listbox_dir_reload(const std::string& path);
-void Fn_wg_tv_Main_Path_Selected();
-void Fn_wg_tv_Main_Path_Double1();
-void Button_PathUp_command();
-
-void tv_MainTab_Content_DO_Clean();
-// Both false when the folder cannot be listed: the list then keeps the
-// folder it showed.
-bool Fn_wg_tv_content_reload_force(const std::string& pathname);
-bool Listbox_Content_reload(const std::string& path);
-void tv_Content_Selected();
-void tv_Content_Double1();
-void Button_ContentMark_Click();

@@ -1,11 +1,9 @@
 // Start-up sequence: process, paths, the guarded data phase, the main window
 // with its pages, the initial fills, the ready status and the run counter;
 // then the event loop.
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -13,8 +11,9 @@
 #include <string>
 
 #include "ui/pages/page3/page3.h"
+#include "platform/file_io.h"
 #include "platform/platform.h"
-#include "scan/page1.h"
+#include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page5/page5.h"
@@ -68,23 +67,6 @@ bool Fn_Base64_Decode(const std::string& text, std::string& out) {
   return true;
 }
 
-// Creates or truncates the file and writes the bytes in one piece.
-bool Fn_Write_File(const std::string& path, const std::string& bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return close(fd) == 0;
-}
-
 // Another program holds the database's lock past the busy timeout: the
 // database is sound, so the advice is to close that program, never to
 // delete the file.
@@ -100,7 +82,7 @@ std::string database_initial_failed_text() {
 // kept in SystemFailMsg; every other failure throws and ends start-up.
 void Fn_Data_Phase() {
   // Data folder (one level; the home folder itself is never created).
-  if (!platform::is_dir(app.VelmoraFilePath) && mkdir(app.VelmoraFilePath.c_str(), 0777) != 0) {
+  if (!platform::is_dir(app.VelmoraFilePath) && !platform::make_dir(app.VelmoraFilePath)) {
     app.SystemFailMsg = "无法创建数据目录！\n请检查 " + app.UserFilePath + " 目录的写入权限。";
     return;
   }
@@ -115,7 +97,7 @@ void Fn_Data_Phase() {
   }
   // Donation picture, rewritten at every start.
   std::string gif;
-  if (!Fn_Base64_Decode(donation_str, gif) || !Fn_Write_File(app.donate_File, gif)) {
+  if (!Fn_Base64_Decode(donation_str, gif) || !platform::write_file(app.donate_File, gif)) {
     app.SystemFailMsg = "无法创建数据文件！\n请检查 " + app.VelmoraFilePath + " 目录的写入权限。";
     return;
   }

@@ -8,7 +8,7 @@
 
 #include "ui/pages/page3/page3_widgets.h"
 #include "platform/platform.h"
-#include "scan/page1.h"
+#include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
 #include "ui/pages/page2/page2_widgets.h"

@@ -2,7 +2,7 @@
 // the left and the content list with the mark button on the right.
 #include <algorithm>
 
-#include "scan/page1.h"
+#include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
 #include "ui/tk/tk.h"

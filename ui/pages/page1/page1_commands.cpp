@@ -1,5 +1,5 @@
 // Page 1's commands and bindings, from one table.
-#include "scan/page1.h"
+#include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
 #include "ui/pages/page_table.h"

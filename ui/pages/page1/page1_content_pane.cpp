@@ -4,7 +4,7 @@
 
 #include "ui/pages/page3/page3.h"
 #include "platform/platform.h"
-#include "scan/page1.h"
+#include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/deferred_log.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"

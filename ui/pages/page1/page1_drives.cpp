@@ -1,6 +1,6 @@
 // Page 1's drive buttons: one radio button per drive.
 #include "platform/platform.h"
-#include "scan/page1.h"
+#include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
 #include "ui/tk/tk.h"

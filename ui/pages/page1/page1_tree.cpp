@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/platform.h"
-#include "scan/page1.h"
+#include "ui/pages/page1/page1.h"
 #include "scan/page1_listing.h"
 #include "ui/pages/page1/deferred_log.h"
 #include "ui/pages/page1/page1_state.h"
