@@ -66,15 +66,15 @@ const Rows& expected_objects() {
   return objects;
 }
 
-TEST_F(Schema, NewFileGetsEveryTableAndIndex) {
+// A new file gets every table and index, each table with its columns in
+// the order, types, keys and defaults that stored files carry.
+TEST_F(Schema, NewFileGetsEveryTableIndexAndColumnAsStoredFilesHaveThem) {
   Fn_DB_Initial(*db);
   EXPECT_FALSE(db->in_transaction());
-  Db other(file());
-  EXPECT_EQ(objects(other), expected_objects());
-}
-
-TEST_F(Schema, ColumnsAreDeclaredInOrder) {
-  Fn_DB_Initial(*db);
+  {
+    Db other(file());
+    EXPECT_EQ(objects(other), expected_objects());
+  }
   // (table, "name declared-type notnull pk default" per column)
   const std::pair<const char*, std::vector<std::string>> tables[] = {
       {"target_path", {"pathname text 1 1 -", "markedtime timestamp 0 0 CURRENT_TIMESTAMP", "finishedtime timestamp 0 0 -"}},
