@@ -68,21 +68,22 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name) {
   const std::string subtree = subtree_sql("pathname");
   const Row range = subtree_params(P);
 
-  Row totals = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql + subtree, level_first(lw, range));
+  // The counts and sums over the subtree's rows in one pass: the whole
+  // subtree, the rows with a usable digest, and the duplicates at or above
+  // the minimum size.
+  const std::string dup = "filesize >= ? and dup_count > 1 and hashchecksum <> 'error'";
+  Row totals = db.query_one(
+      "select count(*), sum(filesize), count(case when hashchecksum <> 'error' then 1 end), "
+      "count(case when " + dup + " then 1 end), sum(case when " + dup + " then filesize end) "
+      "from target_file indexed by pathname_idx where " + lw.sql + subtree,
+      with({store.filesize_min, store.filesize_min}, level_first(lw, range)));
   info.file_count = as_int(totals[0]);
   info.filesize_sum = totals[1];
+  info.hashchecksum_count = as_int(totals[2]);
+  info.dup_count = as_int(totals[3]);
+  info.dup_size = totals[4];
 
   info.filesize_curr_sum = db.query_one("select sum(filesize) from target_file where pathname = ?", {P})[0];
-
-  info.hashchecksum_count = as_int(db.query_one(
-      "select count(*) from target_file indexed by pathname_idx where " + lw.sql + "hashchecksum <> 'error' and " + subtree,
-      level_first(lw, range))[0]);
-
-  Row dups = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql +
-                              "filesize >= ? and dup_count > 1 and hashchecksum <> 'error' and " + subtree,
-                          level_first(lw, with({store.filesize_min}, range)));
-  info.dup_count = as_int(dups[0]);
-  info.dup_size = dups[1];
 
   Rows folders = db.query("select distinct pathname from target_file indexed by pathname_idx where " + lw.sql + subtree, level_first(lw, range));
   info.alldir_count = static_cast<int64_t>(folders.size());
