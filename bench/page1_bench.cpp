@@ -1,14 +1,15 @@
 // Speed of page 1's content list: a folder with 1,000 marked sub-folders over
-// a database of 200,000 recorded files, built cold (every folder's statistics
+// a database of N recorded files (200,000 unless told), built cold (every folder's statistics
 // computed and cached) and warm (every figure from the cache).
 //
 // Also a folder of 50,000 entries (files and folders, nothing marked): its
 // folder-tree listing and its content list.
 //
-//   page1_bench [folder for the tree and database]   (default: a temp folder)
+//   page1_bench [--files N] [folder for the tree and database]   (default: a temp folder)
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -34,7 +35,7 @@ struct Quiet : Reporter {
 
 constexpr int kFolders = 1000;       // marked sub-folders of the listed folder
 constexpr int kSubFolders = 4;       // folders inside each of them
-constexpr int kFilesPerSub = 50;     // recorded files in each of those
+int files_per_sub = 50;              // recorded files in each of those
 constexpr int kGroup = 4;            // copies per digest
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
@@ -59,7 +60,7 @@ void fill(Db& db, const std::string& listed) {
     for (int s = 0; s < kSubFolders; ++s) {
       std::string key = folder + "/s" + std::to_string(s) + "/";
       PathLevel pl = Fn_pathlevel(key);
-      for (int f = 0; f < kFilesPerSub; ++f, ++n) {
+      for (int f = 0; f < files_per_sub; ++f, ++n) {
         char hash[129];
         std::snprintf(hash, sizeof hash, "%0128lld", static_cast<long long>(n / kGroup));
         db.execute(
@@ -79,8 +80,13 @@ void fill(Db& db, const std::string& listed) {
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
   std::string base;
-  if (argc > 1) {
-    base = argv[1];
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--files" && i + 1 < argc)
+      files_per_sub = std::max(1, static_cast<int>(std::stoll(argv[++i]) / (kFolders * kSubFolders)));
+    else base = argv[i];
+  }
+  const bool own_base = base.empty();
+  if (!own_base) {
     fs::create_directories(base);
   } else {
     std::string tmpl = (fs::temp_directory_path() / "twinsweep-bench-XXXXXX").string();
@@ -128,6 +134,6 @@ int main(int argc, char** argv) {
     auto rows = Fn_Content_List(db, quiet, big, 0);
     std::printf("50,000 entries: content list %.3f s (%zu rows)\n", seconds_since(t0), rows.size());
   }
-  if (argc <= 1) fs::remove_all(base);
+  if (own_base) fs::remove_all(base);
   return 0;
 }

@@ -1,13 +1,17 @@
-// Speed of page 3 over a database of 200,000 recorded files of which 20% are
-// duplicates: the home list, entering a folder with 1,000 child folders, the
+// Speed of page 3 over a database of N recorded files (200,000 unless told),
+// 40,000 of them duplicates: the home list, entering a folder with 1,000 child folders, the
 // related folders of a main folder with 10,000 duplicates, and its file list
 // (without and with a related folder). The folder listings are timed cold
 // (statistics computed and cached) and warm (from the cache). With a display
 // the file list is also put into a real tree view.
 //
-//   page3_bench [folder for the database]   (default: a temp folder)
+//   page3_bench [--files N] [folder for the database]   (default: a temp folder)
+//
+// N above 200,000 adds unique files to big/ and misc/ in the proportion of
+// the layout below; the duplicates stay as they are.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -36,7 +40,17 @@ namespace {
 //                     duplicate with its other copy in big/
 //   misc/mNNN/        400 folders x 100 unique files = 40,000 files
 // Duplicates: 10,000 photos + 10,000 copies + 20,000 paired = 40,000 (20%).
-constexpr int kBig = 1000, kPerBig = 150, kPhotoFolders = 100, kPerPhoto = 100, kMisc = 400, kPerMisc = 100;
+constexpr int kBig = 1000, kPhotoFolders = 100, kPerPhoto = 100, kPerMisc = 100;
+int unique_per_big = 120;  // unique files in each big/ folder
+int misc_folders = 400;
+
+// Sizes the unique files for `files` recorded files in all (at least the
+// 40,000 duplicates and one unique file per big/ and misc/ folder).
+void size_for(int64_t files) {
+  const int64_t unique = std::max<int64_t>(files - 40000, kBig + kPerMisc);
+  unique_per_big = static_cast<int>(unique * 3 / 4 / kBig);
+  misc_folders = static_cast<int>((unique - int64_t{unique_per_big} * kBig) / kPerMisc);
+}
 
 struct Quiet : Reporter {
   void status(const std::string&) override {}
@@ -81,7 +95,7 @@ void fill(Db& db, const std::string& ROOT) {
     add(ROOT + "big/" + num("c%04d", k % kBig) + "/", num("copy%05d.jpg", k), size, photo_id + k, 2);
   }
   // The rest of big/: 10,000 pairs within the folder tree, then unique files.
-  const int per_big_left = kPerBig - kPhotoFolders * kPerPhoto / kBig;  // 140
+  const int per_big_left = 20 + unique_per_big;
   for (int c = 0; c < kBig; ++c) {
     const std::string folder = ROOT + "big/" + num("c%04d", c) + "/";
     for (int i = 0; i < per_big_left; ++i) {
@@ -94,12 +108,12 @@ void fill(Db& db, const std::string& ROOT) {
         }
         continue;
       }
-      add(folder, num("u%03d.bin", i), 1000 + i, unique_id++, 1);
+      add(folder, num("u%04d.bin", i), 1000 + i, unique_id++, 1);
     }
   }
-  for (int m = 0; m < kMisc; ++m)
+  for (int m = 0; m < misc_folders; ++m)
     for (int i = 0; i < kPerMisc; ++i)
-      add(ROOT + "misc/" + num("m%03d", m) + "/", num("f%03d.txt", i), 200 + i, unique_id++, 1);
+      add(ROOT + "misc/" + num("m%04d", m) + "/", num("f%03d.txt", i), 200 + i, unique_id++, 1);
   db.execute("insert into target_path (pathname) values (?)", {ROOT + "big/"});
   db.execute("insert into target_path (pathname) values (?)", {ROOT + "photos/"});
   db.execute("insert into target_path (pathname) values (?)", {ROOT + "misc/"});
@@ -111,7 +125,11 @@ void report(const char* what, double s, size_t n) { std::printf("%-52s %8.3f s  
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string base = argc > 1 ? argv[1] : (fs::temp_directory_path() / "twinsweep-page3-bench").string();
+  std::string base = (fs::temp_directory_path() / "twinsweep-page3-bench").string();
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--files" && i + 1 < argc) size_for(std::stoll(argv[++i]));
+    else base = argv[i];
+  }
   fs::create_directories(base);
   base = platform::real_path(base);
   const std::string db_file = base + "/bench.db";

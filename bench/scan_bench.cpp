@@ -37,26 +37,39 @@ namespace {
 struct CountingReporter : Reporter {
   int64_t statuses = 0, logs = 0;
   double max_gap = 0;
+  // The calls on either side of the longest stretch, to tell where it was.
+  std::string last_call = "start", gap_from, gap_to;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-  void turn() {
+  void turn(const std::string& call) {
     const auto now = std::chrono::steady_clock::now();
-    max_gap = std::max(max_gap, std::chrono::duration<double>(now - last).count());
+    const double gap = std::chrono::duration<double>(now - last).count();
+    if (gap > max_gap) {
+      max_gap = gap;
+      gap_from = last_call;
+      gap_to = call;
+    }
     last = now;
+    last_call = call;
   }
   void start() {
     max_gap = 0;
+    last_call = "start";
     last = std::chrono::steady_clock::now();
   }
-  void status(const std::string&) override {
+  void status(const std::string& text) override {
     ++statuses;
-    turn();
+    turn("status " + text);
   }
-  void log(const std::string&, const std::string&, const std::string&) override {
+  void log(const std::string& op, const std::string&, const std::string&) override {
     ++logs;
-    turn();
+    turn("log " + op);
   }
-  void keep_alive() override { turn(); }
-  void redraw() override { turn(); }
+  void keep_alive() override { turn("keep-alive after " + last_text()); }
+  void redraw() override { turn("redraw after " + last_text()); }
+  std::string last_text() const {
+    const size_t cut = last_call.find(" after ");
+    return cut == std::string::npos ? last_call : last_call.substr(cut + 7);
+  }
 };
 
 // The scan command as its button runs it, minus the widgets: the four
@@ -67,11 +80,12 @@ void scan_command(Db& db, CountingReporter& rep, const std::string& folder) {
   std::string status_msg;
   {
     status_msg = Fn_Scan_Run(db, rep, folder, store.filesize_min);
+    const StatementRedraw redraw(db, [&rep] { rep.redraw(); });
     const auto marked = Marked_List(db, store.filesize_min);  // what page 2's rebuild reads
     (void)marked;
   }
   rep.status(status_msg + " 已完成。");
-  rep.turn();
+  rep.turn("end");
 }
 
 double seconds_of(const std::function<void()>& f) {
@@ -217,8 +231,10 @@ int main(int argc, char** argv) {
     fresh_db();
     cmd_first.runs.push_back(seconds_of([&] { scan_command(*db, rep, folder); }));
     gap_first = std::max(gap_first, rep.max_gap);
+    std::printf("longest stretch, first scan %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
     cmd_same.runs.push_back(seconds_of([&] { scan_command(*db, rep, folder); }));
     gap_same = std::max(gap_same, rep.max_gap);
+    std::printf("longest stretch, rescan %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
     // A user un-marks a folder a moment after a scan, not within its
     // second; back to back, the recount would wait for a free tag.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
@@ -229,7 +245,7 @@ int main(int argc, char** argv) {
         const StatementRedraw redraw(*db, [&] { rep.redraw(); });
         Fn_Path_stat_del_all(*db);
       }
-      rep.turn();
+      rep.turn("end");
     }));
     gap_recount = std::max(gap_recount, rep.max_gap);
   }

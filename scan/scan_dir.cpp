@@ -2,6 +2,7 @@
 #include "scan/scan_dir.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 
 #include "platform/dir_list.h"
 #include "platform/platform.h"
+#include "platform/unique_fd.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
 #include "store/folder_key.h"
@@ -77,15 +79,67 @@ struct Walked {
   bool repeat = false;  // the path occurred earlier in the same batch
 };
 
+Walked walked_of(const std::string& f, const struct stat& st) {
+  return {f, platform::mtime_seconds(st), static_cast<int64_t>(st.st_size), false};
+}
+
 // Reads the time and size of f. Throws on every failure.
 Walked stat_file(const std::string& f) {
   // Names are bytes here; one that is not UTF-8 cannot be stored as text.
   if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
   struct stat st {};
   if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat " + f);
-  const double mtime = platform::mtime_seconds(st);
-  return {f, mtime, static_cast<int64_t>(st.st_size), false};
+  return walked_of(f, st);
 }
+
+// The folder of the paths being recorded, kept open while the walk order
+// stays in it: a file's time and size are then read relative to its folder,
+// rather than by looking up every folder of its path again. The folder's
+// key and path levels are worked out once per folder too.
+class FolderCursor {
+ public:
+  // Reads the time and size of f as stat_file does. Throws on every failure.
+  Walked stat_file(const std::string& f) {
+    const size_t cut = f.find_last_of('/');
+    if (cut == std::string::npos || cut == 0) return ::stat_file(f);
+    if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
+    enter(f.substr(0, cut));
+    struct stat st {};
+    // A folder that cannot be opened: the full path gives the failure.
+    if (!fd_) return ::stat_file(f);
+    if (fstatat(fd_.get(), f.c_str() + cut + 1, &st, 0) != 0)
+      throw std::system_error(errno, std::generic_category(), "stat " + f);
+    return walked_of(f, st);
+  }
+
+  // The folder key and path levels of the folder of f, as insert_params
+  // writes them.
+  const Row& folder_params(const std::string& f) {
+    const std::string folder = platform::dir_name(f);
+    if (!params_ok_ || folder != params_folder_) {
+      const std::string folder_key = Fn_Folder_Key(folder);
+      const PathLevel lv = Fn_pathlevel(folder_key);
+      params_ = {folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3), opt_value(lv.l4)};
+      params_folder_ = folder;
+      params_ok_ = true;
+    }
+    return params_;
+  }
+
+ private:
+  void enter(std::string folder) {
+    if (fd_open_ && folder == folder_) return;
+    fd_ = platform::UniqueFd(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    folder_ = std::move(folder);
+    fd_open_ = true;
+  }
+  std::string folder_;
+  platform::UniqueFd fd_;
+  bool fd_open_ = false;
+  std::string params_folder_;
+  Row params_;
+  bool params_ok_ = false;
+};
 
 const char* const kInsert =
     "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
@@ -188,18 +242,19 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   std::vector<Walked> batch;
   batch.reserve(kBatch);
   std::unordered_set<std::string_view> in_batch;
+  FolderCursor folders;
   int64_t chkfilescounter = 1;
   for (const std::string& f : files) {
     try {
-      Walked w = stat_file(f);
+      Walked w = folders.stat_file(f);
       w.repeat = !in_batch.insert(f).second;
       if (!w.repeat) {
-        Row params = insert_params(w, tag);
-        params.back() = Value(chkfilescounter);
+        const Row& folder = folders.folder_params(f);
         db.execute(
             "insert into temp.walk_batch (filename, mtime, size, pathname, l1, l2, l3, l4, pos) "
             "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            params);
+            {w.filename, w.mtime, w.size, folder[0], folder[1], folder[2], folder[3], folder[4],
+             Value(chkfilescounter)});
       }
       batch.push_back(std::move(w));
     } catch (const std::exception&) {

@@ -39,21 +39,23 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_
   const std::string subtree = subtree_sql("pathname");
   const Row range = subtree_params(P);
 
-  Row totals = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql + subtree, lw.params(range));
+  // The counts and sums over the subtree's rows in one pass: the whole
+  // subtree, the rows with a usable digest, and the duplicates at or above
+  // the minimum size.
+  Row params{filesize_min, filesize_min};
+  for (Value& v : lw.params(range)) params.push_back(std::move(v));
+  Row totals = db.query_one(
+      "select count(*), sum(filesize), count(case when hashchecksum <> 'error' then 1 end), "
+      "count(case when " + Dup_Criterion_SQL + " then 1 end), sum(case when " + Dup_Criterion_SQL +
+          " then filesize end) from target_file indexed by pathname_idx where " + lw.sql + subtree,
+      params);
   info.file_count = as_int(totals[0]);
   info.filesize_sum = totals[1];
+  info.hashchecksum_count = as_int(totals[2]);
+  info.dup_count = as_int(totals[3]);
+  info.dup_size = totals[4];
 
   info.filesize_curr_sum = db.query_one("select sum(filesize) from target_file where pathname = ?", {P})[0];
-
-  info.hashchecksum_count = as_int(db.query_one(
-      "select count(*) from target_file indexed by pathname_idx where " + lw.sql + "hashchecksum <> 'error' and " + subtree,
-      lw.params(range))[0]);
-
-  Row dups = db.query_one("select count(*), sum(filesize) from target_file indexed by pathname_idx where " + lw.sql +
-                              Dup_Criterion_SQL + " and " + subtree,
-                          lw.params({filesize_min, range[0], range[1]}));
-  info.dup_count = as_int(dups[0]);
-  info.dup_size = dups[1];
 
   Rows folders = db.query("select distinct pathname from target_file indexed by pathname_idx where " + lw.sql + subtree, lw.params(range));
   info.alldir_count = static_cast<int64_t>(folders.size());

@@ -7,6 +7,7 @@
 #include "ui/pages/page3/page3.h"
 #include "scan/marked_list.h"
 #include "scan/scan_run.h"
+#include "store/db.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
 #include "store/store.h"
@@ -37,7 +38,13 @@ void tv_DB_DO_Clean() { tk::tree_clear(tv_DB); }
 
 void DBMark_reload() {
   tv_DB_DO_Clean();
-  const std::vector<MarkedEntry> list = Marked_List(conn(), store.filesize_min);
+  // Each marked folder's statistics, when not cached, read its whole
+  // subtree: the window keeps drawing meanwhile.
+  std::vector<MarkedEntry> list;
+  {
+    const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
+    list = Marked_List(conn(), store.filesize_min);
+  }
   const std::string& remembered = scan_state.tv_DB_Selected_Path_Value;
   std::vector<std::string> reselect;
   for (const MarkedEntry& e : list) {
