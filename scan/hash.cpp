@@ -43,7 +43,7 @@ FileDigest digest_of(const std::string& filename) {
   // blocked on it, and opening a device can act on the device.
   struct stat seen {};
   if (lstat(filename.c_str(), &seen) != 0) throw std::system_error(errno, std::generic_category(), "lstat " + filename);
-  if (!S_ISREG(seen.st_mode)) throw std::runtime_error("not a regular file: " + filename);
+  if (!S_ISREG(seen.st_mode)) throw std::runtime_error("not a regular file");
   // Belt and braces for an entry swapped after the check: no link is
   // followed, nothing blocks, and the open file must be the checked one.
   platform::UniqueFd file(open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
@@ -51,7 +51,7 @@ FileDigest digest_of(const std::string& filename) {
   struct stat st {};
   if (fstat(file.get(), &st) != 0) throw std::system_error(errno, std::generic_category(), "fstat " + filename);
   if (!S_ISREG(st.st_mode) || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino)
-    throw std::runtime_error("replaced while opened: " + filename);
+    throw std::runtime_error("replaced while opened");
   posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
   std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
@@ -103,10 +103,11 @@ FileDigest digest_of(const std::string& filename) {
 FileDigest Fn_HashCheckSum_File(const std::string& filename) {
   try {
     return digest_of(filename);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     FileDigest failed;
     failed.digest = "error";
     failed.failed = true;
+    failed.reason = failure_reason(e);
     return failed;
   }
 }
@@ -114,7 +115,9 @@ FileDigest Fn_HashCheckSum_File(const std::string& filename) {
 // The stored value of a digest: a failure is logged and stored as "error";
 // a file that changed while it was read gives "" (nothing to store).
 static std::string stored_digest(Reporter& reporter, const std::string& filename, FileDigest d) {
-  if (d.failed) reporter.log("生成校验码", "失败", platform::escape_invalid_utf8(platform::real_path(filename)));
+  if (d.failed)
+    reporter.log("生成校验码", "失败",
+                 log_subject(platform::escape_invalid_utf8(platform::real_path(filename)), d.reason));
   return std::move(d.digest);
 }
 

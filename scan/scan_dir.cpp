@@ -56,8 +56,8 @@ void walk(Reporter& reporter, const std::string& base, std::vector<std::string>&
         list.push_back(platform::real_path(p));
       else
         list.push_back(std::move(p));
-    } catch (const std::exception&) {
-      reporter.log("扫描目录", "失败", platform::escape_invalid_utf8(p));
+    } catch (const std::exception& err) {
+      reporter.log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(p), failure_reason(err)));
     }
     show_walk_progress(reporter, list, status_msg);
   }
@@ -171,8 +171,8 @@ void record_one(Db& db, const Walked& w, const std::string& tag) {
 void record_one_logged(Db& db, Reporter& reporter, const Walked& w, const std::string& tag) {
   try {
     record_one(db, w, tag);
-  } catch (const std::exception&) {
-    reporter.log("文件信息读取", "失败", platform::escape_invalid_utf8(w.filename));
+  } catch (const std::exception& err) {
+    reporter.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(w.filename), failure_reason(err)));
   }
 }
 
@@ -257,8 +257,8 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
              Value(chkfilescounter)});
       }
       batch.push_back(std::move(w));
-    } catch (const std::exception&) {
-      reporter.log("文件信息读取", "失败", platform::escape_invalid_utf8(f));
+    } catch (const std::exception& err) {
+      reporter.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(f), failure_reason(err)));
     }
     if (chkfilescounter % kBatch == 0 || chkfilescounter == chkfileslen) {
       record_batch(db, reporter, batch, tag);

@@ -1,6 +1,8 @@
 // Size and count texts: thousands separators, binary units, one decimal.
 #include "store/format.h"
 
+#include <system_error>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -128,3 +130,8 @@ std::string Fn_FormatSize(const Value& size) {
 }
 
 std::string log_subject(const std::string& path, const std::string& reason) { return path + "（" + reason + "）"; }
+
+std::string failure_reason(const std::exception& e) {
+  if (auto* sys = dynamic_cast<const std::system_error*>(&e)) return sys->code().message();
+  return e.what();
+}

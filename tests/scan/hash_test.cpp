@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "scan/hash.h"
+#include "store/format.h"
 #include "store/subtree.h"
 #include "scan/scan_dir.h"
 #include "store/units.h"
@@ -70,18 +71,24 @@ TEST_F(Hash, UnreadableEntriesGiveErrorAndOneLogEntryWithTheirRealPath) {
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
   std::string linked = tmp / "via_link";
   symlink(folder.c_str(), linked.c_str());
-  std::vector<std::pair<std::string, std::string>> cases = {
-      {tmp / "missing", tmp / "missing"}, {folder, folder}, {fifo, fifo}, {linked, folder}};
+  // (path, real path logged, reason logged)
+  struct Case {
+    std::string path, logged, reason;
+  };
+  std::vector<Case> cases = {{tmp / "missing", tmp / "missing", "No such file or directory"},
+                             {folder, folder, "not a regular file"},
+                             {fifo, fifo, "not a regular file"},
+                             {linked, folder, "not a regular file"}};
   if (permissions_are_enforced()) {
     std::string locked = tmp.write("locked", "secret");
     chmod(locked.c_str(), 0);
-    cases.push_back({locked, locked});
+    cases.push_back({locked, locked, "Permission denied"});
   }
-  for (auto& [path, logged] : cases) {
-    SCOPED_TRACE(path);
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.path);
     rep.logs.clear();
-    EXPECT_EQ("error", Fn_HashCheckSum(rep, path));
-    EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", logged}}), rep.logs);
+    EXPECT_EQ("error", Fn_HashCheckSum(rep, c.path));
+    EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", log_subject(c.logged, c.reason)}}), rep.logs);
   }
 }
 
@@ -139,7 +146,8 @@ TEST_F(Hash, FileGoneOrChangedAfterRecordingGetsTheStateStageThreeFinds) {
   tmp.write("data/changed", "after!");
   Fn_HashCheckSum_Dir(*db, rep, data);
   EXPECT_EQ("error", digest(data + "gone"));
-  EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", data + "gone"}}), rep.logs);
+  EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", log_subject(data + "gone", "No such file or directory")}}),
+            rep.logs);
   EXPECT_EQ(one_shot_sha512("after!"), digest(data + "changed"));
 }
 
@@ -218,7 +226,7 @@ TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
   Fn_HashCheckSum_Dir(*db, rep, data);
 
   std::vector<LogEntry> want_logs;
-  for (const std::string& f : gone) want_logs.push_back({"生成校验码", "失败", f});
+  for (const std::string& f : gone) want_logs.push_back({"生成校验码", "失败", log_subject(f, "No such file or directory")});
   EXPECT_EQ(want_logs, rep.logs);
   for (const auto& [f, c] : content) {
     const bool is_gone = std::find(gone.begin(), gone.end(), f) != gone.end();

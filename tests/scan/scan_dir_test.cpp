@@ -209,8 +209,8 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
       EXPECT_EQ("文件信息读取", logs[i].operation);
       EXPECT_EQ(0u, logs[i].path.rfind(data + "loop", 0)) << logs[i].path;
     }
-    EXPECT_EQ((LogEntry{"文件信息读取", "失败", data + "nope"}), logs[2]);
-    EXPECT_EQ((LogEntry{"生成校验码", "失败", data + "sub"}), logs[3]);
+    EXPECT_EQ((LogEntry{"文件信息读取", "失败", log_subject(data + "nope", "No such file or directory")}), logs[2]);
+    EXPECT_EQ((LogEntry{"生成校验码", "失败", log_subject(data + "sub", "not a regular file")}), logs[3]);
   }
   EXPECT_EQ(6, count_rows());
 }
@@ -225,7 +225,8 @@ TEST_F(ScanDir, AwkwardNamesAreRecordedAsTheyAreAndBadBytesAreLoggedEscaped) {
   for (auto& n : names) EXPECT_TRUE(row(data + n)) << n;
   EXPECT_EQ(static_cast<int64_t>(names.size()), count_rows());
   ASSERT_EQ(1u, rep.logs.size());
-  EXPECT_EQ((LogEntry{"文件信息读取", "失败", data + "bad\\xff\\xfe.txt"}), rep.logs[0]);
+  EXPECT_EQ((LogEntry{"文件信息读取", "失败", log_subject(data + "bad\\xff\\xfe.txt", "file name is not UTF-8")}),
+            rep.logs[0]);
 }
 
 TEST_F(ScanDir, SubtreeOfAScanIsALiteralPrefix) {
@@ -254,7 +255,7 @@ TEST_F(ScanDir, UnreadableFolderIsLoggedAndItsOldRowsGo) {
   chmod((data + "locked").c_str(), 0);
   Fn_Scan_Dir(*db, rep, data);
   chmod((data + "locked").c_str(), 0700);
-  EXPECT_EQ(std::vector<LogEntry>({{"扫描目录", "失败", data + "locked"}}), rep.logs);
+  EXPECT_EQ(std::vector<LogEntry>({{"扫描目录", "失败", log_subject(data + "locked", "Permission denied")}}), rep.logs);
   EXPECT_FALSE(row(data + "locked/f"));
   EXPECT_TRUE(row(data + "ok/g"));
 }
@@ -277,7 +278,8 @@ TEST_F(ScanDir, FileDeletedBetweenWalkAndRecordIsLoggedAndItsRowDeleted) {
   } deleting;
   deleting.victim = data + "a/f7";
   Fn_Scan_Dir(*db, deleting, data);
-  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", data + "a/f7"}}), deleting.logs);
+  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", log_subject(data + "a/f7", "No such file or directory")}}),
+            deleting.logs);
   EXPECT_FALSE(row(data + "a/f7"));
   EXPECT_EQ(999, count_rows());
 }
@@ -321,9 +323,9 @@ void record_one_by_one(Db& db, Reporter& rep, const std::vector<std::string>& fi
   int64_t i = 1;
   for (const std::string& f : files) {
     try {
-      if (!platform::is_valid_utf8(f)) throw std::runtime_error("name");
+      if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
       struct stat st {};
-      if (stat(f.c_str(), &st) != 0) throw std::runtime_error("stat");
+      if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat");
       const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
       const int64_t size = st.st_size;
       const Row r = db.query_one("select modifytime, filesize from target_file where filename = ?", {f});
@@ -345,8 +347,8 @@ void record_one_by_one(Db& db, Reporter& rep, const std::vector<std::string>& fi
         else
           db.execute("update target_file set scan_tag = ? where filename = ?", {tag, f});
       }
-    } catch (const std::exception&) {
-      rep.log("文件信息读取", "失败", platform::escape_invalid_utf8(f));
+    } catch (const std::exception& err) {
+      rep.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(f), failure_reason(err)));
     }
     if (i % 1000 == 0) {
       rep.status(Fn_Scan_Status_Msg(folder) + "2/4 核对新增或变更， 已核查 " + Fn_FormatComma(Value(i)) + "个文件，共" +

@@ -16,6 +16,7 @@
 #include "store/store.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/support/permissions.h"
+#include "store/format.h"
 #include "ui/tk/tk.h"
 #include "ui/widget_names.h"
 
@@ -418,18 +419,18 @@ TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveBothPanesWhereTheyWer
   EXPECT_EQ(home_content, column1(tv_Content));
   EXPECT_EQ(home.path(), page1.current_contentPath);
   ASSERT_EQ(logs + 1, log_rows());
-  EXPECT_EQ((Names{"扫描目录", "失败", home / "locked"}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "Permission denied")}), last_log());
   logs = log_rows();
   double_click(wg_tv_Main_Path, "locked");
   expect_home_shown("locked");
   EXPECT_LT(logs, log_rows());
-  EXPECT_EQ((Names{"扫描目录", "失败", home / "locked"}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "Permission denied")}), last_log());
 
   // Entered but not listed: both panes stay on home, and "↑.." goes on
   // from there.
   double_click(wg_tv_Main_Path, "enter_only");
   expect_home_shown("enter_only");
-  EXPECT_EQ((Names{"扫描目录", "失败", home / "enter_only"}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "enter_only", "Permission denied")}), last_log());
 
   // Listed, but its file's size cannot be read: that entry is left out with
   // a log entry and the rest is shown.

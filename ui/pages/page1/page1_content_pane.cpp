@@ -27,8 +27,8 @@ bool Fn_wg_tv_content_reload_force(const std::string& pathname) {
   std::vector<ContentRow> rows;
   try {
     rows = Fn_Content_List(conn(), skipped, pathname, store.filesize_min);
-  } catch (const std::system_error&) {
-    window_reporter().log("扫描目录", "失败", platform::escape_invalid_utf8(pathname));
+  } catch (const std::system_error& err) {
+    window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(pathname), failure_reason(err)));
     return false;
   }
   tv_MainTab_Content_DO_Clean();

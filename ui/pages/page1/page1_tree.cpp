@@ -31,28 +31,28 @@ bool Listbox_dir_reload(const std::string& listpath) {
   // A folder that cannot be entered or listed leaves the pane on the folder
   // the user was in, so that "↑.." and the tree still lead somewhere.
   const std::string before = working_folder();
-  auto refuse = [&] {
+  auto refuse = [&](const std::system_error& err) {
     if (!before.empty()) {
       try {
         platform::change_dir(before);
       } catch (const std::system_error&) {
       }
     }
-    window_reporter().log("扫描目录", "失败", platform::escape_invalid_utf8(listpath));
+    window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(listpath), failure_reason(err)));
     return false;
   };
   try {
     platform::change_dir(listpath);
-  } catch (const std::system_error&) {
-    return refuse();
+  } catch (const std::system_error& err) {
+    return refuse(err);
   }
   if (page1.current_path != listpath) {
     DeferredLog skipped;
     std::vector<std::string> dir_list;
     try {
       dir_list = Fn_Get_dirlist(skipped, listpath);
-    } catch (const std::system_error&) {
-      return refuse();
+    } catch (const std::system_error& err) {
+      return refuse(err);
     }
     Fn_Sort_Names(dir_list);
     Fn_wg_Main_Path_DO_Clean();
