@@ -40,4 +40,15 @@ bool write_file(const std::string& path, const std::string& bytes) {
 
 bool make_dir(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
+void start_writeback(const std::string& path) {
+#ifdef __linux__
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ::close(fd);
+#else
+  (void)path;
+#endif
+}
+
 }  // namespace platform

@@ -19,4 +19,9 @@ bool write_file(const std::string& path, const std::string& bytes);
 // cannot be made.
 bool make_dir(const std::string& path);
 
+// Asks the system to start writing the file's changed pages to the disk,
+// without waiting for them: a later sync of the file then has little left
+// to do. Only a head start, never a guarantee; a failure is ignored.
+void start_writeback(const std::string& path);
+
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/file_io.h"
+
 void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void Db::StmtFinalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
@@ -96,8 +98,30 @@ CheckpointPause::~CheckpointPause() {
 
 int Db::wal_hook(void* self, sqlite3*, const char*, int pages) {
   auto* db = static_cast<Db*>(self);
-  if (db->pauses_ == 0 && pages >= kCheckpointPages) db->checkpoint_in_background();
+  if (pages < db->written_back_pages_) db->written_back_pages_ = 0;  // the log started afresh
+  if (db->pauses_ == 0) {
+    if (pages >= kCheckpointPages) db->checkpoint_in_background();
+  } else if (pages - db->written_back_pages_ >= kCheckpointPages) {
+    db->write_back_log_in_background();
+    db->written_back_pages_ = pages;
+  }
   return 0;  // SQLITE_OK
+}
+
+void Db::write_back_log_in_background() {
+  // While a long operation keeps the log from being checkpointed, the log
+  // grows unsynced; the checkpoint at its end would then sync hundreds of
+  // megabytes at once, and the file system holds this connection's next
+  // appends to the log for as long (a second and more). Writing the log out
+  // as it grows leaves that sync little to do. The pages still reach the
+  // disk only through the checkpoint's own sync, as before.
+  if (checkpointing_.load()) return;
+  if (checkpointer_.joinable()) checkpointer_.join();
+  checkpointing_ = true;
+  checkpointer_ = std::thread([this, log = path_ + "-wal"] {
+    platform::start_writeback(log);
+    checkpointing_ = false;
+  });
 }
 
 void Db::checkpoint_in_background() {

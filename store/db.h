@@ -85,6 +85,10 @@ class Db {
   // own default), the log is checkpointed in the background.
   static constexpr int kCheckpointPages = 1000;
   static int wal_hook(void* self, sqlite3*, const char*, int pages);
+  // Starts writing the log's pages out on the background thread, unless it
+  // is busy; used while checkpoints are paused.
+  void write_back_log_in_background();
+  int written_back_pages_ = 0;  // log size at the last such start
   friend class StatementRedraw;
   friend class CheckpointPause;
   int pauses_ = 0;  // CheckpointPause objects alive
