@@ -6,9 +6,11 @@
 #include "ui/pages/page5/page5_widgets.h"
 #include "ui/pages/refresh.h"
 #include "settings/conf.h"
+#include "store/db.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
+#include "ui/status_log.h"
 #include "ui/writer_busy_box.h"
 #include "ui/tk/tk.h"
 #include "ui/app.h"
@@ -44,5 +46,7 @@ void button_Conf_DBV_click() {
     Fn_Writer_Busy_Warning("其他操作正在进行，请在其完成后再整理压缩数据库。");
     return;
   }
+  // One statement that rewrites the whole file: the window keeps drawing.
+  const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
   Fn_DB_VACUUM(conn());
 }
