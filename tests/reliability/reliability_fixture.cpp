@@ -1,6 +1,8 @@
 // Reliability fixture: trees, killed children, database checks.
 #include "tests/reliability/reliability_fixture.h"
 
+#include <set>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -130,4 +132,14 @@ void ReliabilityTest::expect_start_works() {
       &code);
   EXPECT_EQ(0, sig);
   EXPECT_EQ(0, code) << "start-up on the database left by the crash failed";
+  // A scan killed while an index was set aside (the digest index during a
+  // large digest stage) finds every index of the schema back after start-up.
+  Db after(db_file);
+  std::set<std::string> indexes;
+  for (const Row& r : after.query("select name from sqlite_master where type = 'index' and name not like 'sqlite_%'"))
+    indexes.insert(as_text(r[0]));
+  EXPECT_EQ((std::set<std::string>{"config_item_idx", "hashchecksum_idx", "path_stat_pathname_idx", "pathname_idx",
+                                   "pathnamel1_idx", "pathnamel2_idx", "pathnamel3_idx", "pathnamel4_idx",
+                                   "scan_tag_idx"}),
+            indexes);
 }

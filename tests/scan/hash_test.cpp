@@ -237,4 +237,18 @@ TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
   EXPECT_FALSE(db->in_transaction());
 }
 
+// Enough new digests for the digest index to be set aside for the stage:
+// it is back at the stage's end and finds every file by its digest.
+TEST_F(Hash, ALargeStageRebuildsTheDigestIndexAtItsEnd) {
+  for (int i = 0; i < 2100; ++i) tmp.write("data/f" + std::to_string(i), std::to_string(i % 700));
+  Fn_Scan_Dir(*db, rep, data);
+  Fn_HashCheckSum_Dir(*db, rep, data);
+  EXPECT_EQ(1, as_int(db->query_one("select count(*) from sqlite_master where type = 'index' and name = 'hashchecksum_idx'")[0]));
+  EXPECT_FALSE(db->in_transaction());
+  const std::string d = one_shot_sha512("7");
+  const Rows same = db->query("select filename from target_file indexed by hashchecksum_idx where hashchecksum = ?", {d});
+  EXPECT_EQ(3u, same.size());
+  EXPECT_EQ(0, as_int(db->query_one("select count(*) from target_file where hashchecksum is null")[0]));
+}
+
 }  // namespace
