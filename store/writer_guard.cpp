@@ -1,7 +1,7 @@
 // The one-writer guard: in-process holder plus the lock between processes.
 #include "store/writer_guard.h"
 
-#include "store/db_write_lock.h"
+#include "store/db.h"
 #include "store/store.h"
 #include "store/writer_lock.h"
 

@@ -70,7 +70,6 @@ bool Fn_Base64_Decode(const std::string& text, std::string& out) {
 // Another program holds the database's lock past the busy timeout: the
 // database is sound, so the advice is to close that program, never to
 // delete the file.
-bool database_in_use(const DbError& e) { return is_lock_conflict(e); }
 std::string database_in_use_text() {
   return "数据库正被其他程序使用！\n请关闭正在使用 " + app.DB_File + " 的程序（例如另一个本软件窗口）后再启动。";
 }
@@ -106,7 +105,7 @@ void Fn_Data_Phase() {
     Fn_DB_Initial(conn());
   } catch (const DbError& e) {
     std::fprintf(stderr, "twinsweep: schema: %s\n", e.what());
-    app.SystemFailMsg = database_in_use(e) ? database_in_use_text() : database_initial_failed_text();
+    app.SystemFailMsg = is_lock_conflict(e) ? database_in_use_text() : database_initial_failed_text();
     return;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "twinsweep: schema: %s\n", e.what());
@@ -124,7 +123,7 @@ void Fn_Data_Phase() {
   try {
     Fn_Conf_Set(conn());
   } catch (const DbError& e) {
-    if (!database_in_use(e)) throw;
+    if (!is_lock_conflict(e)) throw;
     std::fprintf(stderr, "twinsweep: settings: %s\n", e.what());
     app.SystemFailMsg = database_in_use_text();
     return;
