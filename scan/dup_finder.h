@@ -6,10 +6,15 @@
 #include <string>
 
 class Db;
+class IndexPause;
 struct Reporter;
 
 // Writes into dup_count of every row whose digest at least two rows of size
 // >= filesize_min share (digest "error" aside) the size of that group, and 1
 // into the former duplicates that are in no such group any more. Status texts
-// begin with status_msg; commits every 1000 groups and at the end.
-void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg = "");
+// begin with status_msg; commits every 1000 groups and at the end. When the
+// rows written are many, the scan-tag index is set aside for the recount
+// (tag_index: one the caller already holds, perhaps paused) and built again
+// before the last text.
+void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg = "",
+                  IndexPause* tag_index = nullptr);

@@ -20,6 +20,7 @@
 #include "scan/scan_dir.h"
 #include "store/db.h"
 #include "store/format.h"
+#include "store/index_pause.h"
 #include "store/reporter.h"
 #include "store/subtree.h"
 #include "store/units.h"
@@ -98,37 +99,6 @@ FileDigest digest_of(const std::string& filename) {
   return result;
 }
 
-// While it lives, the digest index is absent when the stage writes enough
-// digests for a rebuild to be cheaper than inserting them one by one: at
-// least kMinDrop of them and a quarter of the table.
-class DigestIndexPause {
- public:
-  DigestIndexPause(Db& db, int64_t digests) : db_(db) {
-    if (digests < kMinDrop) return;
-    const int64_t rows = as_int(db_.query_one("select count(*) from target_file")[0]);
-    if (digests * 4 < rows) return;
-    db_.commit();
-    db_.execute("drop index if exists hashchecksum_idx;");
-    dropped_ = true;
-  }
-  ~DigestIndexPause() {
-    if (!dropped_) return;
-    try {
-      db_.commit();
-      db_.execute("create index IF NOT EXISTS hashchecksum_idx on target_file (hashchecksum);");
-    } catch (...) {
-      // A failed rebuild (a full disk, say) is made up for at the next start.
-    }
-  }
-  DigestIndexPause(const DigestIndexPause&) = delete;
-  DigestIndexPause& operator=(const DigestIndexPause&) = delete;
-
- private:
-  static constexpr int64_t kMinDrop = 2000;
-  Db& db_;
-  bool dropped_ = false;
-};
-
 }  // namespace
 
 FileDigest Fn_HashCheckSum_File(const std::string& filename) {
@@ -186,7 +156,8 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   // Many new digests: the digest index is dropped for the stage and built
   // once at its end, which costs one sort instead of a random insert per
   // file. Start-up recreates an index that a killed scan left missing.
-  const DigestIndexPause index_pause(db, rowslen);
+  IndexPause index_pause(db, {"hashchecksum_idx"});
+  index_pause.pause_if_worth(rowslen);
 
   DigestWorkers workers(filenames);
   int64_t updatehashchecksumcounter = 1;
@@ -207,6 +178,7 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
     ++updatehashchecksumcounter;
   }
   db.commit();
+  index_pause.restore();
   const int64_t n = updatehashchecksumcounter - 1;
   reporter.status(msg + "3/4 校验完成" + Fn_FormatComma(Value(n)) + "个文件，共" + Fn_FormatComma(Value(rowslen)) +
                   "，已完成" + std::to_string(n * 100 / rowslen) + "%");

@@ -17,10 +17,12 @@
 #include "platform/dir_list.h"
 #include "platform/platform.h"
 #include "platform/unique_fd.h"
+#include "scan/file_stats.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
 #include "store/folder_key.h"
 #include "store/format.h"
+#include "store/index_pause.h"
 #include "store/pathlevel.h"
 #include "store/reporter.h"
 #include "store/subtree.h"
@@ -71,7 +73,13 @@ double as_real(const Value& v) {
 
 Value opt_value(const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; }
 
-// What the recording step read of one walked path.
+// A path whose time and size could not be read; what() is the reason as
+// the log shows it.
+struct StatFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One walked path as the recording step handles it.
 struct Walked {
   std::string filename;
   double mtime = 0;
@@ -79,66 +87,27 @@ struct Walked {
   bool repeat = false;  // the path occurred earlier in the same batch
 };
 
-Walked walked_of(const std::string& f, const struct stat& st) {
-  return {f, platform::mtime_seconds(st), static_cast<int64_t>(st.st_size), false};
-}
-
-// Reads the time and size of f. Throws on every failure.
-Walked stat_file(const std::string& f) {
-  // Names are bytes here; one that is not UTF-8 cannot be stored as text.
-  if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
-  struct stat st {};
-  if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat " + f);
-  return walked_of(f, st);
-}
-
-// The folder of the paths being recorded, kept open while the walk order
-// stays in it: a file's time and size are then read relative to its folder,
-// rather than by looking up every folder of its path again. The folder's
-// key and path levels are worked out once per folder too.
-class FolderCursor {
+// The folder key and path levels of the folder of the paths being
+// recorded, as insert_params writes them, worked out once per folder while
+// the walk order stays in it.
+class FolderParams {
  public:
-  // Reads the time and size of f as stat_file does. Throws on every failure.
-  Walked stat_file(const std::string& f) {
-    const size_t cut = f.find_last_of('/');
-    if (cut == std::string::npos || cut == 0) return ::stat_file(f);
-    if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
-    enter(f.substr(0, cut));
-    struct stat st {};
-    // A folder that cannot be opened: the full path gives the failure.
-    if (!fd_) return ::stat_file(f);
-    if (fstatat(fd_.get(), f.c_str() + cut + 1, &st, 0) != 0)
-      throw std::system_error(errno, std::generic_category(), "stat " + f);
-    return walked_of(f, st);
-  }
-
-  // The folder key and path levels of the folder of f, as insert_params
-  // writes them.
-  const Row& folder_params(const std::string& f) {
+  const Row& of(const std::string& f) {
     const std::string folder = platform::dir_name(f);
-    if (!params_ok_ || folder != params_folder_) {
+    if (!ok_ || folder != folder_) {
       const std::string folder_key = Fn_Folder_Key(folder);
       const PathLevel lv = Fn_pathlevel(folder_key);
       params_ = {folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3), opt_value(lv.l4)};
-      params_folder_ = folder;
-      params_ok_ = true;
+      folder_ = folder;
+      ok_ = true;
     }
     return params_;
   }
 
  private:
-  void enter(std::string folder) {
-    if (fd_open_ && folder == folder_) return;
-    fd_ = platform::UniqueFd(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    folder_ = std::move(folder);
-    fd_open_ = true;
-  }
   std::string folder_;
-  platform::UniqueFd fd_;
-  bool fd_open_ = false;
-  std::string params_folder_;
   Row params_;
-  bool params_ok_ = false;
+  bool ok_ = false;
 };
 
 const char* const kInsert =
@@ -221,7 +190,7 @@ std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path
   return list;
 }
 
-void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
+void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, IndexPause* tag_index) {
   const std::string status_msg = Fn_Scan_Status_Msg(current_scan);
   const std::string tag = Fn_New_Scan_Tag(db, [&reporter] { reporter.keep_alive(); });
 
@@ -229,6 +198,9 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
 
   const auto chkfileslen = static_cast<int64_t>(files.size());
   db.fit_cache(chkfileslen);
+  IndexPause own_tag_index(db, {"scan_tag_idx"});
+  if (!tag_index) tag_index = &own_tag_index;
+  tag_index->pause_if_worth(chkfileslen);
 
   // The paths are read and written a thousand at a time: each batch ends
   // at the progress text and the commit of its last path.
@@ -242,14 +214,25 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   std::vector<Walked> batch;
   batch.reserve(kBatch);
   std::unordered_set<std::string_view> in_batch;
-  FolderCursor folders;
+  FolderParams folders;
+  // The times and sizes are read on worker threads, a window of paths at a
+  // time, and recorded here in walk order.
+  constexpr size_t kWindow = 16384;
+  std::vector<FileStat> stats;
+  size_t window_begin = 0;
   int64_t chkfilescounter = 1;
   for (const std::string& f : files) {
+    const size_t i = static_cast<size_t>(chkfilescounter - 1);
+    if (i == window_begin + stats.size()) {
+      window_begin = i;
+      stats = Fn_Stat_Files(files, i, i + kWindow, [&reporter] { reporter.keep_alive(); });
+    }
+    const FileStat& st = stats[i - window_begin];
     try {
-      Walked w = folders.stat_file(f);
-      w.repeat = !in_batch.insert(f).second;
+      if (!st.ok) throw StatFailed(st.reason);
+      Walked w{f, st.mtime, st.size, !in_batch.insert(f).second};
       if (!w.repeat) {
-        const Row& folder = folders.folder_params(f);
+        const Row& folder = folders.of(f);
         db.execute(
             "insert into temp.walk_batch (filename, mtime, size, pathname, l1, l2, l3, l4, pos) "
             "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Db;
+class IndexPause;
 struct Reporter;
 
 // The prefix of every status text of the scan of current_scan.
@@ -20,5 +21,7 @@ std::string Fn_Scan_Status_Msg(const std::string& current_scan);
 std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path, const std::string& status_msg);
 
 // Stages 1 and 2 for the folder key current_scan; its status texts begin with
-// Fn_Scan_Status_Msg(current_scan).
-void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan);
+// Fn_Scan_Status_Msg(current_scan). Stage 2 stamps every row it sees, so
+// when those are many the scan-tag index is set aside: in tag_index, which
+// the caller then restores, or else for stage 2 alone.
+void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, IndexPause* tag_index = nullptr);

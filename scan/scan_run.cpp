@@ -5,6 +5,7 @@
 #include "scan/hash.h"
 #include "scan/scan_dir.h"
 #include "store/db.h"
+#include "store/index_pause.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
 
@@ -14,15 +15,19 @@ std::string Fn_Scan_Run(Db& db, Reporter& reporter, const std::string& folder_ke
   // and a long statement still lets the window redraw.
   const CheckpointPause no_checkpoint(db);
   const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
-  Fn_Scan_Dir(db, reporter, folder_key);
+  // Stage 2 stamps every row it sees and the recount every duplicate: the
+  // scan-tag index, when set aside, is built once after both.
+  IndexPause tag_index(db, {"scan_tag_idx"});
+  Fn_Scan_Dir(db, reporter, folder_key, &tag_index);
   Fn_HashCheckSum_Dir(db, reporter, folder_key);
   if (before_recount) before_recount();
   const std::string status_msg = Fn_Scan_Status_Msg(folder_key) + "4/4 ";
-  Fn_Recount(db, reporter, filesize_min, status_msg);
+  Fn_Recount(db, reporter, filesize_min, status_msg, &tag_index);
   return status_msg;
 }
 
-void Fn_Recount(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg) {
-  Fn_DupFinder(db, reporter, filesize_min, status_msg);
+void Fn_Recount(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg,
+                IndexPause* tag_index) {
+  Fn_DupFinder(db, reporter, filesize_min, status_msg, tag_index);
   Fn_Path_stat_del_all(db);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 class Db;
+class IndexPause;
 struct Reporter;
 
 // The scan of the marked folder folder_key, in four stages:
@@ -27,5 +28,7 @@ std::string Fn_Scan_Run(Db& db, Reporter& reporter, const std::string& folder_ke
                         const std::function<void()>& before_recount = {});
 
 // Recounts every duplicate (status texts begin with status_msg) and empties
-// the statistics cache, whose counts the recount has made stale.
-void Fn_Recount(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg = "");
+// the statistics cache, whose counts the recount has made stale. tag_index:
+// as for Fn_DupFinder.
+void Fn_Recount(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg = "",
+                IndexPause* tag_index = nullptr);

@@ -3,13 +3,36 @@
 #include "store/schema.h"
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "store/db.h"
+
+namespace {
+
+struct FileIndex {
+  const char* name;
+  const char* column;
+};
+// The indexes of target_file, in the order they were first created.
+constexpr FileIndex kFileIndexes[] = {
+    {"hashchecksum_idx", "hashchecksum"}, {"pathname_idx", "pathname"},     {"scan_tag_idx", "scan_tag"},
+    {"pathnamel1_idx", "pathnamel1"},     {"pathnamel2_idx", "pathnamel2"}, {"pathnamel3_idx", "pathnamel3"},
+    {"pathnamel4_idx", "pathnamel4"},
+};
+
+}  // namespace
+
+std::string Fn_Index_SQL(const std::string& name) {
+  for (const FileIndex& index : kFileIndexes)
+    if (name == index.name)
+      return std::string("create index IF NOT EXISTS ") + index.name + " on target_file (" + index.column + ");";
+  throw std::invalid_argument("no index of target_file is named " + name);
+}
 
 void Fn_DB_Initial(Db& db) {
   // Every statement leaves an existing table or index untouched; the
   // schema is never migrated.
-  static const char* const statements[] = {
+  static const char* const data_tables[] = {
       "create table IF NOT EXISTS target_path ("
       " pathname text primary key not null unique,"
       " markedtime timestamp DEFAULT CURRENT_TIMESTAMP,"
@@ -38,21 +61,18 @@ void Fn_DB_Initial(Db& db) {
       " filesize_sum integer,"
       " filesize_curr_sum integer,"
       " hashchecksum_count integer)",
-      "create index IF NOT EXISTS hashchecksum_idx on target_file (hashchecksum);",
-      "create index IF NOT EXISTS pathname_idx on target_file (pathname);",
-      "create index IF NOT EXISTS scan_tag_idx on target_file (scan_tag);",
-      "create index IF NOT EXISTS pathnamel1_idx on target_file (pathnamel1);",
-      "create index IF NOT EXISTS pathnamel2_idx on target_file (pathnamel2);",
-      "create index IF NOT EXISTS pathnamel3_idx on target_file (pathnamel3);",
-      "create index IF NOT EXISTS pathnamel4_idx on target_file (pathnamel4);",
-      "create index IF NOT EXISTS path_stat_pathname_idx on path_stat (pathname);",
+  };
+  static const char* const settings_table[] = {
       "create table IF NOT EXISTS sys_config ("
       " item text primary key not null unique,"
       " str_value text,"
       " int_value integer)",
       "create index IF NOT EXISTS config_item_idx on sys_config (item);",
   };
-  for (const char* sql : statements) db.execute(sql);
+  for (const char* sql : data_tables) db.execute(sql);
+  for (const FileIndex& index : kFileIndexes) db.execute(Fn_Index_SQL(index.name));
+  db.execute("create index IF NOT EXISTS path_stat_pathname_idx on path_stat (pathname);");
+  for (const char* sql : settings_table) db.execute(sql);
   db.commit();
 }
 

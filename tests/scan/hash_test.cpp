@@ -13,9 +13,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "scan/hash.h"
+#include "scan/scan_run.h"
 #include "store/format.h"
 #include "store/subtree.h"
 #include "scan/scan_dir.h"
@@ -249,6 +251,31 @@ TEST_F(Hash, ALargeStageRebuildsTheDigestIndexAtItsEnd) {
   const Rows same = db->query("select filename from target_file indexed by hashchecksum_idx where hashchecksum = ?", {d});
   EXPECT_EQ(3u, same.size());
   EXPECT_EQ(0, as_int(db->query_one("select count(*) from target_file where hashchecksum is null")[0]));
+}
+
+// A whole scan of many files sets the digest and scan-tag indexes aside for
+// its stages; after it, and after a rescan and a recount of their own, the
+// schema has every index again and they find the rows the table holds.
+TEST_F(Hash, LargeScansAndRecountsLeaveEveryIndexInPlace) {
+  for (int i = 0; i < 2100; ++i) tmp.write("data/f" + std::to_string(i), std::to_string(i % 700));
+  const auto indexes = [this] {
+    std::set<std::string> names;
+    for (const Row& r : db->query("select name from sqlite_master where type = 'index' and sql is not null"))
+      names.insert(as_text(r[0]));
+    return names;
+  };
+  const std::set<std::string> all = indexes();
+  for (int round = 0; round < 2; ++round) {
+    Fn_Scan_Run(*db, rep, data, 0);
+    EXPECT_EQ(all, indexes()) << round;
+  }
+  Fn_Recount(*db, rep, 0);
+  EXPECT_EQ(all, indexes());
+  EXPECT_FALSE(db->in_transaction());
+  // The rebuilt index holds what the table holds.
+  EXPECT_EQ(db->query("select scan_tag, count(*) from target_file not indexed group by scan_tag"),
+            db->query("select scan_tag, count(*) from target_file indexed by scan_tag_idx group by scan_tag"));
+  EXPECT_EQ(2100, as_int(db->query_one("select count(*) from target_file where dup_count = 3")[0]));
 }
 
 }  // namespace

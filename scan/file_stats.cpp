@@ -1,0 +1,124 @@
+// Stats of walked paths on worker threads.
+#include "scan/file_stats.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "platform/platform.h"
+#include "platform/unique_fd.h"
+#include "store/format.h"
+
+namespace {
+
+FileStat stat_of(const struct stat& st) {
+  FileStat s;
+  s.ok = true;
+  s.mtime = platform::mtime_seconds(st);
+  s.size = static_cast<int64_t>(st.st_size);
+  return s;
+}
+
+// Reads the time and size of f by its full path. Throws on every failure.
+FileStat stat_path(const std::string& f) {
+  struct stat st {};
+  if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat " + f);
+  return stat_of(st);
+}
+
+// The folder of the paths being read, kept open while consecutive paths
+// stay in it: a file's time and size are then read relative to its folder,
+// rather than by looking up every folder of its path again.
+class FolderCursor {
+ public:
+  // Throws on every failure.
+  FileStat stat_file(const std::string& f) {
+    // Names are bytes here; one that is not UTF-8 cannot be stored as text.
+    if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
+    const size_t cut = f.find_last_of('/');
+    if (cut == std::string::npos || cut == 0) return stat_path(f);
+    enter(f.substr(0, cut));
+    // A folder that cannot be opened: the full path gives the failure.
+    if (!fd_) return stat_path(f);
+    struct stat st {};
+    if (fstatat(fd_.get(), f.c_str() + cut + 1, &st, 0) != 0)
+      throw std::system_error(errno, std::generic_category(), "stat " + f);
+    return stat_of(st);
+  }
+
+ private:
+  void enter(std::string folder) {
+    if (fd_open_ && folder == folder_) return;
+    fd_ = platform::UniqueFd(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    folder_ = std::move(folder);
+    fd_open_ = true;
+  }
+  std::string folder_;
+  platform::UniqueFd fd_;
+  bool fd_open_ = false;
+};
+
+void stat_run(const std::vector<std::string>& files, size_t begin, size_t end, FileStat* out) {
+  FolderCursor folders;
+  for (size_t i = begin; i < end; ++i) {
+    try {
+      out[i - begin] = folders.stat_file(files[i]);
+    } catch (const std::exception& err) {
+      out[i - begin].ok = false;
+      out[i - begin].reason = failure_reason(err);
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<FileStat> Fn_Stat_Files(const std::vector<std::string>& files, size_t begin, size_t end,
+                                    const std::function<void()>& idle, unsigned threads) {
+  end = std::min(end, files.size());
+  begin = std::min(begin, end);
+  std::vector<FileStat> out(end - begin);
+  // Runs of this many paths: long enough to share folders, short enough to
+  // spread over the workers.
+  constexpr size_t kRun = 256;
+  const size_t runs = (out.size() + kRun - 1) / kRun;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = static_cast<unsigned>(std::min<size_t>(threads, runs));
+  if (threads <= 1) {
+    stat_run(files, begin, end, out.data());
+    return out;
+  }
+  std::atomic<size_t> next_run{0};
+  std::mutex m;
+  std::condition_variable all_done;
+  unsigned running = threads;
+  std::vector<std::thread> workers;
+  workers.reserve(threads);
+  for (unsigned t = 0; t < threads; ++t)
+    workers.emplace_back([&] {
+      for (size_t r = next_run++; r < runs; r = next_run++) {
+        const size_t from = begin + r * kRun;
+        stat_run(files, from, std::min(end, from + kRun), out.data() + (from - begin));
+      }
+      std::lock_guard<std::mutex> lock(m);
+      if (--running == 0) all_done.notify_one();
+    });
+  {
+    std::unique_lock<std::mutex> lock(m);
+    while (!all_done.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
+      lock.unlock();
+      if (idle) idle();
+      lock.lock();
+    }
+  }
+  for (std::thread& w : workers) w.join();
+  return out;
+}

@@ -1,0 +1,24 @@
+// Times and sizes of walked paths, read on worker threads a window at a
+// time and handed back in walk order.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the recording step reads of one walked path.
+struct FileStat {
+  bool ok = false;
+  double mtime = 0;     // seconds since the epoch
+  int64_t size = 0;     // bytes
+  std::string reason;   // why it failed, when !ok
+};
+
+// Reads the stats of files[begin, end) with `threads` workers (0: one per
+// core) and returns them in that order. Each worker takes a contiguous run
+// of paths, so the folder of consecutive paths is looked up once. While it
+// waits, the calling thread runs idle() about every 50 ms. A path that is
+// not UTF-8 fails, as it cannot be stored as text.
+std::vector<FileStat> Fn_Stat_Files(const std::vector<std::string>& files, size_t begin, size_t end,
+                                    const std::function<void()>& idle, unsigned threads = 0);
