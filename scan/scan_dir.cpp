@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/dir_list.h"
@@ -87,27 +88,80 @@ struct Walked {
   bool repeat = false;  // the path occurred earlier in the same batch
 };
 
-// The folder key and path levels of the folder of the paths being
-// recorded, as insert_params writes them, worked out once per folder while
-// the walk order stays in it.
-class FolderParams {
+// The walked paths of one batch on their way into temp.walk_batch, and
+// their folders into temp.walk_folder: a folder's key and path levels are
+// worked out and stored once, and the paths go in a hundred to a statement.
+class WalkBatchRows {
  public:
-  const Row& of(const std::string& f) {
-    const std::string folder = platform::dir_name(f);
-    if (!ok_ || folder != folder_) {
-      const std::string folder_key = Fn_Folder_Key(folder);
-      const PathLevel lv = Fn_pathlevel(folder_key);
-      params_ = {folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3), opt_value(lv.l4)};
-      folder_ = folder;
-      ok_ = true;
+  explicit WalkBatchRows(Db& db) : db_(db) {
+    db_.execute("drop table if exists temp.walk_batch");
+    db_.execute("drop table if exists temp.walk_folder");
+    db_.execute(
+        // No index on filename: the joins then look the batch's paths up in
+        // target_file's key, rather than scanning the table for each batch.
+        "create temp table walk_batch (pos integer primary key, filename text not null, mtime real, "
+        "size integer, folder integer not null)");
+    db_.execute("create temp table walk_folder (id integer primary key, pathname text, l1 text, l2 text, l3 text, l4 text)");
+  }
+  ~WalkBatchRows() {
+    try {
+      db_.execute("drop table if exists temp.walk_batch");
+      db_.execute("drop table if exists temp.walk_folder");
+    } catch (...) {
+      // A temporary table goes with the connection anyway.
     }
-    return params_;
+  }
+  WalkBatchRows(const WalkBatchRows&) = delete;
+  WalkBatchRows& operator=(const WalkBatchRows&) = delete;
+
+  void add(const Walked& w, int64_t pos) {
+    pending_.push_back({Value(pos), w.filename, w.mtime, w.size, Value(folder_of(w.filename))});
+  }
+  // Stores what add() holds, a hundred rows to a statement.
+  void flush() {
+    Row params;
+    for (size_t first = 0; first < pending_.size(); first += kPerStatement) {
+      const size_t n = std::min(kPerStatement, pending_.size() - first);
+      std::string sql = "insert into temp.walk_batch (pos, filename, mtime, size, folder) values (?, ?, ?, ?, ?)";
+      for (size_t k = 1; k < n; ++k) sql += ", (?, ?, ?, ?, ?)";
+      params.clear();
+      for (size_t k = first; k < first + n; ++k)
+        for (Value& v : pending_[k]) params.push_back(std::move(v));
+      db_.execute(sql, params);
+    }
+    pending_.clear();
+  }
+  // Empties the batch; the folders stay for the next one.
+  void clear() {
+    pending_.clear();
+    db_.execute("delete from temp.walk_batch");
   }
 
  private:
-  std::string folder_;
-  Row params_;
-  bool ok_ = false;
+  static constexpr size_t kPerStatement = 100;
+
+  int64_t folder_of(const std::string& f) {
+    std::string folder = platform::dir_name(f);
+    if (folder == last_folder_) return last_id_;
+    auto it = ids_.find(folder);
+    if (it == ids_.end()) {
+      const std::string folder_key = Fn_Folder_Key(folder);
+      const PathLevel lv = Fn_pathlevel(folder_key);
+      const auto id = static_cast<int64_t>(ids_.size() + 1);
+      db_.execute("insert into temp.walk_folder (id, pathname, l1, l2, l3, l4) values (?, ?, ?, ?, ?, ?)",
+                  {Value(id), folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3), opt_value(lv.l4)});
+      it = ids_.emplace(folder, id).first;
+    }
+    last_folder_ = std::move(folder);
+    last_id_ = it->second;
+    return last_id_;
+  }
+
+  Db& db_;
+  std::vector<Row> pending_;
+  std::unordered_map<std::string, int64_t> ids_;
+  std::string last_folder_;
+  int64_t last_id_ = 0;
 };
 
 const char* const kInsert =
@@ -151,8 +205,10 @@ void record_one_logged(Db& db, Reporter& reporter, const Walked& w, const std::s
 // walk order), then the repeats one by one. The batch's paths are in
 // temp.walk_batch. When a bulk statement fails, the batch is recorded one
 // by one again, so that every path whose recording fails is logged.
-void record_batch(Db& db, Reporter& reporter, const std::vector<Walked>& batch, const std::string& tag) {
+void record_batch(Db& db, Reporter& reporter, WalkBatchRows& rows, const std::vector<Walked>& batch,
+                  const std::string& tag) {
   try {
+    rows.flush();
     // A stored time or size that is no number of the same kind counts as
     // changed, as the one-by-one comparison has it.
     db.execute(
@@ -167,7 +223,8 @@ void record_batch(Db& db, Reporter& reporter, const std::vector<Walked>& batch, 
         {tag, tag});
     db.execute(
         "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
-        "pathnamel4, scan_tag) select filename, mtime, size, pathname, l1, l2, l3, l4, ? from temp.walk_batch w "
+        "pathnamel4, scan_tag) select w.filename, w.mtime, w.size, f.pathname, f.l1, f.l2, f.l3, f.l4, ? "
+        "from temp.walk_batch w join temp.walk_folder f on f.id = w.folder "
         "where not exists (select 1 from target_file t where t.filename = w.filename) order by w.pos",
         {tag});
   } catch (const DbError&) {
@@ -205,16 +262,10 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
   // The paths are read and written a thousand at a time: each batch ends
   // at the progress text and the commit of its last path.
   constexpr int64_t kBatch = 1000;
-  db.execute("drop table if exists temp.walk_batch");
-  db.execute(
-      // No index on filename: the joins then look the batch's paths up in
-      // target_file's key, rather than scanning the table for each batch.
-      "create temp table walk_batch (pos integer primary key, filename text not null, mtime real, "
-      "size integer, pathname text, l1 text, l2 text, l3 text, l4 text)");
   std::vector<Walked> batch;
   batch.reserve(kBatch);
   std::unordered_set<std::string_view> in_batch;
-  FolderParams folders;
+  WalkBatchRows rows(db);
   // The times and sizes are read on worker threads, a window of paths at a
   // time, and recorded here in walk order.
   constexpr size_t kWindow = 16384;
@@ -231,23 +282,16 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
     try {
       if (!st.ok) throw StatFailed(st.reason);
       Walked w{f, st.mtime, st.size, !in_batch.insert(f).second};
-      if (!w.repeat) {
-        const Row& folder = folders.of(f);
-        db.execute(
-            "insert into temp.walk_batch (filename, mtime, size, pathname, l1, l2, l3, l4, pos) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {w.filename, w.mtime, w.size, folder[0], folder[1], folder[2], folder[3], folder[4],
-             Value(chkfilescounter)});
-      }
+      if (!w.repeat) rows.add(w, chkfilescounter);
       batch.push_back(std::move(w));
     } catch (const std::exception& err) {
       reporter.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(f), failure_reason(err)));
     }
     if (chkfilescounter % kBatch == 0 || chkfilescounter == chkfileslen) {
-      record_batch(db, reporter, batch, tag);
+      record_batch(db, reporter, rows, batch, tag);
       batch.clear();
       in_batch.clear();
-      db.execute("delete from temp.walk_batch");
+      rows.clear();
     }
     if (chkfilescounter % kBatch == 0) {
       reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + Fn_FormatComma(Value(chkfilescounter)) +
@@ -258,7 +302,6 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
     ++chkfilescounter;
   }
   db.commit();
-  db.execute("drop table temp.walk_batch");
 
   // Rows under the folder that this scan did not stamp: files gone, or whose
   // recording failed.
