@@ -131,17 +131,18 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   reporter.status(msg);
   db.fit_cache();
 
-  const Rows rows = db.query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
-                                 subtree_sql("pathname"),
-                             subtree_params(current_scan));
-  const auto rowslen = static_cast<int64_t>(rows.size());
+  std::vector<std::string> filenames;
+  db.query_each("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
+                    subtree_sql("pathname"),
+                subtree_params(current_scan), [&filenames](Row& row) {
+                  if (auto* name = std::get_if<std::string>(&row[0])) filenames.push_back(std::move(*name));
+                  else filenames.push_back(as_text(row[0]));
+                });
+  const auto rowslen = static_cast<int64_t>(filenames.size());
   if (rowslen == 0) {
     reporter.status(msg + "没有文件需要校验");
     return;
   }
-  std::vector<std::string> filenames;
-  filenames.reserve(rows.size());
-  for (const Row& row : rows) filenames.push_back(as_text(row[0]));
 
   // Between two texts the window is kept alive at least this often, also
   // while one large file is read.

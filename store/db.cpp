@@ -48,7 +48,9 @@ Db::Db(const std::string& path) : path_(path) {
 void Db::fit_cache(int64_t rows_hint) {
   // About what one recorded file takes in the table and its indexes.
   constexpr int64_t kBytesPerRow = 800;
-  constexpr int64_t kMin = 8ll << 20, kMax = 512ll << 20;
+  // Above a few tens of MiB the cache buys no time (the operating system
+  // caches the file too) but costs memory for every recorded file.
+  constexpr int64_t kMin = 8ll << 20, kMax = 32ll << 20;
   const Row pages = query_one("PRAGMA page_count");
   const Row page_size = query_one("PRAGMA page_size");
   int64_t bytes = 0;
@@ -180,6 +182,12 @@ sqlite3_stmt* Db::prepare(const std::string& sql) {
 }
 
 Rows Db::query(const std::string& sql, const Row& params) {
+  Rows rows;
+  query_each(sql, params, [&rows](Row& row) { rows.push_back(std::move(row)); });
+  return rows;
+}
+
+void Db::query_each(const std::string& sql, const Row& params, const std::function<void(Row&)>& take) {
   if (opens_transaction(sql) && sqlite3_get_autocommit(db_.get())) check(sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr), "BEGIN");
   sqlite3_stmt* st = prepare(sql);
   sqlite3_reset(st);
@@ -199,7 +207,6 @@ Rows Db::query(const std::string& sql, const Row& params) {
     else if (auto s = std::get_if<std::string>(&v)) rc = sqlite3_bind_text(st, idx, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
     check(rc, sql);
   }
-  Rows rows;
   for (;;) {
     int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) break;
@@ -222,9 +229,8 @@ Rows Db::query(const std::string& sql, const Row& params) {
         default: row.emplace_back(std::monostate{}); break;
       }
     }
-    rows.push_back(std::move(row));
+    take(row);
   }
-  return rows;
 }
 
 Row Db::query_one(const std::string& sql, const Row& params) {

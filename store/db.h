@@ -42,6 +42,9 @@ class Db {
 
   // Runs one statement with its bound values and returns every row.
   Rows query(const std::string& sql, const Row& params = {});
+  // Runs one statement and hands every row to `take` as it is read, so a
+  // long result is never held whole. `take` must not use the connection.
+  void query_each(const std::string& sql, const Row& params, const std::function<void(Row&)>& take);
   // The first row, or an empty row when there is none.
   Row query_one(const std::string& sql, const Row& params = {});
   // Runs one statement, discarding rows.
@@ -52,7 +55,7 @@ class Db {
   bool in_transaction() const;
 
   // Sizes the page cache for the work ahead: a third of the database file,
-  // or of what rows_hint rows will take, between 8 MiB and 512 MiB. The
+  // or of what rows_hint rows will take, between 8 MiB and 32 MiB. The
   // default 2 MiB cache makes every statement over a large database go to
   // the file for most of its pages.
   void fit_cache(int64_t rows_hint = 0);
