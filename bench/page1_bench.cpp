@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
     if (recorded == 0) {
       fill(db, listed);
       std::printf("fill: %.2f s\n", seconds_since(t0));
+    // The fill's log is copied back before the timings start, so that no
+    // checkpoint of it runs beside them.
+    db.wait_for_checkpoint();
+    db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
     } else {
       std::printf("recorded files: %lld (database used again)\n", static_cast<long long>(recorded));
     }

@@ -158,6 +158,10 @@ int main(int argc, char** argv) {
   auto t0 = std::chrono::steady_clock::now();
   const bool filled = as_int(db.query_one("select count(*) from target_file")[0]) > 0;
   if (!filled) fill(db, ROOT);
+  // The fill's log is copied back before the timings start, so that no
+  // checkpoint of it runs beside them.
+  db.wait_for_checkpoint();
+  db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
   const int64_t total = as_int(db.query_one("select count(*) from target_file")[0]);
   const int64_t dups = as_int(db.query_one("select count(*) from target_file where dup_count > 1")[0]);
   std::printf("database: %lld files, %lld duplicates, %s in %.1f s\n", static_cast<long long>(total),
