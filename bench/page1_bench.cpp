@@ -2,10 +2,16 @@
 // a database of N recorded files (200,000 unless told), built cold (every folder's statistics
 // computed and cached) and warm (every figure from the cache).
 //
+// Three rounds, each one cold build and three warm ones; the medians close
+// the report.
+//
 // Also a folder of 50,000 entries (files and folders, nothing marked): its
 // folder-tree listing and its content list.
 //
-//   page1_bench [--files N] [folder for the tree and database]   (default: a temp folder)
+//   page1_bench [--files N] [folder for the tree and database]   (default: a temp folder, removed at the end)
+//
+// A folder that was given is kept, and a database already filled there is
+// used again as it is (so a profiler can watch the lists alone).
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -14,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "scan/page1.h"
 #include "store/db.h"
@@ -37,6 +44,11 @@ constexpr int kFolders = 1000;       // marked sub-folders of the listed folder
 constexpr int kSubFolders = 4;       // folders inside each of them
 int files_per_sub = 50;              // recorded files in each of those
 constexpr int kGroup = 4;            // copies per digest
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -98,21 +110,34 @@ int main(int argc, char** argv) {
     Db db(base + "/bench.db");
     Fn_DB_Initial(db);
     auto t0 = std::chrono::steady_clock::now();
-    fill(db, listed);
-    std::printf("fill: %.2f s\n", seconds_since(t0));
+    const int64_t recorded = as_int(db.query_one("select count(*) from target_file")[0]);
+    if (recorded == 0) {
+      fill(db, listed);
+      std::printf("fill: %.2f s\n", seconds_since(t0));
+    // The fill's log is copied back before the timings start, so that no
+    // checkpoint of it runs beside them.
+    db.wait_for_checkpoint();
+    db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
+    } else {
+      std::printf("recorded files: %lld (database used again)\n", static_cast<long long>(recorded));
+    }
 
-    for (int round = 1; round <= 2; ++round) {
+    std::vector<double> cold, warm;
+    for (int round = 1; round <= 3; ++round) {
       Fn_Path_stat_del_all(db);
       t0 = std::chrono::steady_clock::now();
       auto rows = Fn_Content_List(db, quiet, listed, 0);
-      std::printf("cold %d: %.3f s (%zu rows, first row %s %s %s)\n", round, seconds_since(t0), rows.size(),
+      cold.push_back(seconds_since(t0));
+      std::printf("cold %d: %.3f s (%zu rows, first row %s %s %s)\n", round, cold.back(), rows.size(),
                   rows[0].values[0].c_str(), rows[0].values[4].c_str(), rows[0].values[3].c_str());
       for (int w = 1; w <= 3; ++w) {
         t0 = std::chrono::steady_clock::now();
         rows = Fn_Content_List(db, quiet, listed, 0);
-        std::printf("  warm %d: %.3f s\n", w, seconds_since(t0));
+        warm.push_back(seconds_since(t0));
+        std::printf("  warm %d: %.3f s\n", w, warm.back());
       }
     }
+    std::printf("median: cold %.3f s, warm %.3f s\n", median(cold), median(warm));
   }
   {
     std::string big = base + "/big";

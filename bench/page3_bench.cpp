@@ -2,10 +2,14 @@
 // 40,000 of them duplicates: the home list, entering a folder with 1,000 child folders, the
 // related folders of a main folder with 10,000 duplicates, and its file list
 // (without and with a related folder). The folder listings are timed cold
-// (statistics computed and cached) and warm (from the cache). With a display
-// the file list is also put into a real tree view.
+// (statistics computed and cached) and warm (from the cache), three rounds
+// of each, with their medians. With a display the file list is also put
+// into a real tree view.
 //
-//   page3_bench [--files N] [folder for the database]   (default: a temp folder)
+//   page3_bench [--files N] [folder for the database]   (default: a temp folder, removed at the end)
+//
+// A folder that was given is kept, and a database already filled there is
+// used again as it is (so a profiler can watch the lists alone).
 //
 // N above 200,000 adds unique files to big/ and misc/ in the proportion of
 // the layout below; the duplicates stay as they are.
@@ -16,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cleanup/file_list_query.h"
 #include "cleanup/master_listing.h"
@@ -122,18 +127,28 @@ void fill(Db& db, const std::string& ROOT) {
 
 void report(const char* what, double s, size_t n) { std::printf("%-52s %8.3f s  (%zu)\n", what, s, n); }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string base = (fs::temp_directory_path() / "twinsweep-page3-bench").string();
+  std::string base;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--files" && i + 1 < argc) size_for(std::stoll(argv[++i]));
     else base = argv[i];
   }
+  const bool own_base = base.empty();
+  if (own_base) {
+    std::string tmpl = (fs::temp_directory_path() / "twinsweep-page3-bench-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) return 1;
+    base = tmpl;
+  }
   fs::create_directories(base);
   base = platform::real_path(base);
   const std::string db_file = base + "/bench.db";
-  fs::remove(db_file);
   store.conn = std::make_unique<Db>(db_file);
   Db& db = *store.conn;
   Fn_DB_Initial(db);
@@ -141,27 +156,43 @@ int main(int argc, char** argv) {
   const std::string ROOT = base + "/home/user/library/";  // deep enough for level-4 keys
 
   auto t0 = std::chrono::steady_clock::now();
-  fill(db, ROOT);
+  const bool filled = as_int(db.query_one("select count(*) from target_file")[0]) > 0;
+  if (!filled) fill(db, ROOT);
+  // The fill's log is copied back before the timings start, so that no
+  // checkpoint of it runs beside them.
+  db.wait_for_checkpoint();
+  db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
   const int64_t total = as_int(db.query_one("select count(*) from target_file")[0]);
   const int64_t dups = as_int(db.query_one("select count(*) from target_file where dup_count > 1")[0]);
-  std::printf("database: %lld files, %lld duplicates, built in %.1f s\n", static_cast<long long>(total),
-              static_cast<long long>(dups), seconds_since(t0));
+  std::printf("database: %lld files, %lld duplicates, %s in %.1f s\n", static_cast<long long>(total),
+              static_cast<long long>(dups), filled ? "used again" : "built", seconds_since(t0));
 
   Quiet q;
-  for (const char* pass : {"cold", "warm"}) {
-    std::printf("-- %s statistics cache\n", pass);
-    t0 = std::chrono::steady_clock::now();
-    auto home = master_home_folders(db);
-    auto recs = master_statistics(db, q, master_start_text("main", home.size()), home, store.filesize_min, nullptr);
-    master_sort(*recs);
-    report("home list", seconds_since(t0), recs->size());
+  std::vector<double> times[2][2];  // [cold, warm][home list, entering big/]
+  for (int round = 1; round <= 3; ++round) {
+    Fn_Path_stat_del_all(db);
+    for (int warm = 0; warm <= 1; ++warm) {
+      std::printf("-- %s statistics cache, round %d\n", warm ? "warm" : "cold", round);
+      t0 = std::chrono::steady_clock::now();
+      auto home = master_home_folders(db);
+      auto recs = master_statistics(db, q, master_start_text("main", home.size()), home, store.filesize_min, nullptr);
+      master_sort(*recs);
+      times[warm][0].push_back(seconds_since(t0));
+      report("home list", times[warm][0].back(), recs->size());
 
-    t0 = std::chrono::steady_clock::now();
-    auto children = master_child_folders(db, ROOT + "big/", store.filesize_min);
-    recs = master_statistics(db, q, master_start_text(ROOT + "big/", children.size()), children, store.filesize_min, nullptr);
-    master_sort(*recs);
-    report("entering big/ (child folders)", seconds_since(t0), recs->size());
+      t0 = std::chrono::steady_clock::now();
+      auto children = master_child_folders(db, ROOT + "big/", store.filesize_min);
+      recs = master_statistics(db, q, master_start_text(ROOT + "big/", children.size()), children, store.filesize_min, nullptr);
+      master_sort(*recs);
+      times[warm][1].push_back(seconds_since(t0));
+      report("entering big/ (child folders)", times[warm][1].back(), recs->size());
+    }
   }
+  std::printf("-- medians of 3\n");
+  report("home list, cold", median(times[0][0]), 3);
+  report("home list, warm", median(times[1][0]), 3);
+  report("entering big/, cold", median(times[0][1]), 3);
+  report("entering big/, warm", median(times[1][1]), 3);
 
   const std::string main_folder = ROOT + "photos/";
   t0 = std::chrono::steady_clock::now();
@@ -186,5 +217,7 @@ int main(int argc, char** argv) {
     tk::update();
     report("file list of photos/ into a tree view", seconds_since(t0), rows.size());
   }
+  store.conn.reset();
+  if (own_base) fs::remove_all(base);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include "store/path_stat.h"
 
 #include <set>
+#include <stdexcept>
 
 #include "platform/platform.h"
 #include "store/db.h"
@@ -10,6 +11,36 @@
 #include "store/duplicate.h"
 #include "store/pathlevel.h"
 #include "store/subtree.h"
+
+namespace {
+
+// SQL's sum() over partial sums: absent while only absent values were
+// added, an integer while only integers were, a real number once a real
+// one was; an integer overflow fails, as it does in SQL.
+class SqlSum {
+ public:
+  void add(const Value& v) {
+    if (const auto* i = std::get_if<int64_t>(&v)) {
+      if (__builtin_add_overflow(int_, *i, &int_)) throw std::overflow_error("integer overflow");
+      any_ = true;
+    } else if (const auto* x = std::get_if<double>(&v)) {
+      real_ += *x;
+      any_ = is_real_ = true;
+    }
+  }
+  Value value() const {
+    if (!any_) return NoValue;
+    if (is_real_) return real_ + static_cast<double>(int_);
+    return int_;
+  }
+
+ private:
+  int64_t int_ = 0;
+  double real_ = 0;
+  bool any_ = false, is_real_ = false;
+};
+
+}  // namespace
 
 PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_min) {
   const std::string& P = path_name;
@@ -31,43 +62,47 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_
     return info;
   }
 
-  // The level filter comes first in every subtree query and is bound first.
-  // The key range on pathname is never less selective than the level key
-  // (at depth 4 and more one level-4 key covers a whole branch), so the
-  // queries read through the pathname index; the filter stays as a check.
+  // The level filter comes first and is bound first. The key range on
+  // pathname is never less selective than the level key (at depth 4 and
+  // more one level-4 key covers a whole branch), so the query reads through
+  // the pathname index; the filter stays as a check.
   const PathLevelWhere lw = Fn_PathLevelWhere(P);
-  const std::string subtree = subtree_sql("pathname");
   const Row range = subtree_params(P);
 
-  // The counts and sums over the subtree's rows in one pass: the whole
-  // subtree, the rows with a usable digest, and the duplicates at or above
-  // the minimum size.
+  // One pass over the subtree's rows, one result row per folder that holds
+  // recorded files: its counts and sums over all its rows, over the rows
+  // with a usable digest, and over the duplicates at or above the minimum
+  // size. Every row is read once from the table; the index delivers the
+  // folders in order, so the grouping needs no sort. The subtree's figures
+  // are the folders' figures added up, and the folders themselves give the
+  // folder and sub-folder counts.
   Row params{filesize_min, filesize_min};
   for (Value& v : lw.params(range)) params.push_back(std::move(v));
-  Row totals = db.query_one(
-      "select count(*), sum(filesize), count(case when hashchecksum <> 'error' then 1 end), "
+  const Rows folders = db.query(
+      "select pathname, count(*), sum(filesize), count(case when hashchecksum <> 'error' then 1 end), "
       "count(case when " + Dup_Criterion_SQL + " then 1 end), sum(case when " + Dup_Criterion_SQL +
-          " then filesize end) from target_file indexed by pathname_idx where " + lw.sql + subtree,
+          " then filesize end) from target_file indexed by pathname_idx where " + lw.sql + subtree_sql("pathname") +
+          " group by pathname",
       params);
-  info.file_count = as_int(totals[0]);
-  info.filesize_sum = totals[1];
-  info.hashchecksum_count = as_int(totals[2]);
-  info.dup_count = as_int(totals[3]);
-  info.dup_size = totals[4];
 
-  info.filesize_curr_sum = db.query_one("select sum(filesize) from target_file where pathname = ?", {P})[0];
-
-  Rows folders = db.query("select distinct pathname from target_file indexed by pathname_idx where " + lw.sql + subtree, lw.params(range));
-  info.alldir_count = static_cast<int64_t>(folders.size());
-
-  // The immediate children of P (with d separators) on the paths of the folders.
   const size_t d = separator_count(P);
-  std::set<std::string> children;
+  std::set<std::string> children;  // the immediate children of P on the folders' paths
+  SqlSum filesize_sum, dup_size;
   for (const Row& r : folders) {
+    info.file_count += as_int(r[1]);
+    filesize_sum.add(r[2]);
+    info.hashchecksum_count += as_int(r[3]);
+    info.dup_count += as_int(r[4]);
+    dup_size.add(r[5]);
     const std::string F = as_text(r[0]);
     if (separator_count(F) > d) children.insert(folder_at_depth(F, d));
   }
+  info.filesize_sum = filesize_sum.value();
+  info.dup_size = dup_size.value();
+  info.alldir_count = static_cast<int64_t>(folders.size());
   info.subdir_count = static_cast<int64_t>(children.size());
+
+  info.filesize_curr_sum = db.query_one("select sum(filesize) from target_file where pathname = ?", {P})[0];
 
   db.execute(
       "insert into path_stat (pathname, dup_count, dup_size, subdir_count, alldir_count, file_count, "

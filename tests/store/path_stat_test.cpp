@@ -1,6 +1,9 @@
 // Folder statistics of a subtree and their cache, on a real database file.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 #include "store/db.h"
 #include "store/path_stat.h"
 #include "store/pathlevel.h"
@@ -166,6 +169,84 @@ TEST_F(PathStat, DuplicateCriterion) {
   PathInfo none = Fn_Path_Statist(*db, "/d/", min_size);
   EXPECT_EQ(none.dup_count, 0);
   EXPECT_EQ(none.dup_size, NoValue);
+}
+
+// The figures of a subtree worked out row by row from the stored rows: the
+// rows below P (a plain prefix) whose level key equals P's, and P's own
+// files by their folder key alone.
+Row figures_from_rows(Db& db, const std::string& P, int64_t min_size) {
+  const PathLevel pl = Fn_pathlevel(P);
+  const std::optional<std::string>* level[] = {nullptr, &pl.l1, &pl.l2, &pl.l3, &pl.l4};
+  int64_t files = 0, hashed = 0, dups = 0;
+  std::optional<int64_t> size, dup_size, own_size;
+  std::set<std::string> folders, children;
+  for (const Row& r : db.query("select pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, filesize, "
+                               "hashchecksum, dup_count from target_file")) {
+    const std::string folder = as_text(r[0]);
+    const bool has_size = is_int(r[5]);
+    const int64_t bytes = as_int(r[5]);
+    if (folder == P && has_size) own_size = own_size.value_or(0) + bytes;
+    if (folder.compare(0, P.size(), P) != 0) continue;
+    if (pl.level > 0 && as_text(r[pl.level]) != **level[pl.level]) continue;
+    ++files;
+    if (has_size) size = size.value_or(0) + bytes;
+    const bool digest = is_text(r[6]) && as_text(r[6]) != "error";
+    hashed += digest;
+    if (digest && has_size && bytes >= min_size && as_int(r[7]) > 1) {
+      ++dups;
+      dup_size = dup_size.value_or(0) + bytes;
+    }
+    folders.insert(folder);
+    if (folder != P) children.insert(folder.substr(0, folder.find('/', P.size())));
+  }
+  auto opt = [](const std::optional<int64_t>& v) { return v ? Value(*v) : NoValue; };
+  return {dups, opt(dup_size), int64_t(children.size()), int64_t(folders.size()), files, opt(size), hashed, opt(own_size)};
+}
+
+TEST_F(PathStat, CachedRowsEqualTheFiguresOfTheRowsBelow) {
+  // Names beside the key range's ends ("b." sorts below "b/", "b0" is the
+  // range's upper end), wildcard characters, non-ASCII names, folders
+  // deeper than the level keys, rows without size, digest or count, and a
+  // row whose level key is not its folder's.
+  const std::string h(128, 'e'), g(128, 'f');
+  struct File {
+    std::string path;
+    int64_t size;
+    Value hash, dup_count;
+  };
+  const File files[] = {
+      {"/a/1", 10, h, int64_t{2}},           {"/a/2", 10, h, int64_t{2}},
+      {"/a/b/1", 3, g, int64_t{3}},          {"/a/b/2", 30, g, int64_t{3}},
+      {"/a/b/nosize", -1, g, int64_t{3}},    {"/a/b./1", 7, g, int64_t{3}},
+      {"/a/b0/1", 70, h, int64_t{2}},        {"/a/b/%/1", 5, "error", int64_t{2}},
+      {"/a/b/_x/1", 9, NoValue, NoValue},    {"/a/b/_x/2", 11, h, int64_t{1}},
+      {"/a/b/c/d/e/f/1", 100, g, int64_t{3}}, {"/a/b/c/d/e/f/g/2", 200, h, int64_t{2}},
+      {"/a/b/c/d/x/3", 0, h, int64_t{2}},    {"/a/中文/名字", 40, g, int64_t{3}},
+      {"/a/onlynull/1", -1, NoValue, NoValue}, {"/z/1", 1, h, int64_t{2}},
+  };
+  for (const File& f : files) {
+    insert_file_row(*db, f.path, f.size, f.hash, f.dup_count);
+    if (f.size < 0) db->execute("update target_file set filesize = NULL where filename = ?", {f.path});
+  }
+  insert_file_row(*db, "/a/b/c/d/odd", 1000, h, int64_t{2});
+  db->execute("update target_file set pathnamel4 = '/a/b/c/x/' where filename = '/a/b/c/d/odd'");
+  db->commit();
+
+  const char* keys[] = {"/",        "/a/",     "/a/b/",       "/a/b./",        "/a/b0/",     "/a/b/%/",
+                        "/a/b/_x/", "/a/b/c/", "/a/b/c/d/",   "/a/b/c/d/e/",   "/a/b/c/d/e/f/", "/a/中文/",
+                        "/a/onlynull/", "/a/none/", "/z/"};
+  for (int64_t min : {int64_t{0}, int64_t{10}}) {
+    Fn_Path_stat_del_all(*db);
+    for (const char* key : keys) {
+      SCOPED_TRACE(std::string(key) + " from " + std::to_string(min));
+      const Row expected = figures_from_rows(*db, key, min);
+      EXPECT_EQ(tuple(Fn_Path_Statist(*db, key, min)), expected);
+      EXPECT_EQ(db->query_one("select dup_count, dup_size, subdir_count, alldir_count, file_count, filesize_sum, "
+                              "hashchecksum_count, filesize_curr_sum from path_stat where pathname = ?",
+                              {std::string(key)}),
+                expected);
+    }
+  }
 }
 
 TEST_F(PathStat, DeletingCachedRows) {

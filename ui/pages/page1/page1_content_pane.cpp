@@ -9,6 +9,7 @@
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
 #include "ui/pages/page2/page2.h"
+#include "store/db.h"
 #include "store/format.h"
 #include "store/store.h"
 #include "store/reporter.h"
@@ -26,6 +27,9 @@ bool Fn_wg_tv_content_reload_force(const std::string& pathname) {
   DeferredLog skipped;
   std::vector<ContentRow> rows;
   try {
+    // Statistics computed for many marked folders keep the window drawing;
+    // no handler runs meanwhile.
+    const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
     rows = Fn_Content_List(conn(), skipped, pathname, store.filesize_min);
   } catch (const std::system_error& err) {
     window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(pathname), failure_reason(err)));

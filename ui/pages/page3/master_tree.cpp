@@ -6,6 +6,7 @@
 #include "cleanup/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "platform/platform.h"
+#include "store/db.h"
 #include "store/format.h"
 #include "store/reporter.h"
 #include "ui/status_log.h"
@@ -23,6 +24,9 @@ void treeview_clean_MasterPath_reload(const std::string& loadpath) {
   const bool home = loadpath == Page3_Home_Main;
 
   treeview_Clean_Master_DO_Clean();
+  // The child-folder query and the statistics of a large folder are single
+  // statements over its whole subtree: the window keeps drawing through them.
+  const StatementRedraw redraw(db, [] { window_reporter().redraw(); });
   std::vector<MasterFolder> folders;
   if (home) {
     folders = master_home_folders(db);
