@@ -27,6 +27,14 @@ WORK=${WORK:-$(mktemp -d "${TMPDIR:-/tmp}/twinsweep-compare-XXXXXX")}
 mkdir -p "$WORK"
 echo "machine: $(nproc) cores"
 
+# The fixed part of the peak memory: the whole command on a tree of 100
+# small files. A tree's figure per file is what it takes above this.
+BASE_TREE="$WORK/base"
+[ -d "$BASE_TREE" ] || "$BENCH" --generate "$BASE_TREE" --files 100 > /dev/null
+/usr/bin/time -v -o "$WORK/time.txt" "$BENCH" --tree "$BASE_TREE" --repeat 1 --commands-only > /dev/null
+BASE_KB=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt")
+echo "peak memory of the command on 100 files (the fixed base): $BASE_KB KB"
+
 spec() {  # tree name -> generator options
   case "$1" in
     t20k) echo "--files 20000 --dup-share 0.34 --size-mix 0.85:0-16K,0.14:16K-512K,0.01:512K-4M" ;;
@@ -73,7 +81,8 @@ for name in $TREES; do
   echo "  unchanged rescan  $(stats "${SAME[@]}")"
   echo "  recount alone     $(stats "${REC[@]}")"
   echo "  longest stretch without an event turn: $(printf '%s\n' "${GAPS[@]}" | sort -g | tail -1) s"
-  echo "  peak memory: $(stats "${RSS[@]}") KB, $(awk -v k="$(med "${RSS[@]}")" -v n="$files" 'BEGIN { printf "%.0f", k * 1024 / n }') bytes per file"
+  echo "  peak memory: $(stats "${RSS[@]}") KB, $(awk -v k="$(med "${RSS[@]}")" -v b="$BASE_KB" -v n="$files" \
+    'BEGIN { printf "%.0f", (k - b) * 1024 / n }') bytes per file above the base (aim <= 400)"
   ratio "unchanged rescan / jdupes -r" "$(med "${SAME[@]}")" "$(med "${J[@]}")" 0.6
   ratio "unchanged rescan / find -printf" "$(med "${SAME[@]}")" "$(med "${F[@]}")" 5
   ratio "first scan / (find -printf + openssl dgst)" "$(med "${FIRST[@]}")" \
