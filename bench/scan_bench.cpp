@@ -1,7 +1,7 @@
 // Times the scan's work functions on a synthetic tree and a real database
 // file: the first scan stage by stage, a rescan with nothing changed, a
-// rescan after a share of the files changed, and the duplicate recount
-// alone. Prints medians of several runs, files and MB per second, and the
+// rescan after a share of the files changed, the duplicate recount alone
+// and the compaction. Prints medians of several runs, files and MB per second, and the
 // peak memory. Lines starting with "RESULT" are for bench/compare_scan.sh.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -226,7 +226,8 @@ int main(int argc, char** argv) {
   Phase cmd_first{"first_command", "first scan, whole command", {}, nfiles, tree.total_bytes};
   Phase cmd_same{"unchanged_command", "unchanged rescan, whole command", {}, nfiles, tree.total_bytes};
   Phase cmd_recount{"recount_alone", "recount alone (as un-marking runs it)", {}, nfiles, 0};
-  double gap_first = 0, gap_same = 0, gap_recount = 0;
+  Phase cmd_compact{"compaction", "compaction (database page)", {}, nfiles, 0};
+  double gap_first = 0, gap_same = 0, gap_recount = 0, gap_compact = 0;
   for (int r = 0; r < repeat; ++r) {
     fresh_db();
     cmd_first.runs.push_back(seconds_of([&] { scan_command(*db, rep, folder); }));
@@ -248,14 +249,28 @@ int main(int argc, char** argv) {
       rep.turn("end");
     }));
     gap_recount = std::max(gap_recount, rep.max_gap);
+    std::printf("longest stretch, recount %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
+    // The compaction as its button runs it, right after the recount.
+    cmd_compact.runs.push_back(seconds_of([&] {
+      rep.start();
+      {
+        const StatementRedraw redraw(*db, [&] { rep.redraw(); });
+        Fn_DB_VACUUM(*db);
+      }
+      rep.turn("end");
+    }));
+    gap_compact = std::max(gap_compact, rep.max_gap);
+    std::printf("longest stretch, compaction %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
   }
   print(cmd_first);
   print(cmd_same);
   print(cmd_recount);
-  std::printf("longest stretch without an event turn: first %.3f s, rescan %.3f s, recount %.3f s\n", gap_first,
-              gap_same, gap_recount);
+  print(cmd_compact);
+  std::printf("longest stretch without an event turn: first %.3f s, rescan %.3f s, recount %.3f s, compaction %.3f s\n",
+              gap_first, gap_same, gap_recount, gap_compact);
   std::printf("RESULT gap_first %.6f 0 0\nRESULT gap_unchanged %.6f 0 0\nRESULT gap_recount %.6f 0 0\n", gap_first,
               gap_same, gap_recount);
+  std::printf("RESULT gap_compact %.6f 0 0\n", gap_compact);
   std::printf("RESULT peak_rss_command_kb %ld 0 0\n", peak_rss_kb());
   if (commands_only) {
     db.reset();

@@ -29,10 +29,6 @@ Db::Db(const std::string& path) : path_(path) {
   // read-only, say) keeps its mode; the statements then report the error.
   sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  // Once a checkpoint has copied the whole log back, the next write starts
-  // it afresh and cuts the file down, so that a long operation's log does
-  // not stay beside the database at its grown size.
-  sqlite3_exec(raw, "PRAGMA journal_size_limit=0", nullptr, nullptr, nullptr);
   // Takes the place of SQLite's own checkpoint after a commit, which would
   // copy the log and sync the file on the window's thread.
   sqlite3_wal_hook(raw, &Db::wal_hook, this);
@@ -69,6 +65,10 @@ StatementRedraw::StatementRedraw(Db& db, std::function<void()> redraw)
   db_.redraw_ = this;
   // Every 1000 virtual-machine steps: cheap, and well under 50 ms apart.
   sqlite3_progress_handler(db_.handle(), 1000, &StatementRedraw::tick, this);
+  if (db_.settle_checkpoint_) {
+    db_.settle_checkpoint_ = false;
+    db_.wait_for_checkpoint();
+  }
 }
 
 StatementRedraw::~StatementRedraw() {
@@ -77,25 +77,29 @@ StatementRedraw::~StatementRedraw() {
   else sqlite3_progress_handler(db_.handle(), 0, nullptr, nullptr);
 }
 
+void StatementRedraw::turn() {
+  try {
+    redraw_();
+  } catch (...) {
+    // A failed redraw must not abort the statement.
+  }
+  last_ = std::chrono::steady_clock::now();
+}
+
 int StatementRedraw::tick(void* p) {
   auto* self = static_cast<StatementRedraw*>(p);
-  const auto now = std::chrono::steady_clock::now();
-  if (now - self->last_ >= std::chrono::milliseconds(50)) {
-    self->last_ = now;
-    try {
-      self->redraw_();
-    } catch (...) {
-      // A failed redraw must not abort the statement.
-    }
-    self->last_ = std::chrono::steady_clock::now();
-  }
+  if (std::chrono::steady_clock::now() - self->last_ >= std::chrono::milliseconds(50)) self->turn();
   return 0;
 }
 
-CheckpointPause::CheckpointPause(Db& db) : db_(db) { ++db_.pauses_; }
+CheckpointPause::CheckpointPause(Db& db) : db_(db) {
+  if (db_.pauses_++ == 0) db_.settle_checkpoint_ = true;
+}
 
 CheckpointPause::~CheckpointPause() {
-  if (--db_.pauses_ == 0) db_.checkpoint_in_background();
+  if (--db_.pauses_ > 0) return;
+  db_.settle_checkpoint_ = false;
+  db_.checkpoint_in_background();
 }
 
 int Db::wal_hook(void* self, sqlite3*, const char*, int pages) {
@@ -116,38 +120,115 @@ void Db::write_back_log_in_background() {
   // megabytes at once, and the file system holds this connection's next
   // appends to the log for as long (a second and more). Writing the log out
   // as it grows leaves that sync little to do. The pages still reach the
-  // disk only through the checkpoint's own sync, as before.
-  if (checkpointing_.load()) return;
-  if (checkpointer_.joinable()) checkpointer_.join();
-  checkpointing_ = true;
-  checkpointer_ = std::thread([this, log = path_ + "-wal"] {
-    platform::start_writeback(log);
-    checkpointing_ = false;
-  });
+  // disk only through the checkpoint's own sync, as before. Skipped while
+  // the thread is busy: the next commit asks again.
+  {
+    const std::lock_guard<std::mutex> lock(background_mutex_);
+    if (background_running_) return;
+  }
+  ask_background(Work::write_back);
 }
 
-void Db::checkpoint_in_background() {
-  if (checkpointing_.load()) return;
-  if (checkpointer_.joinable()) checkpointer_.join();
-  checkpointing_ = true;
-  checkpointer_ = std::thread([this, path = path_] {
+void Db::checkpoint_in_background() { ask_background(Work::checkpoint); }
+
+void Db::ask_background(Work work) {
+  {
+    const std::lock_guard<std::mutex> lock(background_mutex_);
+    if (work == Work::write_back) want_write_back_ = true;
+    if (work == Work::checkpoint) want_checkpoint_ = true;
+    if (work == Work::truncate) want_truncate_ = true;
+    // A running thread takes the new work before it ends.
+    if (background_running_) return;
+    background_running_ = true;
+  }
+  // The last thread has given up its work and is on its way out.
+  if (background_.joinable()) background_.join();
+  background_ = std::thread([this] { run_background(); });
+}
+
+Db::Work Db::next_background_work() {
+  const std::lock_guard<std::mutex> lock(background_mutex_);
+  // A checkpoint that truncates does what a plain one would.
+  if (want_truncate_) {
+    want_truncate_ = want_checkpoint_ = want_write_back_ = false;
+    return Work::truncate;
+  }
+  if (want_checkpoint_) {
+    want_checkpoint_ = want_write_back_ = false;
+    return Work::checkpoint;
+  }
+  if (want_write_back_) {
+    want_write_back_ = false;
+    return Work::write_back;
+  }
+  background_running_ = false;
+  return Work::none;
+}
+
+void Db::run_background() {
+  for (Work work = next_background_work(); work != Work::none; work = next_background_work()) {
+    if (work == Work::write_back) {
+      platform::start_writeback(path_ + "-wal");
+      continue;
+    }
+    int rc = SQLITE_OK;
+    std::string error;
     sqlite3* own = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    rc = sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
       // Passive: copies what no reader still needs and never waits for a
       // writer, so this connection's statements go on meanwhile. A failure
       // (a full disk, say) leaves the log as it is, for the next checkpoint.
       // A new connection opens the log only with its first read.
       sqlite3_busy_timeout(own, 5000);
       sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-      sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      int log_frames = 0, copied_frames = 0;
+      if (work == Work::truncate) {
+        rc = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      } else if (sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames, &copied_frames) ==
+                     SQLITE_OK &&
+                 log_frames > 0 && copied_frames == log_frames) {
+        // All of the log is back in the file: cut the log to nothing, so
+        // that a long operation's log does not stay beside the database at
+        // its grown size. Here rather than at the next commit of the
+        // window's thread, because freeing the blocks of a large file takes
+        // the file system a while (on a disk that is told of freed blocks,
+        // a fraction of a second and more). Without waiting: while the
+        // other connection writes, the log stays for the next checkpoint.
+        sqlite3_busy_timeout(own, 0);
+        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      }
     }
+    if (rc != SQLITE_OK) error = own ? sqlite3_errmsg(own) : sqlite3_errstr(rc);
     sqlite3_close_v2(own);
-    checkpointing_ = false;
-  });
+    if (work == Work::truncate) {
+      truncate_rc_ = rc;
+      truncate_error_ = error;
+    }
+  }
 }
 
 void Db::wait_for_checkpoint() {
-  if (checkpointer_.joinable()) checkpointer_.join();
+  using clock = std::chrono::steady_clock;
+  for (;;) {
+    {
+      const std::lock_guard<std::mutex> lock(background_mutex_);
+      if (!background_running_) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (redraw_ && clock::now() - redraw_->last_ >= std::chrono::milliseconds(50)) redraw_->turn();
+  }
+  if (background_.joinable()) background_.join();
+}
+
+void Db::checkpoint_truncating() {
+  // On the background thread too: the copy ends with a sync of the whole
+  // file, which would hold the window's thread for as long.
+  wait_for_checkpoint();
+  ask_background(Work::truncate);
+  wait_for_checkpoint();
+  if (truncate_rc_ != SQLITE_OK && truncate_rc_ != SQLITE_BUSY)
+    throw DbError(truncate_rc_, truncate_error_ + " [wal_checkpoint(TRUNCATE)]");
 }
 
 Db::~Db() {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -62,10 +63,19 @@ class Db {
 
   // Copies the write-ahead log back into the database file on a thread of
   // its own, over a connection of its own, so that the sync it ends with
-  // stalls no statement of this one. Skipped while the last one still runs.
+  // stalls no statement of this one. Asked while the thread is busy, it
+  // runs as soon as the thread's current work is done.
   void checkpoint_in_background();
-  // Waits for the background checkpoint, if one runs.
+  // Waits for the background thread's work (checkpoint or log write-out),
+  // if any. While the innermost StatementRedraw lives, the wait is cut into
+  // slices between which it redraws, so the window keeps drawing however
+  // long the checkpoint's sync takes.
   void wait_for_checkpoint();
+  // Copies the whole log back and cuts it to nothing, on the background
+  // thread, waiting as wait_for_checkpoint does. Throws DbError when the
+  // checkpoint fails; a reader or writer that keeps it from finishing is no
+  // failure (the log then stays as it is).
+  void checkpoint_truncating();
 
   sqlite3* handle() const { return db_.get(); }
   const std::string& path() const { return path_; }
@@ -95,14 +105,34 @@ class Db {
   friend class StatementRedraw;
   friend class CheckpointPause;
   int pauses_ = 0;  // CheckpointPause objects alive
+  // Set by the outermost pause, which begins a long operation: its first
+  // StatementRedraw waits, redrawing, for the checkpoint the operation
+  // before it left running, so that the two do not compete for the disk.
+  bool settle_checkpoint_ = false;
   StatementRedraw* redraw_ = nullptr;
-  std::thread checkpointer_;
-  std::atomic<bool> checkpointing_{false};
+
+  // The background thread: one at a time, taking the work asked of it until
+  // none is left. Only the window's thread asks for work and waits for it.
+  enum class Work { none, write_back, checkpoint, truncate };
+  void ask_background(Work work);
+  void run_background();
+  Work next_background_work();
+  std::thread background_;
+  std::mutex background_mutex_;
+  bool background_running_ = false;  // under background_mutex_
+  bool want_write_back_ = false, want_checkpoint_ = false, want_truncate_ = false;  // under background_mutex_
+  int truncate_rc_ = 0;  // result of the last truncating checkpoint
+  std::string truncate_error_;
 };
 
 // While it lives, one long statement on the connection calls `redraw` about
 // every 50 ms of its run, so the window keeps drawing through it. `redraw`
 // must not use the connection. Nests: the innermost one is in effect.
+// The first one inside the outermost CheckpointPause first waits for the
+// background checkpoint, redrawing: the checkpoint writes and syncs the
+// database file, and a walk or a statement reading from the disk meanwhile
+// would wait behind that sync inside one call, where no redraw can break
+// the wait up.
 class StatementRedraw {
  public:
   StatementRedraw(Db& db, std::function<void()> redraw);
@@ -111,7 +141,9 @@ class StatementRedraw {
   StatementRedraw& operator=(const StatementRedraw&) = delete;
 
  private:
+  friend class Db;  // its waits redraw through the innermost one
   static int tick(void* self);
+  void turn();
   Db& db_;
   std::function<void()> redraw_;
   std::chrono::steady_clock::time_point last_;

@@ -92,10 +92,10 @@ void Fn_DB_VACUUM(Db& db) {
   db.execute("VACUUM main;");
   db.commit();
   // With write-ahead logging the compacted pages sit in the log until a
-  // checkpoint; copy them back now so the file itself shrinks. A checkpoint
-  // running in the background would make this one give up.
-  db.wait_for_checkpoint();
-  db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
+  // checkpoint; copy them back now so the file itself shrinks. The copy and
+  // its sync run on the connection's background thread, the window
+  // redrawing meanwhile.
+  db.checkpoint_truncating();
 }
 
 int64_t Fn_DB_Getsize(const std::string& DB_File) {

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <limits>
 #include <thread>
 
@@ -143,6 +144,37 @@ TEST_F(DbTest, WaitsForAnotherConnectionsLock) {
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
   a->commit();
   EXPECT_EQ(count_seen_by(*b), 2);
+}
+
+// Long operations back to back: the first one's log is checkpointed on the
+// background thread while the next one already writes.
+TEST(DbBackgroundCheckpoint, NextOperationWritesWhileTheLastOnesCheckpointRunsAndTheLogEndsEmpty) {
+  TempDir tmp;
+  const std::string file = tmp / "t.db";
+  auto db = std::make_unique<Db>(file);
+  db->execute("create table t (n integer primary key, pad blob)");
+  db->commit();
+  // Commits of about 250 pages each, so that the log passes the size at
+  // which it is written out (and, unpaused, checkpointed) several times.
+  auto write_rows = [&](int64_t first, int64_t count) {
+    for (int64_t n = first; n < first + count; ++n) {
+      db->execute("insert into t values (?, zeroblob(1000))", {n});
+      if (n % 1000 == 999) db->commit();
+    }
+    db->commit();
+  };
+  for (int op = 0; op < 3; ++op) {
+    const CheckpointPause pause(*db);
+    const StatementRedraw redraw(*db, [] {});
+    write_rows(op * 6000, 6000);
+  }  // each pause ends with a checkpoint the next operation overlaps
+  db->wait_for_checkpoint();
+  EXPECT_EQ(as_int(db->query_one("select count(*) from t")[0]), 18000);
+  // A second connection sees every row, and the log went back into the file.
+  Db other(file);
+  EXPECT_EQ(as_int(other.query_one("select count(*), count(distinct n) from t")[0]), 18000);
+  EXPECT_EQ(std::filesystem::file_size(file + "-wal"), 0u);
+  EXPECT_GT(std::filesystem::file_size(file), 18000u * 1000u);
 }
 
 TEST(DbOpen, UnopenableFileThrows) {
