@@ -99,6 +99,31 @@ FileDigest digest_of(const std::string& filename) {
   return result;
 }
 
+// The digests of the files since the last commit point, written together
+// at the next one: one statement for up to a hundred rows, with the end
+// state of one "update target_file set hashchecksum = ? where filename = ?"
+// per file (every candidate name is a distinct key).
+class DigestWrites {
+ public:
+  explicit DigestWrites(Db& db) : db_(db) {}
+  void add(const std::string& filename, std::string digest) {
+    params_.emplace_back(std::move(digest));
+    params_.emplace_back(filename);
+  }
+  void flush() {
+    if (params_.empty()) return;
+    std::string sql = "update target_file set hashchecksum = v.column1 from (values (?, ?)";
+    for (size_t n = 2; n < params_.size(); n += 2) sql += ", (?, ?)";
+    sql += ") v where target_file.filename = v.column2";
+    db_.execute(sql, params_);
+    params_.clear();
+  }
+
+ private:
+  Db& db_;
+  Row params_;
+};
+
 }  // namespace
 
 FileDigest Fn_HashCheckSum_File(const std::string& filename) {
@@ -161,15 +186,17 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   index_pause.pause_if_worth(rowslen);
 
   DigestWorkers workers(filenames);
+  DigestWrites writes(db);
   int64_t updatehashchecksumcounter = 1;
   for (const std::string& filename : filenames) {
     FileDigest result = workers.next(keep_alive, kAlive);
-    const std::string digest = stored_digest(reporter, filename, std::move(result));
+    std::string digest = stored_digest(reporter, filename, std::move(result));
     // A file that changed while it was read keeps no digest and is hashed
     // again by the next scan.
-    if (!digest.empty()) db.execute("update target_file set hashchecksum = ? where filename = ?", {digest, filename});
+    if (!digest.empty()) writes.add(filename, std::move(digest));
     if (clock::now() - last_alive >= kAlive) keep_alive();
     if (updatehashchecksumcounter % 100 == 0) {
+      writes.flush();
       reporter.status(msg + "3/4 生成校验码，已校验" + Fn_FormatComma(Value(updatehashchecksumcounter)) + "个文件，共" +
                       Fn_FormatComma(Value(rowslen)) + "，已完成" +
                       std::to_string(updatehashchecksumcounter * 100 / rowslen) + "% ...");
@@ -178,6 +205,7 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
     }
     ++updatehashchecksumcounter;
   }
+  writes.flush();
   db.commit();
   index_pause.restore();
   const int64_t n = updatehashchecksumcounter - 1;

@@ -208,17 +208,42 @@ void Db::run_background() {
   }
 }
 
-void Db::wait_for_checkpoint() {
+void Db::wait_redrawing(const std::function<bool()>& done) {
   using clock = std::chrono::steady_clock;
-  for (;;) {
-    {
-      const std::lock_guard<std::mutex> lock(background_mutex_);
-      if (!background_running_) break;
-    }
+  while (!done()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (redraw_ && clock::now() - redraw_->last_ >= std::chrono::milliseconds(50)) redraw_->turn();
   }
+}
+
+void Db::wait_for_checkpoint() {
+  wait_redrawing([this] {
+    const std::lock_guard<std::mutex> lock(background_mutex_);
+    return !background_running_;
+  });
   if (background_.joinable()) background_.join();
+}
+
+void Db::execute_apart(const std::string& sql) {
+  wait_for_checkpoint();
+  commit();
+  int rc = SQLITE_OK;
+  std::string error;
+  std::atomic<bool> done{false};
+  std::thread apart([&] {
+    sqlite3* own = nullptr;
+    rc = sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(own, 5000);
+      rc = sqlite3_exec(own, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) error = own ? sqlite3_errmsg(own) : sqlite3_errstr(rc);
+    sqlite3_close_v2(own);
+    done = true;
+  });
+  wait_redrawing([&done] { return done.load(); });
+  apart.join();
+  if (rc != SQLITE_OK) throw DbError(rc, error + " [" + sql + "]");
 }
 
 void Db::checkpoint_truncating() {

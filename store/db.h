@@ -77,6 +77,12 @@ class Db {
   // failure (the log then stays as it is).
   void checkpoint_truncating();
 
+  // Commits, then runs one statement without values over a connection of
+  // its own on a thread of its own, waiting as wait_for_checkpoint does:
+  // for a statement that cannot be split and would hold the window for
+  // long. Throws DbError when it fails.
+  void execute_apart(const std::string& sql);
+
   sqlite3* handle() const { return db_.get(); }
   const std::string& path() const { return path_; }
 
@@ -88,6 +94,9 @@ class Db {
     void operator()(sqlite3_stmt* st) const;
   };
   sqlite3_stmt* prepare(const std::string& sql);
+  // Sleeps in short slices until done(), redrawing through the innermost
+  // StatementRedraw about every 50 ms.
+  void wait_redrawing(const std::function<bool()>& done);
   void check(int rc, const std::string& context) const;
 
   std::string path_;

@@ -89,7 +89,11 @@ void Fn_DB_VACUUM(Db& db) {
   // VACUUM cannot run inside a transaction; the first commit ends one that
   // any operation left open.
   db.commit();
-  db.execute("VACUUM main;");
+  // One statement that cannot be split: it runs over a connection of its
+  // own, the window drawing meanwhile. That connection keeps its temporary
+  // store in a file, so the compacted copy that VACUUM builds there does not
+  // take as much memory as the whole database.
+  db.execute_apart("VACUUM main;");
   db.commit();
   // With write-ahead logging the compacted pages sit in the log until a
   // checkpoint; copy them back now so the file itself shrinks. The copy and

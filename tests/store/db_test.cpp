@@ -38,6 +38,20 @@ TEST_F(DbTest, WriteIsInvisibleToAnotherConnectionUntilCommit) {
   a->commit();  // nothing open: no error
 }
 
+// A statement run apart first commits what this connection holds open (it
+// would otherwise wait on this connection's own lock), its effect is seen
+// here afterwards, and its failure is this connection's error.
+TEST_F(DbTest, StatementRunApartCommitsFirstAndReportsItsFailure) {
+  a->execute("insert into t values (?, ?)", {std::string("open"), int64_t{1}});
+  a->execute_apart("insert into t values ('apart', 2)");
+  EXPECT_FALSE(a->in_transaction());
+  EXPECT_EQ(count_seen_by(*a), 2);
+  EXPECT_EQ(count_seen_by(*b), 2);
+  EXPECT_THROW(a->execute_apart("insert into t values ('apart', 3)"), DbError);  // the key is taken
+  EXPECT_THROW(a->execute_apart("insert into nowhere values (1)"), DbError);
+  EXPECT_EQ(count_seen_by(*a), 2);
+}
+
 TEST_F(DbTest, OnlyDataChangesOpenATransaction) {
   const std::pair<const char*, bool> cases[] = {
       {"insert into t values ('i', 1)", true},
