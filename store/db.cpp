@@ -20,7 +20,9 @@ Db::Db(const std::string& path) : path_(path) {
     throw DbError(rc, "cannot open database " + path + ": " + msg);
   }
   sqlite3_extended_result_codes(raw, 0);
-  sqlite3_busy_timeout(raw, 5000);
+  // A lock held elsewhere (another window, or the background checkpoint
+  // cutting the log) is waited for up to 5 s, the window drawing meanwhile.
+  sqlite3_busy_handler(raw, &Db::busy_wait, this);
   // Write-ahead logging: a commit appends to the log instead of syncing the
   // database file and its journal, which makes the many small commits of
   // the statistics cache cheap, and a killed process never leaves a torn
@@ -206,6 +208,17 @@ void Db::run_background() {
       truncate_error_ = error;
     }
   }
+}
+
+int Db::busy_wait(void* self, int count) {
+  auto* db = static_cast<Db*>(self);
+  using clock = std::chrono::steady_clock;
+  const auto now = clock::now();
+  if (count == 0) db->busy_since_ = now;
+  if (now - db->busy_since_ >= kBusyTimeout) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  if (db->redraw_ && clock::now() - db->redraw_->last_ >= std::chrono::milliseconds(50)) db->redraw_->turn();
+  return 1;
 }
 
 void Db::wait_redrawing(const std::function<bool()>& done) {

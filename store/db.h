@@ -94,6 +94,9 @@ class Db {
     void operator()(sqlite3_stmt* st) const;
   };
   sqlite3_stmt* prepare(const std::string& sql);
+  static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+  static int busy_wait(void* self, int count);
+  std::chrono::steady_clock::time_point busy_since_;
   // Sleeps in short slices until done(), redrawing through the innermost
   // StatementRedraw about every 50 ms.
   void wait_redrawing(const std::function<bool()>& done);
