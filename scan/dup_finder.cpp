@@ -2,6 +2,7 @@
 #include "scan/dup_finder.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "scan/scan_tag.h"
 #include "store/db.h"
@@ -16,26 +17,59 @@ namespace {
 // text and a commit.
 constexpr int64_t kBatch = 1000;
 
-// Numbers the groups in the order the group query returns them; the
-// numbering decides which groups share a commit, and nothing else.
-void load_groups(Db& db, int64_t filesize_min) {
-  db.execute("drop table if exists temp.dup_groups");
-  db.execute("create temp table dup_groups (seq integer primary key, hashchecksum text not null, cm integer not null)");
-  // The groups of "select hashchecksum, count(hashchecksum) cm from
-  // target_file where filesize >= ? and hashchecksum <> 'error' group by
-  // hashchecksum having cm > 1". Only a digest that at least two rows share
-  // can form a group; those are found in the digest index alone, so the
-  // rows' sizes are read only for them rather than for every row of the
-  // table. The groups are taken in the order of their first row in the
-  // table: the rows that one commit writes then lie closer together, and
-  // the commit writes fewer pages.
-  db.execute(
-      "insert into temp.dup_groups (hashchecksum, cm) "
-      "select hashchecksum, count(hashchecksum) cm from target_file "
+// The groups of "select hashchecksum, count(hashchecksum) cm from
+// target_file where filesize >= ? and hashchecksum <> 'error' group by
+// hashchecksum having cm > 1", each with the rows that carry its digest
+// (whatever their size), which the recount writes.
+struct Groups {
+  struct Group {
+    int64_t cm = 0;
+    size_t begin = 0, end = 0;  // its rows in `rows`
+  };
+  std::vector<Group> groups;
+  std::vector<int64_t> rows;  // rowids
+};
+
+// Only a digest that at least two rows share can form a group; those are
+// found in the digest index alone, so the rows themselves are read only for
+// them, once, rather than for every row of the table and again to write
+// them. SQLite evaluates the size term, so it means what it means in the
+// group query.
+Groups load_groups(Db& db, int64_t filesize_min) {
+  Groups out;
+  std::string digest;
+  int64_t counted = 0;
+  size_t begin = 0;
+  auto close_group = [&] {
+    if (counted > 1 && digest != "error") out.groups.push_back({counted, begin, out.rows.size()});
+    else out.rows.resize(begin);
+  };
+  db.query_each(
+      "select hashchecksum, filesize >= ?, rowid from target_file "
       "where hashchecksum in (select hashchecksum from target_file where hashchecksum is not null "
-      "group by hashchecksum having count(*) > 1) "
-      "and filesize >= ?  and hashchecksum <> 'error' group by hashchecksum having cm >1 order by min(rowid);",
-      {filesize_min});
+      "group by hashchecksum having count(*) > 1) order by hashchecksum",
+      {filesize_min}, [&](Row& row) {
+        std::string d = std::holds_alternative<std::string>(row[0]) ? std::move(std::get<std::string>(row[0]))
+                                                                     : as_text(row[0]);
+        if (d != digest || out.rows.size() == begin) {
+          if (out.rows.size() > begin) close_group();
+          digest = std::move(d);
+          counted = 0;
+          begin = out.rows.size();
+        }
+        if (is_int(row[1]) && as_int(row[1]) == 1) ++counted;
+        out.rows.push_back(as_int(row[2]));
+      });
+  if (out.rows.size() > begin) close_group();
+  // The groups are numbered in the order of their first row in the table:
+  // the rows that one commit writes then lie closer together, and the
+  // commit writes fewer pages. The numbering decides which groups share a
+  // commit, and nothing else.
+  std::stable_sort(out.groups.begin(), out.groups.end(), [&out](const Groups::Group& a, const Groups::Group& b) {
+    return *std::min_element(out.rows.begin() + a.begin, out.rows.begin() + a.end) <
+           *std::min_element(out.rows.begin() + b.begin, out.rows.begin() + b.end);
+  });
+  return out;
 }
 
 }  // namespace
@@ -50,21 +84,24 @@ void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::s
   db.fit_cache();
   reporter.status(status_msg + "正在重置重复文件数据");
 
-  load_groups(db, filesize_min);
-  const Row totals = db.query_one("select count(*), total(cm) from temp.dup_groups");
-  const int64_t n = as_int(totals[0]);
+  const Groups all = load_groups(db, filesize_min);
+  const auto n = static_cast<int64_t>(all.groups.size());
   // Every row of a group gets the recount's tag.
   IndexPause own_tag_index(db, {"scan_tag_idx"});
   if (!tag_index) tag_index = &own_tag_index;
-  tag_index->pause_if_worth(static_cast<int64_t>(std::get<double>(totals[1])));
-  // Every row of a batch's digests at once, looked up through the digest
-  // index as one statement per group would.
+  tag_index->pause_if_worth(static_cast<int64_t>(all.rows.size()));
+  // A batch's rows are written in table order, each found by its rowid.
+  std::vector<std::pair<int64_t, int64_t>> batch;  // (rowid, count)
   for (int64_t first = 1; first <= n; first += kBatch) {
     const int64_t last = std::min(n, first + kBatch - 1);
-    db.execute(
-        "update target_file set dup_count = g.cm, scan_tag = ? from temp.dup_groups g "
-        "where g.seq between ? and ? and target_file.hashchecksum = g.hashchecksum",
-        {tag, first, last});
+    batch.clear();
+    for (int64_t i = first; i <= last; ++i) {
+      const Groups::Group& g = all.groups[static_cast<size_t>(i - 1)];
+      for (size_t r = g.begin; r < g.end; ++r) batch.emplace_back(all.rows[r], g.cm);
+    }
+    std::sort(batch.begin(), batch.end());
+    for (const auto& [rowid, cm] : batch)
+      db.execute("update target_file set dup_count = ?, scan_tag = ? where rowid = ?", {Value(cm), tag, Value(rowid)});
     if (last % kBatch == 0) {
       reporter.status(status_msg + "正在更新重复文件数量，" + Fn_FormatComma(Value(last)) + "个文件，共" +
                       Fn_FormatComma(Value(n)) + "，已完成" + std::to_string(100 * last / n) + "% ...");
@@ -75,7 +112,6 @@ void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::s
       "update target_file set dup_count = 1 where scan_tag <> ? and " + Dup_Criterion_SQL,
       {tag, filesize_min});
   db.commit();
-  db.execute("drop table temp.dup_groups");
   tag_index->restore();
   reporter.status(status_msg + "重复文件数量更新完成。");
 }

@@ -76,8 +76,18 @@ FileDigest digest_of(const std::string& filename) {
     }
     return got;
   };
-  for (size_t n = read_chunk(); n > 0; n = read_chunk())
+  // A huge file read through would push everything else out of the page
+  // cache: the folders of the tree and the database's log, which the window
+  // then reads back from the disk while a checkpoint syncs. Its pages are
+  // let go as they are hashed.
+  constexpr off_t kKeepCached = off_t{256} << 20;
+  const bool let_go = st.st_size > kKeepCached;
+  off_t offset = 0;
+  for (size_t n = read_chunk(); n > 0; n = read_chunk()) {
     check(EVP_DigestUpdate(ctx.get(), buffer.data(), n), "EVP_DigestUpdate");
+    if (let_go) posix_fadvise(file.get(), offset, static_cast<off_t>(n), POSIX_FADV_DONTNEED);
+    offset += static_cast<off_t>(n);
+  }
 
   unsigned char md[EVP_MAX_MD_SIZE];
   unsigned int len = 0;

@@ -134,4 +134,42 @@ TEST_F(DupFinder, TagWaitsPastTimesThatRowsAlreadyCarry) {
   EXPECT_EQ(clock_text(1), row("/p/y")->scan_tag);
 }
 
+// The recount against the plain statements it replaces (the group query,
+// one update per group, the reset), on a table with sizes absent and of
+// other kinds, "error" digests, groups split by the minimum and enough
+// groups for several batches: every count and tag ends the same.
+TEST_F(DupFinder, EndsAsTheGroupQueryAndOneUpdatePerGroupWould) {
+  store.filesize_min = 10;
+  for (int i = 0; i < 12000; ++i) {
+    const int d = (i * 7919) % 4000;  // three rows a digest, fewer where the size or digest says so
+    const Value hash = i % 97 == 0 ? text("error") : i % 89 == 0 ? NoValue : text("d" + std::to_string(d));
+    const Value before = i % 5 == 0 ? count(4) : i % 7 == 0 ? count(1) : NoValue;
+    put_row("/p/f" + std::to_string(i), (i * 31) % 23, hash, before);
+  }
+  db->execute("update target_file set filesize = NULL where filename like '/p/f1%3'");
+  db->execute("update target_file set filesize = 'big' where filename like '/p/f2%9'");
+  db->execute("update target_file set filesize = 12.5 where filename like '/p/f3%1'");
+  db->commit();
+  const std::string model_file = tmp / "model.db";
+  db->execute("VACUUM INTO ?", {model_file});
+  Db model(model_file);
+  const std::string tag = clock_text();
+  const Rows groups = model.query(
+      "select hashchecksum, count(hashchecksum) cm from target_file where filesize >= ?  and hashchecksum <> 'error' "
+      "group by hashchecksum having cm >1;",
+      {store.filesize_min});
+  ASSERT_GT(groups.size(), 2000u);
+  for (const Row& g : groups)
+    model.execute("update target_file set dup_count =?, scan_tag = ?  where hashchecksum=?", {g[1], tag, g[0]});
+  model.execute(
+      "update target_file set dup_count = 1 where scan_tag <> ? and dup_count > 1 and filesize >= ? and "
+      "hashchecksum <> 'error';",
+      {tag, store.filesize_min});
+  model.commit();
+
+  Fn_DupFinder(*db, rep, store.filesize_min);
+  const std::string all = "select filename, dup_count, scan_tag from target_file order by filename";
+  EXPECT_EQ(model.query(all), db->query(all));
+}
+
 }  // namespace
