@@ -195,28 +195,33 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   IndexPause index_pause(db, {"hashchecksum_idx"});
   index_pause.pause_if_worth(rowslen);
 
-  DigestWorkers workers(filenames);
-  DigestWrites writes(db);
   int64_t updatehashchecksumcounter = 1;
-  for (const std::string& filename : filenames) {
-    FileDigest result = workers.next(keep_alive, kAlive);
-    std::string digest = stored_digest(reporter, filename, std::move(result));
-    // A file that changed while it was read keeps no digest and is hashed
-    // again by the next scan.
-    if (!digest.empty()) writes.add(filename, std::move(digest));
-    if (clock::now() - last_alive >= kAlive) keep_alive();
-    if (updatehashchecksumcounter % 100 == 0) {
-      writes.flush();
-      reporter.status(msg + "3/4 生成校验码，已校验" + Fn_FormatComma(Value(updatehashchecksumcounter)) + "个文件，共" +
-                      Fn_FormatComma(Value(rowslen)) + "，已完成" +
-                      std::to_string(updatehashchecksumcounter * 100 / rowslen) + "% ...");
-      last_alive = clock::now();
-      db.commit();
+  {
+    DigestWorkers workers(filenames);
+    DigestWrites writes(db);
+    for (const std::string& filename : filenames) {
+      FileDigest result = workers.next(keep_alive, kAlive);
+      std::string digest = stored_digest(reporter, filename, std::move(result));
+      // A file that changed while it was read keeps no digest and is hashed
+      // again by the next scan.
+      if (!digest.empty()) writes.add(filename, std::move(digest));
+      if (clock::now() - last_alive >= kAlive) keep_alive();
+      if (updatehashchecksumcounter % 100 == 0) {
+        writes.flush();
+        reporter.status(msg + "3/4 生成校验码，已校验" + Fn_FormatComma(Value(updatehashchecksumcounter)) + "个文件，共" +
+                        Fn_FormatComma(Value(rowslen)) + "，已完成" +
+                        std::to_string(updatehashchecksumcounter * 100 / rowslen) + "% ...");
+        last_alive = clock::now();
+        db.commit();
+      }
+      ++updatehashchecksumcounter;
     }
-    ++updatehashchecksumcounter;
+    writes.flush();
+    db.commit();
   }
-  writes.flush();
-  db.commit();
+  // The names go before the index is built: the build's sort needs memory
+  // of its own.
+  std::vector<std::string>().swap(filenames);
   index_pause.restore();
   const int64_t n = updatehashchecksumcounter - 1;
   reporter.status(msg + "3/4 校验完成" + Fn_FormatComma(Value(n)) + "个文件，共" + Fn_FormatComma(Value(rowslen)) +
