@@ -175,6 +175,12 @@ Row insert_params(const Walked& w, const std::string& tag) {
           opt_value(lv.l4), tag};
 }
 
+// True when the stored time and size are those walked: a stored value that
+// is no number of the same kind counts as changed.
+bool unchanged(const Value& stored_mtime, const Value& stored_size, const Walked& w) {
+  return as_real(stored_mtime) == w.mtime && is_int(stored_size) && as_int(stored_size) == w.size;
+}
+
 // The recording of one path, one lookup and one insert or update. Throws on
 // every failure.
 void record_one(Db& db, const Walked& w, const std::string& tag) {
@@ -183,8 +189,7 @@ void record_one(Db& db, const Walked& w, const std::string& tag) {
     db.execute(kInsert, insert_params(w, tag));
     return;
   }
-  const bool same_size = is_int(row[1]) && as_int(row[1]) == w.size;
-  if (as_real(row[0]) != w.mtime || !same_size)
+  if (!unchanged(row[0], row[1], w))
     db.execute("update target_file set modifytime = ?, filesize = ?, hashchecksum=NULL, scan_tag = ? where filename = ?",
                {w.mtime, w.size, tag, w.filename});
   else
@@ -201,26 +206,33 @@ void record_one_logged(Db& db, Reporter& reporter, const Walked& w, const std::s
 
 // Records one batch of walked paths, all read already, with the end state
 // of recording them one by one in walk order: the first occurrence of each
-// path in three joined statements (changed rows, unchanged rows, new rows in
-// walk order), then the repeats one by one. The batch's paths are in
-// temp.walk_batch. When a bulk statement fails, the batch is recorded one
-// by one again, so that every path whose recording fails is logged.
+// path in bulk, then the repeats one by one. The batch's paths are in
+// temp.walk_batch. The rows recorded already are stamped in one statement
+// that hands back what they hold, so the changed ones are told apart
+// without looking them up again; then the changed ones are written by
+// rowid, and the new ones inserted in walk order. When a bulk statement
+// fails, the batch is recorded one by one again, so that every path whose
+// recording fails is logged.
 void record_batch(Db& db, Reporter& reporter, WalkBatchRows& rows, const std::vector<Walked>& batch,
                   const std::string& tag) {
   try {
     rows.flush();
-    // A stored time or size that is no number of the same kind counts as
-    // changed, as the one-by-one comparison has it.
-    db.execute(
-        "update target_file set modifytime = w.mtime, filesize = w.size, hashchecksum = NULL, scan_tag = ? "
-        "from temp.walk_batch w where target_file.filename = w.filename and not ("
-        "typeof(target_file.modifytime) in ('integer', 'real') and target_file.modifytime = w.mtime and "
-        "typeof(target_file.filesize) = 'integer' and target_file.filesize = w.size)",
+    const Rows stamped = db.query(
+        "update target_file set scan_tag = ? from temp.walk_batch w where target_file.filename = w.filename "
+        "returning target_file.rowid, target_file.filename, target_file.modifytime, target_file.filesize",
         {tag});
-    db.execute(
-        "update target_file set scan_tag = ? from temp.walk_batch w "
-        "where target_file.filename = w.filename and target_file.scan_tag is not ?",
-        {tag, tag});
+    if (!stamped.empty()) {
+      std::unordered_map<std::string_view, const Walked*> walked;
+      walked.reserve(batch.size());
+      for (const Walked& w : batch)
+        if (!w.repeat) walked.emplace(w.filename, &w);
+      for (const Row& row : stamped) {
+        const auto it = walked.find(as_text(row[1]));
+        if (it == walked.end() || unchanged(row[2], row[3], *it->second)) continue;
+        db.execute("update target_file set modifytime = ?, filesize = ?, hashchecksum = NULL where rowid = ?",
+                   {it->second->mtime, it->second->size, row[0]});
+      }
+    }
     db.execute(
         "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
         "pathnamel4, scan_tag) select w.filename, w.mtime, w.size, f.pathname, f.l1, f.l2, f.l3, f.l4, ? "
