@@ -83,6 +83,14 @@ for name in $TREES; do
   echo "  longest stretch without an event turn: $(printf '%s\n' "${GAPS[@]}" | sort -g | tail -1) s"
   echo "  peak memory: $(stats "${RSS[@]}") KB, $(awk -v k="$(med "${RSS[@]}")" -v b="$BASE_KB" -v n="$files" \
     'BEGIN { printf "%.0f", (k - b) * 1024 / n }') bytes per file above the base (aim <= 400)"
+  # The caches and buffers that stop growing (the page cache, the workers'
+  # read buffers) are part of the base once a tree is large enough to fill
+  # them; the growth from the previous tree shows what each file adds.
+  if [ -n "${PREV_KB:-}" ]; then
+    echo "  growth from the previous tree: $(awk -v k="$(med "${RSS[@]}")" -v p="$PREV_KB" -v n="$files" -v m="$PREV_FILES" \
+      'BEGIN { printf "%.0f", (k - p) * 1024 / (n - m) }') bytes per added file"
+  fi
+  PREV_KB=$(med "${RSS[@]}"); PREV_FILES=$files
   ratio "unchanged rescan / jdupes -r" "$(med "${SAME[@]}")" "$(med "${J[@]}")" 0.6
   ratio "unchanged rescan / find -printf" "$(med "${SAME[@]}")" "$(med "${F[@]}")" 5
   ratio "first scan / (find -printf + openssl dgst)" "$(med "${FIRST[@]}")" \
