@@ -28,7 +28,6 @@ class IndexPause {
   void pause_if_worth(int64_t rows_written);
   // Builds the paused indexes again now and commits; throws on failure.
   void restore();
-  bool active() const { return active_; }
 
   static constexpr int64_t kMinRows = 2000;
 
