@@ -47,7 +47,7 @@ Groups load_groups(Db& db, int64_t filesize_min) {
   db.query_each(
       "select hashchecksum, filesize >= ?, rowid from target_file "
       "where hashchecksum in (select hashchecksum from target_file where hashchecksum is not null "
-      "group by hashchecksum having count(*) > 1) order by hashchecksum",
+      "group by hashchecksum having count(*) > 1) order by hashchecksum, rowid",
       {filesize_min}, [&](Row& row) {
         std::string d = std::holds_alternative<std::string>(row[0]) ? std::move(std::get<std::string>(row[0]))
                                                                      : as_text(row[0]);
@@ -65,9 +65,9 @@ Groups load_groups(Db& db, int64_t filesize_min) {
   // the rows that one commit writes then lie closer together, and the
   // commit writes fewer pages. The numbering decides which groups share a
   // commit, and nothing else.
+  // A group's rows come in table order, so its first row is its first.
   std::stable_sort(out.groups.begin(), out.groups.end(), [&out](const Groups::Group& a, const Groups::Group& b) {
-    return *std::min_element(out.rows.begin() + a.begin, out.rows.begin() + a.end) <
-           *std::min_element(out.rows.begin() + b.begin, out.rows.begin() + b.end);
+    return out.rows[a.begin] < out.rows[b.begin];
   });
   return out;
 }

@@ -46,7 +46,7 @@ class FolderCursor {
     if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
     const size_t cut = f.find_last_of('/');
     if (cut == std::string::npos || cut == 0) return stat_path(f);
-    enter(f.substr(0, cut));
+    enter(f, cut);
     // A folder that cannot be opened: the full path gives the failure.
     if (!fd_) return stat_path(f);
     struct stat st {};
@@ -56,10 +56,11 @@ class FolderCursor {
   }
 
  private:
-  void enter(std::string folder) {
-    if (fd_open_ && folder == folder_) return;
-    fd_ = platform::UniqueFd(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    folder_ = std::move(folder);
+  // Opens the folder f[0, cut) unless it is the one open already.
+  void enter(const std::string& f, size_t cut) {
+    if (fd_open_ && folder_.size() == cut && f.compare(0, cut, folder_) == 0) return;
+    folder_.assign(f, 0, cut);
+    fd_ = platform::UniqueFd(open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     fd_open_ = true;
   }
   std::string folder_;

@@ -122,9 +122,8 @@ class DigestWrites {
   }
   void flush() {
     if (params_.empty()) return;
-    std::string sql = "update target_file set hashchecksum = v.column1 from (values (?, ?)";
-    for (size_t n = 2; n < params_.size(); n += 2) sql += ", (?, ?)";
-    sql += ") v where target_file.filename = v.column2";
+    const std::string sql = "update target_file set hashchecksum = v.column1 from (values " +
+                            sql_value_rows(params_.size() / 2, 2) + ") v where target_file.filename = v.column2";
     db_.execute(sql, params_);
     params_.clear();
   }

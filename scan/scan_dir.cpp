@@ -122,8 +122,8 @@ class WalkBatchRows {
     Row params;
     for (size_t first = 0; first < pending_.size(); first += kPerStatement) {
       const size_t n = std::min(kPerStatement, pending_.size() - first);
-      std::string sql = "insert into temp.walk_batch (pos, filename, mtime, size, folder) values (?, ?, ?, ?, ?)";
-      for (size_t k = 1; k < n; ++k) sql += ", (?, ?, ?, ?, ?)";
+      const std::string sql =
+          "insert into temp.walk_batch (pos, filename, mtime, size, folder) values " + sql_value_rows(n, 5);
       params.clear();
       for (size_t k = first; k < first + n; ++k)
         for (Value& v : pending_[k]) params.push_back(std::move(v));

@@ -300,6 +300,15 @@ sqlite3_stmt* Db::prepare(const std::string& sql) {
   return st;
 }
 
+std::string sql_value_rows(size_t rows, size_t columns) {
+  std::string row = "(";
+  for (size_t c = 0; c < columns; ++c) row += c ? ", ?" : "?";
+  row += ")";
+  std::string out;
+  for (size_t r = 0; r < rows; ++r) out += (r ? ", " : "") + row;
+  return out;
+}
+
 Rows Db::query(const std::string& sql, const Row& params) {
   Rows rows;
   query_each(sql, params, [&rows](Row& row) { rows.push_back(std::move(row)); });

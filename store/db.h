@@ -137,6 +137,10 @@ class Db {
   std::string truncate_error_;
 };
 
+// The placeholders of a multi-row VALUES list: rows times "(?, ...)" with
+// `columns` values each, separated by ", ".
+std::string sql_value_rows(size_t rows, size_t columns);
+
 // While it lives, one long statement on the connection calls `redraw` about
 // every 50 ms of its run, so the window keeps drawing through it. `redraw`
 // must not use the connection. Nests: the innermost one is in effect.
