@@ -20,47 +20,70 @@ constexpr int64_t kBatch = 1000;
 // The groups of "select hashchecksum, count(hashchecksum) cm from
 // target_file where filesize >= ? and hashchecksum <> 'error' group by
 // hashchecksum having cm > 1", each with the rows that carry its digest
-// (whatever their size), which the recount writes.
+// (whatever their size), which the recount writes; and the rows the reset
+// of former duplicates writes.
 struct Groups {
   struct Group {
     int64_t cm = 0;
     size_t begin = 0, end = 0;  // its rows in `rows`
   };
   std::vector<Group> groups;
-  std::vector<int64_t> rows;  // rowids
+  std::vector<int64_t> rows;   // rowids
+  std::vector<int64_t> reset;  // rowids, ascending
 };
 
-// Only a digest that at least two rows share can form a group; those are
-// found in the digest index alone, so the rows themselves are read only for
-// them, once, rather than for every row of the table and again to write
-// them. SQLite evaluates the size term, so it means what it means in the
-// group query.
+// Only a digest that at least two rows share can form a group. The digest
+// index alone, read once in its own order, gives those runs of rows; the
+// table is then read once in its own order for each row's size term and
+// reset term, which SQLite evaluates, so they mean what they mean in the
+// group query and in the reset statement. Both reads are sequential, where
+// looking each candidate row up in the table would read its pages at random.
 Groups load_groups(Db& db, int64_t filesize_min) {
   Groups out;
-  std::string digest;
-  int64_t counted = 0;
+  std::vector<Groups::Group> runs;
+  Value digest;
   size_t begin = 0;
-  auto close_group = [&] {
-    if (counted > 1 && digest != "error") out.groups.push_back({counted, begin, out.rows.size()});
+  auto close_run = [&] {
+    const bool error = is_text(digest) && std::get<std::string>(digest) == "error";
+    if (out.rows.size() - begin > 1 && !error) runs.push_back({0, begin, out.rows.size()});
     else out.rows.resize(begin);
   };
-  db.query_each(
-      "select hashchecksum, filesize >= ?, rowid from target_file "
-      "where hashchecksum in (select hashchecksum from target_file where hashchecksum is not null "
-      "group by hashchecksum having count(*) > 1) order by hashchecksum, rowid",
-      {filesize_min}, [&](Row& row) {
-        std::string d = std::holds_alternative<std::string>(row[0]) ? std::move(std::get<std::string>(row[0]))
-                                                                     : as_text(row[0]);
-        if (d != digest || out.rows.size() == begin) {
-          if (out.rows.size() > begin) close_group();
-          digest = std::move(d);
-          counted = 0;
-          begin = out.rows.size();
-        }
-        if (is_int(row[1]) && as_int(row[1]) == 1) ++counted;
-        out.rows.push_back(as_int(row[2]));
-      });
-  if (out.rows.size() > begin) close_group();
+  db.query_each("select hashchecksum, rowid from target_file where hashchecksum is not null order by hashchecksum, rowid",
+                {}, [&](Row& row) {
+                  if (out.rows.size() == begin || row[0] != digest) {
+                    close_run();
+                    digest = std::move(row[0]);
+                    begin = out.rows.size();
+                  }
+                  out.rows.push_back(as_int(row[1]));
+                });
+  close_run();
+
+  // Each candidate row with its run, in table order.
+  constexpr size_t kNoRun = static_cast<size_t>(-1);
+  std::vector<std::pair<int64_t, size_t>> candidates;
+  candidates.reserve(out.rows.size());
+  for (size_t r = 0; r < runs.size(); ++r)
+    for (size_t i = runs[r].begin; i < runs[r].end; ++i) candidates.emplace_back(out.rows[i], r);
+  std::sort(candidates.begin(), candidates.end());
+  // The rows that meet the reset's terms, with their run: before the reset
+  // runs, only a group's rows carry the recount's tag, and no row carried it
+  // before, so "scan_tag <> tag" is "scan_tag is not null" outside the groups.
+  std::vector<std::pair<int64_t, size_t>> resettable;
+  size_t next = 0;
+  db.query_each("select rowid, filesize >= ?, scan_tag is not null and " + Dup_Criterion_SQL + " from target_file",
+                {filesize_min, filesize_min}, [&](Row& row) {
+                  const int64_t rowid = as_int(row[0]);
+                  while (next < candidates.size() && candidates[next].first < rowid) ++next;
+                  const bool candidate = next < candidates.size() && candidates[next].first == rowid;
+                  const size_t run = candidate ? candidates[next].second : kNoRun;
+                  if (candidate && is_int(row[1]) && as_int(row[1]) == 1) ++runs[run].cm;
+                  if (is_int(row[2]) && as_int(row[2]) == 1) resettable.emplace_back(rowid, run);
+                });
+  for (const Groups::Group& run : runs)
+    if (run.cm > 1) out.groups.push_back(run);
+  for (const auto& [rowid, run] : resettable)
+    if (run == kNoRun || runs[run].cm < 2) out.reset.push_back(rowid);
   // The groups are numbered in the order of their first row in the table:
   // the rows that one commit writes then lie closer together, and the
   // commit writes fewer pages. The numbering decides which groups share a
@@ -89,7 +112,9 @@ void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::s
   // Every row of a group gets the recount's tag.
   IndexPause own_tag_index(db, {"scan_tag_idx"});
   if (!tag_index) tag_index = &own_tag_index;
-  tag_index->pause_if_worth(static_cast<int64_t>(all.rows.size()));
+  int64_t written = 0;
+  for (const Groups::Group& g : all.groups) written += static_cast<int64_t>(g.end - g.begin);
+  tag_index->pause_if_worth(written);
   // A batch's rows are written in table order, each found by its rowid.
   std::vector<std::pair<int64_t, int64_t>> batch;  // (rowid, count)
   for (int64_t first = 1; first <= n; first += kBatch) {
@@ -108,9 +133,10 @@ void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::s
       db.commit();
     }
   }
-  db.execute(
-      "update target_file set dup_count = 1 where scan_tag <> ? and " + Dup_Criterion_SQL,
-      {tag, filesize_min});
+  // The former duplicates: "update target_file set dup_count = 1 where
+  // scan_tag <> ? and dup_count > 1 and filesize >= ? and hashchecksum <>
+  // 'error'", row by row.
+  for (const int64_t rowid : all.reset) db.execute("update target_file set dup_count = 1 where rowid = ?", {Value(rowid)});
   db.commit();
   tag_index->restore();
   reporter.status(status_msg + "重复文件数量更新完成。");

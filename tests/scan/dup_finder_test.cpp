@@ -136,8 +136,9 @@ TEST_F(DupFinder, TagWaitsPastTimesThatRowsAlreadyCarry) {
 
 // The recount against the plain statements it replaces (the group query,
 // one update per group, the reset), on a table with sizes absent and of
-// other kinds, "error" digests, groups split by the minimum and enough
-// groups for several batches: every count and tag ends the same.
+// other kinds, "error" digests, groups split by the minimum, rows without a
+// tag, counts that are texts, and enough groups for several batches: every
+// count and tag ends the same.
 TEST_F(DupFinder, EndsAsTheGroupQueryAndOneUpdatePerGroupWould) {
   store.filesize_min = 10;
   for (int i = 0; i < 12000; ++i) {
@@ -149,6 +150,9 @@ TEST_F(DupFinder, EndsAsTheGroupQueryAndOneUpdatePerGroupWould) {
   db->execute("update target_file set filesize = NULL where filename like '/p/f1%3'");
   db->execute("update target_file set filesize = 'big' where filename like '/p/f2%9'");
   db->execute("update target_file set filesize = 12.5 where filename like '/p/f3%1'");
+  // The reset's own terms: a row without a tag, a count that is a text.
+  db->execute("update target_file set scan_tag = NULL where filename like '/p/f4%5'");
+  db->execute("update target_file set dup_count = 'many' where filename like '/p/f5%3'");
   db->commit();
   const std::string model_file = tmp / "model.db";
   db->execute("VACUUM INTO ?", {model_file});
