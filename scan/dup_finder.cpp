@@ -2,6 +2,8 @@
 #include "scan/dup_finder.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
 #include "scan/scan_tag.h"
@@ -30,6 +32,7 @@ struct Groups {
   std::vector<Group> groups;
   std::vector<int64_t> rows;   // rowids
   std::vector<int64_t> reset;  // rowids, ascending
+  std::array<bool, 2> tag_carried{};  // whether a row carries each candidate tag
 };
 
 // Only a digest that at least two rows share can form a group. The digest
@@ -38,7 +41,7 @@ struct Groups {
 // reset term, which SQLite evaluates, so they mean what they mean in the
 // group query and in the reset statement. Both reads are sequential, where
 // looking each candidate row up in the table would read its pages at random.
-Groups load_groups(Db& db, int64_t filesize_min) {
+Groups load_groups(Db& db, int64_t filesize_min, const std::array<std::string, 2>& tags) {
   Groups out;
   std::vector<Groups::Group> runs;
   Value digest;
@@ -69,10 +72,14 @@ Groups load_groups(Db& db, int64_t filesize_min) {
   // The rows that meet the reset's terms, with their run: before the reset
   // runs, only a group's rows carry the recount's tag, and no row carried it
   // before, so "scan_tag <> tag" is "scan_tag is not null" outside the groups.
+  // The same pass tells whether a row carries one of the candidate tags.
   std::vector<std::pair<int64_t, size_t>> resettable;
   size_t next = 0;
-  db.query_each("select rowid, filesize >= ?, scan_tag is not null and " + Dup_Criterion_SQL + " from target_file",
-                {filesize_min, filesize_min}, [&](Row& row) {
+  db.query_each("select rowid, filesize >= ?, scan_tag is not null and " + Dup_Criterion_SQL +
+                    ", scan_tag = ?, scan_tag = ? from target_file",
+                {filesize_min, filesize_min, tags[0], tags[1]}, [&](Row& row) {
+                  for (size_t t = 0; t < 2; ++t)
+                    if (is_int(row[3 + t]) && as_int(row[3 + t]) == 1) out.tag_carried[t] = true;
                   const int64_t rowid = as_int(row[0]);
                   while (next < candidates.size() && candidates[next].first < rowid) ++next;
                   const bool candidate = next < candidates.size() && candidates[next].first == rowid;
@@ -100,14 +107,18 @@ Groups load_groups(Db& db, int64_t filesize_min) {
 void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg,
                   IndexPause* tag_index) {
   // The tag tells the rows this recount wrote from the former duplicates, so
-  // it must be one that no row carries yet.
-  const std::string tag = Fn_New_Scan_Tag(db, [&reporter] { reporter.keep_alive(); });
+  // it must be one that no row carries yet. Whether a row carries the first
+  // candidates is found on the pass over the table that reads the groups,
+  // which also spares a search of the whole table while a scan has set the
+  // tag index aside.
+  const std::array<std::string, 2> tags = scan_tag_candidates();
   const CheckpointPause no_checkpoint(db);
   const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
   db.fit_cache();
   reporter.status(status_msg + "正在重置重复文件数据");
 
-  const Groups all = load_groups(db, filesize_min);
+  const Groups all = load_groups(db, filesize_min, tags);
+  const std::string tag = Fn_New_Scan_Tag(db, tags, all.tag_carried, [&reporter] { reporter.keep_alive(); });
   const auto n = static_cast<int64_t>(all.groups.size());
   // Every row of a group gets the recount's tag.
   IndexPause own_tag_index(db, {"scan_tag_idx"});

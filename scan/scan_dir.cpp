@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <memory>
@@ -221,9 +222,11 @@ void record_batch(Db& db, Reporter& reporter, WalkBatchRows& rows, const std::ve
         "update target_file set scan_tag = ? from temp.walk_batch w where target_file.filename = w.filename "
         "returning target_file.rowid, target_file.filename, target_file.modifytime, target_file.filesize",
         {tag});
+    const auto first_paths =
+        static_cast<size_t>(std::count_if(batch.begin(), batch.end(), [](const Walked& w) { return !w.repeat; }));
     if (!stamped.empty()) {
       std::unordered_map<std::string_view, const Walked*> walked;
-      walked.reserve(batch.size());
+      walked.reserve(first_paths);
       for (const Walked& w : batch)
         if (!w.repeat) walked.emplace(w.filename, &w);
       for (const Row& row : stamped) {
@@ -233,12 +236,16 @@ void record_batch(Db& db, Reporter& reporter, WalkBatchRows& rows, const std::ve
                    {it->second->mtime, it->second->size, row[0]});
       }
     }
-    db.execute(
-        "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
-        "pathnamel4, scan_tag) select w.filename, w.mtime, w.size, f.pathname, f.l1, f.l2, f.l3, f.l4, ? "
-        "from temp.walk_batch w join temp.walk_folder f on f.id = w.folder "
-        "where not exists (select 1 from target_file t where t.filename = w.filename) order by w.pos",
-        {tag});
+    // A recorded path is stamped once (the file names are the table's key
+    // and distinct in the batch), so when every path of the batch was
+    // stamped, none is new and the search for new ones is skipped.
+    if (stamped.size() < first_paths)
+      db.execute(
+          "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
+          "pathnamel4, scan_tag) select w.filename, w.mtime, w.size, f.pathname, f.l1, f.l2, f.l3, f.l4, ? "
+          "from temp.walk_batch w join temp.walk_folder f on f.id = w.folder "
+          "where not exists (select 1 from target_file t where t.filename = w.filename) order by w.pos",
+          {tag});
   } catch (const DbError&) {
     for (const Walked& w : batch) record_one_logged(db, reporter, w, tag);
     return;

@@ -35,13 +35,23 @@ ScanClock& scan_clock() {
 
 std::string scan_tag_text(std::time_t t) { return platform::local_time_text(t); }
 
+std::array<std::string, 2> scan_tag_candidates() {
+  const std::time_t now = scan_clock().now();
+  return {scan_tag_text(now), scan_tag_text(now + 1)};
+}
+
 std::string Fn_New_Scan_Tag(Db& db, const std::function<void()>& idle) {
   for (;;) {
-    const std::time_t now = scan_clock().now();
-    for (std::time_t t : {now, now + 1}) {
-      std::string tag = scan_tag_text(t);
-      if (db.query("select 1 from target_file where scan_tag = ? limit 1", {tag}).empty()) return tag;
-    }
+    for (std::string& tag : scan_tag_candidates())
+      if (db.query("select 1 from target_file where scan_tag = ? limit 1", {tag}).empty()) return std::move(tag);
     scan_clock().wait_next_second(idle);
   }
+}
+
+std::string Fn_New_Scan_Tag(Db& db, const std::array<std::string, 2>& candidates, const std::array<bool, 2>& carried,
+                            const std::function<void()>& idle) {
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (!carried[i]) return candidates[i];
+  scan_clock().wait_next_second(idle);
+  return Fn_New_Scan_Tag(db, idle);
 }

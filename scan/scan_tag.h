@@ -5,6 +5,7 @@
 // would make stale rows look fresh.
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -33,3 +34,14 @@ std::string scan_tag_text(std::time_t t);
 // idle (when set) is called about every 50 ms of a wait: the window's
 // keep-alive.
 std::string Fn_New_Scan_Tag(Db& db, const std::function<void()>& idle = {});
+
+// The texts of the clock's current second and of the second after it, the
+// first two that Fn_New_Scan_Tag tries.
+std::array<std::string, 2> scan_tag_candidates();
+
+// What Fn_New_Scan_Tag returns, for a caller that has found out itself
+// whether a row carries each of the candidates (on a pass over the table
+// that it makes anyway): the first candidate no row carries, or, when both
+// are carried, Fn_New_Scan_Tag after the wait for the next second.
+std::string Fn_New_Scan_Tag(Db& db, const std::array<std::string, 2>& candidates, const std::array<bool, 2>& carried,
+                            const std::function<void()>& idle = {});
