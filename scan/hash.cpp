@@ -196,6 +196,8 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
 
   int64_t updatehashchecksumcounter = 1;
   {
+    // A commit every hundred files, the rows written in table order.
+    db.fit_cache_for_small_commits();
     DigestWorkers workers(filenames);
     DigestWrites writes(db);
     for (const std::string& filename : filenames) {
@@ -221,6 +223,7 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   // The names go before the index is built: the build's sort needs memory
   // of its own.
   std::vector<std::string>().swap(filenames);
+  db.fit_cache();  // the index build sorts in as much memory as the cache may take
   index_pause.restore();
   const int64_t n = updatehashchecksumcounter - 1;
   reporter.status(msg + "3/4 校验完成" + Fn_FormatComma(Value(n)) + "个文件，共" + Fn_FormatComma(Value(rowslen)) +

@@ -55,11 +55,16 @@ void Db::fit_cache(int64_t rows_hint) {
   if (!pages.empty() && !page_size.empty() && is_int(pages[0]) && is_int(page_size[0]))
     bytes = as_int(pages[0]) * as_int(page_size[0]);
   bytes = std::max(bytes, rows_hint * kBytesPerRow);
-  const int64_t want = std::clamp(bytes / 3, kMin, kMax);
-  if (want == cache_bytes_) return;
+  set_cache_bytes(std::clamp(bytes / 3, kMin, kMax));
+}
+
+void Db::fit_cache_for_small_commits() { set_cache_bytes(2ll << 20); }
+
+void Db::set_cache_bytes(int64_t bytes) {
+  if (bytes == cache_bytes_) return;
   // A negative size is in KiB.
-  sqlite3_exec(db_.get(), ("PRAGMA cache_size=" + std::to_string(-want / 1024)).c_str(), nullptr, nullptr, nullptr);
-  cache_bytes_ = want;
+  sqlite3_exec(db_.get(), ("PRAGMA cache_size=" + std::to_string(-bytes / 1024)).c_str(), nullptr, nullptr, nullptr);
+  cache_bytes_ = bytes;
 }
 
 StatementRedraw::StatementRedraw(Db& db, std::function<void()> redraw)

@@ -60,6 +60,11 @@ class Db {
   // default 2 MiB cache makes every statement over a large database go to
   // the file for most of its pages.
   void fit_cache(int64_t rows_hint = 0);
+  // Sizes the page cache for thousands of small commits over rows taken in
+  // table order: SQLite's commit takes longer the more pages the cache holds
+  // (4,000 commits, 0.3 s more with 32 MiB than with 2 MiB), and such work
+  // needs each page only once.
+  void fit_cache_for_small_commits();
 
   // Copies the write-ahead log back into the database file on a thread of
   // its own, over a connection of its own, so that the sync it ends with
@@ -106,6 +111,7 @@ class Db {
   std::unique_ptr<sqlite3, DbClose> db_;
   std::map<std::string, std::unique_ptr<sqlite3_stmt, StmtFinalize>> cache_;
   int64_t cache_bytes_ = 0;
+  void set_cache_bytes(int64_t bytes);
   // After a commit that leaves at least this many pages in the log (SQLite's
   // own default), the log is checkpointed in the background.
   static constexpr int kCheckpointPages = 1000;
