@@ -163,7 +163,7 @@ std::string Fn_HashCheckSum(Reporter& reporter, const std::string& filename) {
 void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_scan) {
   const std::string msg = Fn_Scan_Status_Msg(current_scan);
   reporter.status(msg);
-  db.fit_cache();
+  const SmallCache small_cache(db);
 
   std::vector<std::string> filenames;
   db.query_each("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
@@ -196,8 +196,6 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
 
   int64_t updatehashchecksumcounter = 1;
   {
-    // A commit every hundred files, the rows written in table order.
-    db.fit_cache_for_small_commits();
     DigestWorkers workers(filenames);
     DigestWrites writes(db);
     for (const std::string& filename : filenames) {
@@ -223,7 +221,6 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   // The names go before the index is built: the build's sort needs memory
   // of its own.
   std::vector<std::string>().swap(filenames);
-  db.fit_cache();  // the index build sorts in as much memory as the cache may take
   index_pause.restore();
   const int64_t n = updatehashchecksumcounter - 1;
   reporter.status(msg + "3/4 校验完成" + Fn_FormatComma(Value(n)) + "个文件，共" + Fn_FormatComma(Value(rowslen)) +

@@ -16,6 +16,9 @@ std::string path_dup_rate(int64_t dup_count, int64_t file_count) {
 }
 
 std::vector<MarkedEntry> Marked_List(Db& db, int64_t filesize_min) {
+  // A folder's statistics, when not cached, are one pass over its subtree
+  // in index order.
+  const SmallCache small_cache(db);
   std::vector<MarkedEntry> list;
   for (const Row& r : db.query("select pathname from target_path")) {
     MarkedEntry e;

@@ -273,7 +273,7 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
   const std::vector<std::string> files = scandirdeep(reporter, current_scan, status_msg);
 
   const auto chkfileslen = static_cast<int64_t>(files.size());
-  db.fit_cache(chkfileslen);
+  const SmallCache small_cache(db);
   IndexPause own_tag_index(db, {"scan_tag_idx"});
   if (!tag_index) tag_index = &own_tag_index;
   tag_index->pause_if_worth(chkfileslen);

@@ -14,6 +14,7 @@ std::string Fn_Scan_Run(Db& db, Reporter& reporter, const std::string& folder_ke
   // The log is checkpointed between operations, not inside their stages,
   // and a long statement still lets the window redraw.
   const CheckpointPause no_checkpoint(db);
+  const SmallCache small_cache(db);
   const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
   // Stage 2 stamps every row it sees and the recount every duplicate: the
   // scan-tag index, when set aside, is built once after both.

@@ -43,9 +43,7 @@ Db::Db(const std::string& path) : path_(path) {
   }
 }
 
-void Db::fit_cache(int64_t rows_hint) {
-  // About what one recorded file takes in the table and its indexes.
-  constexpr int64_t kBytesPerRow = 800;
+void Db::fit_cache() {
   // Above a few tens of MiB the cache buys no time (the operating system
   // caches the file too) but costs memory for every recorded file.
   constexpr int64_t kMin = 8ll << 20, kMax = 32ll << 20;
@@ -54,11 +52,21 @@ void Db::fit_cache(int64_t rows_hint) {
   int64_t bytes = 0;
   if (!pages.empty() && !page_size.empty() && is_int(pages[0]) && is_int(page_size[0]))
     bytes = as_int(pages[0]) * as_int(page_size[0]);
-  bytes = std::max(bytes, rows_hint * kBytesPerRow);
   set_cache_bytes(std::clamp(bytes / 3, kMin, kMax));
 }
 
-void Db::fit_cache_for_small_commits() { set_cache_bytes(2ll << 20); }
+SmallCache::SmallCache(Db& db) : db_(db) {
+  if (db_.small_caches_++ == 0) db_.set_cache_bytes(2ll << 20);
+}
+
+SmallCache::~SmallCache() {
+  if (--db_.small_caches_ > 0) return;
+  try {
+    db_.fit_cache();
+  } catch (const DbError&) {
+    // The connection keeps the small cache; the lists are then slower.
+  }
+}
 
 void Db::set_cache_bytes(int64_t bytes) {
   if (bytes == cache_bytes_) return;

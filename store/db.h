@@ -55,16 +55,11 @@ class Db {
   void commit();
   bool in_transaction() const;
 
-  // Sizes the page cache for the work ahead: a third of the database file,
-  // or of what rows_hint rows will take, between 8 MiB and 32 MiB. The
-  // default 2 MiB cache makes every statement over a large database go to
-  // the file for most of its pages.
-  void fit_cache(int64_t rows_hint = 0);
-  // Sizes the page cache for thousands of small commits over rows taken in
-  // table order: SQLite's commit takes longer the more pages the cache holds
-  // (4,000 commits, 0.3 s more with 32 MiB than with 2 MiB), and such work
-  // needs each page only once.
-  void fit_cache_for_small_commits();
+  // Sizes the page cache for the lists: a third of the database file,
+  // between 8 MiB and 32 MiB. The default 2 MiB cache makes every list over
+  // a large database go to the file for most of its pages. Set when the
+  // connection opens.
+  void fit_cache();
 
   // Copies the write-ahead log back into the database file on a thread of
   // its own, over a connection of its own, so that the sync it ends with
@@ -123,6 +118,8 @@ class Db {
   friend class StatementRedraw;
   friend class CheckpointPause;
   int pauses_ = 0;  // CheckpointPause objects alive
+  friend class SmallCache;
+  int small_caches_ = 0;  // SmallCache objects alive
   // Set by the outermost pause, which begins a long operation: its first
   // StatementRedraw waits, redrawing, for the checkpoint the operation
   // before it left running, so that the two do not compete for the disk.
@@ -183,6 +180,24 @@ class CheckpointPause {
   ~CheckpointPause();
   CheckpointPause(const CheckpointPause&) = delete;
   CheckpointPause& operator=(const CheckpointPause&) = delete;
+
+ private:
+  Db& db_;
+};
+
+// A page cache of 2 MiB for a scan or a recount while the object lives; the
+// lists' cache (Db::fit_cache) after it. Their statements pass over the rows
+// in table or index order and read each page about once, so a larger cache
+// buys them no time (measured up to 400 MiB) but costs its size in memory;
+// and SQLite's commit takes longer the more pages the cache holds (the
+// digest stage's 4,000 commits at 400,000 files took 0.3 s more with
+// 32 MiB). Nests.
+class SmallCache {
+ public:
+  explicit SmallCache(Db& db);
+  ~SmallCache();
+  SmallCache(const SmallCache&) = delete;
+  SmallCache& operator=(const SmallCache&) = delete;
 
  private:
   Db& db_;

@@ -162,6 +162,21 @@ TEST_F(DbTest, WaitsForAnotherConnectionsLock) {
 
 // Long operations back to back: the first one's log is checkpointed on the
 // background thread while the next one already writes.
+// A scan nested in another long operation keeps the small cache until the
+// outermost one ends; the lists then get their own cache back.
+TEST_F(DbTest, SmallCacheNestsAndGivesTheListsTheirCacheBack) {
+  auto cache_kib = [this] { return -as_int(a->query_one("PRAGMA cache_size")[0]); };
+  const int64_t lists = cache_kib();
+  ASSERT_GT(lists, 2048);
+  {
+    const SmallCache outer(*a);
+    EXPECT_EQ(2048, cache_kib());
+    { const SmallCache inner(*a); }
+    EXPECT_EQ(2048, cache_kib());
+  }
+  EXPECT_EQ(lists, cache_kib());
+}
+
 TEST(DbBackgroundCheckpoint, NextOperationWritesWhileTheLastOnesCheckpointRunsAndTheLogEndsEmpty) {
   TempDir tmp;
   const std::string file = tmp / "t.db";
