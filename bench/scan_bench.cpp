@@ -73,12 +73,13 @@ struct CountingReporter : Reporter {
 };
 
 // The scan command as its button runs it, minus the widgets: the four
-// stages under one checkpoint pause, the status prefix, the statistics
-// cache purge, page 2's list and the final text.
+// stages, the status prefix, the statistics cache purge, page 2's list and
+// the final text, under one checkpoint pause.
 void scan_command(Db& db, CountingReporter& rep, const std::string& folder) {
   rep.start();
   std::string status_msg;
   {
+    const CheckpointPause lists_first(db);
     status_msg = Fn_Scan_Run(db, rep, folder, store.filesize_min);
     const StatementRedraw redraw(db, [&rep] { rep.redraw(); });
     const auto marked = Marked_List(db, store.filesize_min);  // what page 2's rebuild reads

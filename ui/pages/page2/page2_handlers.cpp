@@ -97,6 +97,10 @@ void Fn_Do_Scan_and_hashchecksum() {
   scan_state.scan_status.assign(1, 'B');  // "B"
 
   Db& db = conn();
+  // The log the scan wrote is checkpointed once pages 2 and 3 are rebuilt:
+  // the checkpoint's sync would otherwise hold their first writes to the
+  // statistics cache, with the window not drawing.
+  const CheckpointPause lists_first(db);
   Reporter& reporter = window_reporter();
   std::string status_msg;
   try {
