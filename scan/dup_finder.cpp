@@ -114,7 +114,7 @@ void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::s
   const std::array<std::string, 2> tags = scan_tag_candidates();
   const CheckpointPause no_checkpoint(db);
   const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
-  const SmallCache small_cache(db, SmallCache::kRecount);
+  const SmallCache small_cache(db);
   reporter.status(status_msg + "正在重置重复文件数据");
 
   const Groups all = load_groups(db, filesize_min, tags);

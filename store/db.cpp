@@ -55,16 +55,12 @@ void Db::fit_cache() {
   set_cache_bytes(std::clamp(bytes / 3, kMin, kMax));
 }
 
-SmallCache::SmallCache(Db& db, int64_t bytes) : db_(db), outer_bytes_(db.cache_bytes_) {
-  ++db_.small_caches_;
-  db_.set_cache_bytes(bytes);
+SmallCache::SmallCache(Db& db) : db_(db) {
+  if (db_.small_caches_++ == 0) db_.set_cache_bytes(2ll << 20);
 }
 
 SmallCache::~SmallCache() {
-  if (--db_.small_caches_ > 0) {
-    db_.set_cache_bytes(outer_bytes_);
-    return;
-  }
+  if (--db_.small_caches_ > 0) return;
   try {
     db_.fit_cache();
   } catch (const DbError&) {

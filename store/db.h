@@ -185,26 +185,20 @@ class CheckpointPause {
   Db& db_;
 };
 
-// A small page cache for a scan or a recount while the object lives (the
-// innermost one's size), and the lists' cache (Db::fit_cache) after the
-// outermost one. Their statements pass over the rows in table or index order
-// and read each page about once, so a larger cache buys them no time
-// (measured up to 400 MiB) but costs its size in memory; and SQLite's commit
-// takes longer the more pages the cache holds (the digest stage's 4,000
-// commits at 400,000 files took 0.3 s more with 32 MiB).
+// A page cache of 2 MiB for a scan or a recount while the object lives; the
+// lists' cache (Db::fit_cache) after it. Their statements pass over the rows
+// in table or index order and read each page about once, so a larger cache
+// buys them no time (measured up to 400 MiB) but costs its size in memory;
+// and SQLite's commit takes longer the more pages the cache holds (the
+// digest stage's 4,000 commits at 400,000 files took 0.3 s more with
+// 32 MiB). Nests.
 class SmallCache {
  public:
-  // The scan's stages and page 2's list: 2 MiB.
-  static constexpr int64_t kScan = 2ll << 20;
-  // The recount: the pages one batch of 1,000 groups writes (about 2,000
-  // at 400,000 files), which a smaller cache would spill before the commit.
-  static constexpr int64_t kRecount = 8ll << 20;
-  explicit SmallCache(Db& db, int64_t bytes = kScan);
+  explicit SmallCache(Db& db);
   ~SmallCache();
   SmallCache(const SmallCache&) = delete;
   SmallCache& operator=(const SmallCache&) = delete;
 
  private:
   Db& db_;
-  int64_t outer_bytes_;  // the enclosing one's size
 };
