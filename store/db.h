@@ -188,9 +188,10 @@ class CheckpointPause {
 // A page cache of 2 MiB for a scan or a recount while the object lives; the
 // lists' cache (Db::fit_cache) after it. Their statements pass over the rows
 // in table or index order and read each page about once, so a larger cache
-// buys them no time (measured up to 400 MiB) but costs its size in memory;
-// and SQLite's commit takes longer the more pages the cache holds (the
-// digest stage's 4,000 commits at 400,000 files took 0.3 s more with
+// buys them little (with 400 MiB no stage ran faster; a recount alone over
+// 400,000 files perhaps a tenth faster with 32 MiB) but costs its size in
+// memory; and SQLite's commit takes longer the more pages the cache holds
+// (the digest stage's 4,000 commits at 400,000 files took 0.3 s more with
 // 32 MiB). Nests.
 class SmallCache {
  public:
