@@ -160,8 +160,6 @@ TEST_F(DbTest, WaitsForAnotherConnectionsLock) {
   EXPECT_EQ(count_seen_by(*b), 2);
 }
 
-// Long operations back to back: the first one's log is checkpointed on the
-// background thread while the next one already writes.
 // A scan nested in another long operation keeps the small cache until the
 // outermost one ends; the lists then get their own cache back.
 TEST_F(DbTest, SmallCacheNestsAndGivesTheListsTheirCacheBack) {
@@ -177,6 +175,8 @@ TEST_F(DbTest, SmallCacheNestsAndGivesTheListsTheirCacheBack) {
   EXPECT_EQ(lists, cache_kib());
 }
 
+// Long operations back to back: the first one's log is checkpointed on the
+// background thread while the next one already writes.
 TEST(DbBackgroundCheckpoint, NextOperationWritesWhileTheLastOnesCheckpointRunsAndTheLogEndsEmpty) {
   TempDir tmp;
   const std::string file = tmp / "t.db";
