@@ -12,8 +12,16 @@ void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void Db::StmtFinalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
 Db::Db(const std::string& path) : path_(path) {
+  // SQLite's count of the memory it holds takes a lock around every
+  // allocation; nothing here reads that count. Only possible before SQLite
+  // starts, so the first connection sets it, on the window's thread.
+  static const bool no_memory_count = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+  (void)no_memory_count;
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // Only the thread that made the connection uses it (the background work
+  // opens connections of its own), so SQLite need not lock it around every
+  // call (with the lock on every allocation, some 5% of a scan's time).
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     std::string msg = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);

@@ -255,7 +255,9 @@ TEST_F(Hash, ALargeStageRebuildsTheDigestIndexAtItsEnd) {
 
 // A whole scan of many files sets the digest and scan-tag indexes aside for
 // its stages; after it, and after a rescan and a recount of their own, the
-// schema has every index again and they find the rows the table holds.
+// schema has every index again and they find the rows the table holds. The
+// indexes are built with their sorts in files; the connection's temporary
+// storage is in memory again after each build.
 TEST_F(Hash, LargeScansAndRecountsLeaveEveryIndexInPlace) {
   for (int i = 0; i < 2100; ++i) tmp.write("data/f" + std::to_string(i), std::to_string(i % 700));
   const auto indexes = [this] {
@@ -272,6 +274,7 @@ TEST_F(Hash, LargeScansAndRecountsLeaveEveryIndexInPlace) {
   Fn_Recount(*db, rep, 0);
   EXPECT_EQ(all, indexes());
   EXPECT_FALSE(db->in_transaction());
+  EXPECT_EQ(2, as_int(db->query_one("PRAGMA temp_store")[0]));
   // The rebuilt index holds what the table holds.
   EXPECT_EQ(db->query("select scan_tag, count(*) from target_file not indexed group by scan_tag"),
             db->query("select scan_tag, count(*) from target_file indexed by scan_tag_idx group by scan_tag"));
