@@ -29,6 +29,8 @@ std::string Fn_Scan_Run(Db& db, Reporter& reporter, const std::string& folder_ke
 
 void Fn_Recount(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg,
                 IndexPause* tag_index) {
+  // The purge commits too: the recount's log is checkpointed after it.
+  const CheckpointPause no_checkpoint(db);
   Fn_DupFinder(db, reporter, filesize_min, status_msg, tag_index);
   Fn_Path_stat_del_all(db);
 }

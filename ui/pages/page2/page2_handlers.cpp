@@ -146,6 +146,9 @@ void Button_CancelMark_Click() {
   tk::set_state(Button_DB_Scan, DISABLED);
   tk::set_state(Button_DB_Cancel, DISABLED);
   Db& db = conn();
+  // The log the recount wrote is checkpointed once pages 2 and 3 are
+  // rebuilt, as after a scan.
+  const CheckpointPause lists_first(db);
   try {
     if (!scan_state.tv_DB_Selected_Path_Value.empty()) Fn_Unmark_Folder(db, scan_state.tv_DB_Selected_Path_Value);
     tk::set_state(Button_Conf_Filesize, DISABLED);

@@ -10,6 +10,7 @@
 #include "ui/pages/page5/page5_widgets.h"
 #include "ui/pages/refresh.h"
 #include "settings/conf.h"
+#include "store/db.h"
 #include "store/format.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
@@ -72,6 +73,9 @@ void Fn_Conf_Button_Filesize() {
       return;
     }
     Db& db = conn();
+    // The log the recount wrote is checkpointed once pages 2 and 3 are
+    // rebuilt, as after a scan.
+    const CheckpointPause lists_first(db);
     outstr = Fn_Conf_Filesize_Store(db, reporter, in.value);
     Fn_Conf_label_Currsize();
     Fn_Recount(db, reporter, store.filesize_min);
