@@ -246,10 +246,14 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     cmd_recount.runs.push_back(seconds_of([&] {
       rep.start();
-      Fn_DupFinder(*db, rep, store.filesize_min);
       {
+        // As the un-marking: the recount and the cache purge, then page 2's
+        // list, with the log checkpointed after them.
+        const CheckpointPause lists_first(*db);
+        Fn_Recount(*db, rep, store.filesize_min);
         const StatementRedraw redraw(*db, [&] { rep.redraw(); });
-        Fn_Path_stat_del_all(*db);
+        const auto marked = Marked_List(*db, store.filesize_min);
+        (void)marked;
       }
       rep.turn("end");
     }));
