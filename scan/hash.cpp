@@ -2,6 +2,7 @@
 #include "scan/hash.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -34,6 +36,28 @@ struct MdCtxFree {
 void check(int ok, const char* what) {
   if (ok != 1) throw std::runtime_error(what);
 }
+
+// The chunk buffer of one thread, mapped on its own rather than taken from
+// the allocator: it goes back to the system when its thread ends (an
+// allocator's arena would keep the workers' megabytes for the rest of the
+// program), and only the pages a read has filled take memory.
+class ChunkBuffer {
+ public:
+  ChunkBuffer()
+      : data_(static_cast<unsigned char*>(
+            mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+    if (data_ == MAP_FAILED) throw std::bad_alloc();
+  }
+  ~ChunkBuffer() { munmap(data_, kSize); }
+  ChunkBuffer(const ChunkBuffer&) = delete;
+  ChunkBuffer& operator=(const ChunkBuffer&) = delete;
+  unsigned char* data() { return data_; }
+  size_t size() const { return kSize; }
+
+ private:
+  static constexpr size_t kSize = static_cast<size_t>(OneMB);
+  unsigned char* data_;
+};
 
 bool same_size_and_time(const struct stat& a, const struct stat& b) {
   return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
@@ -61,7 +85,7 @@ FileDigest digest_of(const std::string& filename) {
 
   // One buffer per thread for the whole run: memory per file is the chunk,
   // whatever the file's size.
-  static thread_local std::vector<unsigned char> buffer(OneMB);
+  static thread_local ChunkBuffer buffer;
   // The chunk reader: the next OneMB bytes (fewer at the end), none at the end.
   auto read_chunk = [&file]() -> size_t {
     size_t got = 0;
