@@ -28,9 +28,11 @@ mkdir -p "$WORK"
 echo "machine: $(nproc) cores"
 
 # The fixed part of the peak memory: the whole command on a tree of 100
-# small files. A tree's figure per file is what it takes above this.
-BASE_TREE="$WORK/base"
-[ -d "$BASE_TREE" ] || "$BENCH" --generate "$BASE_TREE" --files 100 > /dev/null
+# files, half of them of 1-2 MiB, so that every hashing thread fills its
+# chunk buffer (1 MiB each, whatever the tree) as on the large trees. A
+# tree's figure per file is what it takes above this.
+BASE_TREE="$WORK/base-mixed"
+[ -d "$BASE_TREE" ] || "$BENCH" --generate "$BASE_TREE" --files 100 --size-mix 0.5:0-8K,0.5:1M-2M > /dev/null
 /usr/bin/time -v -o "$WORK/time.txt" "$BENCH" --tree "$BASE_TREE" --repeat 1 --commands-only > /dev/null
 BASE_KB=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt")
 echo "peak memory of the command on 100 files (the fixed base): $BASE_KB KB"

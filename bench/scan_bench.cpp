@@ -204,6 +204,9 @@ int main(int argc, char** argv) {
   std::printf("tree %s: %lld files, %.1f MB, %lld folders; database in %s\n", folder.c_str(),
               static_cast<long long>(nfiles), tree.total_bytes / 1048576.0, static_cast<long long>(tree.folders),
               work.c_str());
+  // The commands need only the counts; the list of the tree is the
+  // benchmark's own and stays out of the commands' peak memory.
+  if (commands_only) std::vector<bench::GeneratedFile>().swap(tree.files);
 
   CountingReporter rep;
   const std::string db_file = work + "/bench.db";
@@ -247,13 +250,11 @@ int main(int argc, char** argv) {
     cmd_recount.runs.push_back(seconds_of([&] {
       rep.start();
       {
-        // As the un-marking: the recount and the cache purge, then page 2's
-        // list, with the log checkpointed after them.
-        const CheckpointPause lists_first(*db);
-        Fn_Recount(*db, rep, store.filesize_min);
+        // As the un-marking runs it: the recount and the cache purge, with
+        // the log checkpointed after them (page 2's list, which follows, is
+        // timed with the scan command).
         const StatementRedraw redraw(*db, [&] { rep.redraw(); });
-        const auto marked = Marked_List(*db, store.filesize_min);
-        (void)marked;
+        Fn_Recount(*db, rep, store.filesize_min);
       }
       rep.turn("end");
     }));
