@@ -205,21 +205,16 @@ void Db::run_background() {
       // A new connection opens the log only with its first read.
       sqlite3_busy_timeout(own, 5000);
       sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-      int log_frames = 0, copied_frames = 0;
       if (work == Work::truncate) {
         rc = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-      } else if (sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames, &copied_frames) ==
-                     SQLITE_OK &&
-                 log_frames > 0 && copied_frames == log_frames) {
-        // All of the log is back in the file: cut the log to nothing, so
-        // that a long operation's log does not stay beside the database at
-        // its grown size. Here rather than at the next commit of the
-        // window's thread, because freeing the blocks of a large file takes
-        // the file system a while (on a disk that is told of freed blocks,
-        // a fraction of a second and more). Without waiting: while the
-        // other connection writes, the log stays for the next checkpoint.
-        sqlite3_busy_timeout(own, 0);
-        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+      } else {
+        // The log keeps its size: once all of it is back in the file, the
+        // next commit writes it again from its start, over blocks the file
+        // system has allocated already and pages it still caches. Cut to
+        // nothing, every long operation's log grew again block by block,
+        // which made a recount at 400,000 files a quarter slower. The log
+        // goes when the last connection closes; the compaction cuts it.
+        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       }
     }
     if (rc != SQLITE_OK) error = own ? sqlite3_errmsg(own) : sqlite3_errstr(rc);

@@ -177,7 +177,7 @@ TEST_F(DbTest, SmallCacheNestsAndGivesTheListsTheirCacheBack) {
 
 // Long operations back to back: the first one's log is checkpointed on the
 // background thread while the next one already writes.
-TEST(DbBackgroundCheckpoint, NextOperationWritesWhileTheLastOnesCheckpointRunsAndTheLogEndsEmpty) {
+TEST(DbBackgroundCheckpoint, NextOperationWritesWhileTheLastOnesCheckpointRunsAndTheLogEndsInTheFile) {
   TempDir tmp;
   const std::string file = tmp / "t.db";
   auto db = std::make_unique<Db>(file);
@@ -199,11 +199,15 @@ TEST(DbBackgroundCheckpoint, NextOperationWritesWhileTheLastOnesCheckpointRunsAn
   }  // each pause ends with a checkpoint the next operation overlaps
   db->wait_for_checkpoint();
   EXPECT_EQ(as_int(db->query_one("select count(*) from t")[0]), 18000);
-  // A second connection sees every row, and the log went back into the file.
+  // A second connection sees every row, and the log went back into the
+  // file: a copy of the file without its log holds every row.
   Db other(file);
   EXPECT_EQ(as_int(other.query_one("select count(*), count(distinct n) from t")[0]), 18000);
-  EXPECT_EQ(std::filesystem::file_size(file + "-wal"), 0u);
   EXPECT_GT(std::filesystem::file_size(file), 18000u * 1000u);
+  const std::string alone = tmp / "alone.db";
+  std::filesystem::copy_file(file, alone);
+  Db copy(alone);
+  EXPECT_EQ(as_int(copy.query_one("select count(*) from t")[0]), 18000);
 }
 
 TEST(DbOpen, UnopenableFileThrows) {
