@@ -6,32 +6,51 @@
 
 namespace {
 
-// Builds one index of target_file with its sort in temporary files: SQLite
-// then sorts runs the size of the page cache, up to four at a time on
-// helper threads, and merges them while it writes the index. With the
-// connection's temporary storage in memory it would sort every key at once
-// in one step: at 400,000 files the digest index took 1.6 s instead of
-// 0.8 s and 70 MB instead of 16 MB, and held the window for 0.6 s, since the
-// statement's progress callback does not run inside that step. The
-// temporary storage changes only outside a transaction (the connection's
-// temporary tables go with the change; none is in use between operations'
-// stages).
-void build_sorting_in_files(Db& db, const std::string& name) {
-  db.commit();
-  struct Back {
-    Db& db;
-    ~Back() {
-      try {
-        db.commit();
-        db.execute("PRAGMA threads=0");
-        db.execute("PRAGMA temp_store=MEMORY");
-      } catch (const DbError&) {
-        // The connection keeps sorting in files: slower, never wrong.
-      }
+// While it lives, the connection's sorts go through temporary files, up to
+// four of them sorted at once on helper threads; its temporary storage is in
+// memory again after. The storage changes only outside a transaction, and
+// the connection's temporary tables go with each change (none is in use
+// between an operation's stages).
+class SortInFiles {
+ public:
+  explicit SortInFiles(Db& db) : db_(db) {
+    db_.commit();
+    db_.execute("PRAGMA temp_store=FILE");
+    db_.execute("PRAGMA threads=4");
+  }
+  ~SortInFiles() {
+    try {
+      db_.commit();
+      db_.execute("PRAGMA threads=0");
+      db_.execute("PRAGMA temp_store=MEMORY");
+    } catch (const DbError&) {
+      // The connection goes on sorting in files: slower, never wrong.
     }
-  } back{db};
-  db.execute("PRAGMA temp_store=FILE");
-  db.execute("PRAGMA threads=4");
+  }
+  SortInFiles(const SortInFiles&) = delete;
+  SortInFiles& operator=(const SortInFiles&) = delete;
+
+ private:
+  Db& db_;
+};
+
+// Builds one index of target_file with its sort in files: SQLite then sorts
+// runs the size of the page cache and merges them while it writes the index.
+// With the temporary storage in memory it sorts every key at once in one
+// step: at 400,000 files the digest index took 1.6 s instead of 0.8 s and
+// 70 MB instead of 16 MB, and held the window for 0.6 s, since the
+// statement's progress callback does not run inside that step. The files go
+// to the temporary folder, not beside the database; when they find no room
+// there, the index is sorted in memory.
+void build_index(Db& db, const std::string& name) {
+  try {
+    const SortInFiles in_files(db);
+    db.execute(Fn_Index_SQL(name));
+    return;
+  } catch (const DbError&) {
+    // A failed build leaves nothing behind: the statement is its own
+    // transaction.
+  }
   db.execute(Fn_Index_SQL(name));
 }
 
@@ -60,6 +79,6 @@ void IndexPause::pause_if_worth(int64_t rows_written) {
 
 void IndexPause::restore() {
   if (!active_) return;
-  for (const std::string& name : indexes_) build_sorting_in_files(db_, name);
+  for (const std::string& name : indexes_) build_index(db_, name);
   active_ = false;
 }
