@@ -18,9 +18,9 @@ Db::Db(const std::string& path) : path_(path) {
   static const bool no_memory_count = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
   (void)no_memory_count;
   sqlite3* raw = nullptr;
-  // Only the thread that made the connection uses it (the background work
-  // opens connections of its own), so SQLite need not lock it around every
-  // call (with the lock on every allocation, some 5% of a scan's time).
+  // One thread at a time uses the connection (the background work opens
+  // connections of its own), so SQLite need not lock it around every call
+  // (with the lock on every allocation, some 5% of a scan's time).
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) {
