@@ -89,91 +89,82 @@ struct Walked {
   bool repeat = false;  // the path occurred earlier in the same batch
 };
 
-// The walked paths of one batch on their way into temp.walk_batch, and
-// their folders into temp.walk_folder: a folder's key and path levels are
-// worked out and stored once, and the paths go in a hundred to a statement.
-class WalkBatchRows {
- public:
-  explicit WalkBatchRows(Db& db) : db_(db) {
-    db_.execute("drop table if exists temp.walk_batch");
-    db_.execute("drop table if exists temp.walk_folder");
-    db_.execute(
-        // No index on filename: the joins then look the batch's paths up in
-        // target_file's key, rather than scanning the table for each batch.
-        "create temp table walk_batch (pos integer primary key, filename text not null, mtime real, "
-        "size integer, folder integer not null)");
-    db_.execute("create temp table walk_folder (id integer primary key, pathname text, l1 text, l2 text, l3 text, l4 text)");
-  }
-  ~WalkBatchRows() {
-    try {
-      db_.execute("drop table if exists temp.walk_batch");
-      db_.execute("drop table if exists temp.walk_folder");
-    } catch (...) {
-      // A temporary table goes with the connection anyway.
-    }
-  }
-  WalkBatchRows(const WalkBatchRows&) = delete;
-  WalkBatchRows& operator=(const WalkBatchRows&) = delete;
+// pathname and pathnamel1 to pathnamel4 of the rows of files in `folder`.
+Row folder_columns(const std::string& folder) {
+  const std::string folder_key = Fn_Folder_Key(folder);
+  const PathLevel lv = Fn_pathlevel(folder_key);
+  return {folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3), opt_value(lv.l4)};
+}
 
-  void add(const Walked& w, int64_t pos) {
-    pending_.push_back({Value(pos), w.filename, w.mtime, w.size, Value(folder_of(w.filename))});
-  }
-  // Stores what add() holds, a hundred rows to a statement.
-  void flush() {
-    Row params;
-    for (size_t first = 0; first < pending_.size(); first += kPerStatement) {
-      const size_t n = std::min(kPerStatement, pending_.size() - first);
-      const std::string sql =
-          "insert into temp.walk_batch (pos, filename, mtime, size, folder) values " + sql_value_rows(n, 5);
-      params.clear();
-      for (size_t k = first; k < first + n; ++k)
-        for (Value& v : pending_[k]) params.push_back(std::move(v));
-      db_.execute(sql, params);
-    }
-    pending_.clear();
-  }
-  // Empties the batch; the folders stay for the next one.
-  void clear() {
-    pending_.clear();
-    db_.execute("delete from temp.walk_batch");
+// The folder columns of each walked folder, worked out once.
+class FolderRows {
+ public:
+  // pathname, pathnamel1 to pathnamel4 of a row for the file f.
+  const Row& of(const std::string& f) {
+    std::string folder = platform::dir_name(f);
+    if (last_ && folder == last_folder_) return *last_;
+    auto it = rows_.find(folder);
+    if (it == rows_.end()) it = rows_.emplace(folder, folder_columns(folder)).first;
+    last_folder_ = std::move(folder);
+    last_ = &it->second;
+    return *last_;
   }
 
  private:
-  static constexpr size_t kPerStatement = 100;
-
-  int64_t folder_of(const std::string& f) {
-    std::string folder = platform::dir_name(f);
-    if (folder == last_folder_) return last_id_;
-    auto it = ids_.find(folder);
-    if (it == ids_.end()) {
-      const std::string folder_key = Fn_Folder_Key(folder);
-      const PathLevel lv = Fn_pathlevel(folder_key);
-      const auto id = static_cast<int64_t>(ids_.size() + 1);
-      db_.execute("insert into temp.walk_folder (id, pathname, l1, l2, l3, l4) values (?, ?, ?, ?, ?, ?)",
-                  {Value(id), folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3), opt_value(lv.l4)});
-      it = ids_.emplace(folder, id).first;
-    }
-    last_folder_ = std::move(folder);
-    last_id_ = it->second;
-    return last_id_;
-  }
-
-  Db& db_;
-  std::vector<Row> pending_;
-  std::unordered_map<std::string, int64_t> ids_;
+  std::unordered_map<std::string, Row> rows_;
   std::string last_folder_;
-  int64_t last_id_ = 0;
+  const Row* last_ = nullptr;
 };
 
-const char* const kInsert =
+// The insert of a stage-2 row, followed by the rows of values, nine each.
+const std::string kInsertValues =
     "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
-    "pathnamel4, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "pathnamel4, scan_tag) values ";
+
+// Paths go to the database a hundred to a statement.
+constexpr size_t kPerStatement = 100;
+
+// Stamps the recorded rows among `paths` (distinct names) with the tag and
+// hands back, for each, its rowid, filename, modifytime and filesize as
+// they were.
+Rows stamp_recorded(Db& db, const std::vector<const Walked*>& paths, const std::string& tag) {
+  Rows stamped;
+  Row params;
+  for (size_t first = 0; first < paths.size(); first += kPerStatement) {
+    const size_t n = std::min(kPerStatement, paths.size() - first);
+    params.assign(1, tag);
+    for (size_t k = first; k < first + n; ++k) params.emplace_back(paths[k]->filename);
+    db.query_each("update target_file set scan_tag = ? from (values " + sql_value_rows(n, 1) +
+                      ") v where target_file.filename = v.column1 returning target_file.rowid, "
+                      "target_file.filename, target_file.modifytime, target_file.filesize",
+                  params, [&stamped](Row& row) { stamped.push_back(std::move(row)); });
+  }
+  return stamped;
+}
+
+// Adds a row for each of `paths`, in their order.
+void insert_new(Db& db, FolderRows& folders, const std::vector<const Walked*>& paths, const std::string& tag) {
+  Row params;
+  for (size_t first = 0; first < paths.size(); first += kPerStatement) {
+    const size_t n = std::min(kPerStatement, paths.size() - first);
+    params.clear();
+    for (size_t k = first; k < first + n; ++k) {
+      const Walked& w = *paths[k];
+      params.emplace_back(w.filename);
+      params.emplace_back(w.mtime);
+      params.emplace_back(w.size);
+      for (const Value& v : folders.of(w.filename)) params.push_back(v);
+      params.emplace_back(tag);
+    }
+    db.execute(kInsertValues + sql_value_rows(n, 9), params);
+  }
+}
 
 Row insert_params(const Walked& w, const std::string& tag) {
-  const std::string folder_key = Fn_Folder_Key(platform::dir_name(w.filename));
-  const PathLevel lv = Fn_pathlevel(folder_key);
-  return {w.filename, w.mtime, w.size, folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3),
-          opt_value(lv.l4), tag};
+  Row params{w.filename, w.mtime, w.size};
+  for (Value& v : folder_columns(platform::dir_name(w.filename))) params.push_back(std::move(v));
+  params.emplace_back(tag);
+  return params;
 }
 
 // True when the stored time and size are those walked: a stored value that
@@ -187,7 +178,7 @@ bool unchanged(const Value& stored_mtime, const Value& stored_size, const Walked
 void record_one(Db& db, const Walked& w, const std::string& tag) {
   Row row = db.query_one("select modifytime, filesize from target_file where filename = ?", {w.filename});
   if (row.empty()) {
-    db.execute(kInsert, insert_params(w, tag));
+    db.execute(kInsertValues + sql_value_rows(1, 9), insert_params(w, tag));
     return;
   }
   if (!unchanged(row[0], row[1], w))
@@ -207,45 +198,40 @@ void record_one_logged(Db& db, Reporter& reporter, const Walked& w, const std::s
 
 // Records one batch of walked paths, all read already, with the end state
 // of recording them one by one in walk order: the first occurrence of each
-// path in bulk, then the repeats one by one. The batch's paths are in
-// temp.walk_batch. The rows recorded already are stamped in one statement
-// that hands back what they hold, so the changed ones are told apart
-// without looking them up again; then the changed ones are written by
-// rowid, and the new ones inserted in walk order. When a bulk statement
-// fails, the batch is recorded one by one again, so that every path whose
-// recording fails is logged.
-void record_batch(Db& db, Reporter& reporter, WalkBatchRows& rows, const std::vector<Walked>& batch,
+// path in bulk, then the repeats one by one. The rows recorded already are
+// stamped by statements that hand back what they hold, so the changed ones
+// are told apart without looking them up again; then the changed ones are
+// written by rowid, and the new ones inserted in walk order. When a bulk
+// statement fails, the batch is recorded one by one again, so that every
+// path whose recording fails is logged.
+void record_batch(Db& db, Reporter& reporter, FolderRows& folders, const std::vector<Walked>& batch,
                   const std::string& tag) {
+  std::vector<const Walked*> firsts;
+  firsts.reserve(batch.size());
+  for (const Walked& w : batch)
+    if (!w.repeat) firsts.push_back(&w);
   try {
-    rows.flush();
-    const Rows stamped = db.query(
-        "update target_file set scan_tag = ? from temp.walk_batch w where target_file.filename = w.filename "
-        "returning target_file.rowid, target_file.filename, target_file.modifytime, target_file.filesize",
-        {tag});
-    const auto first_paths =
-        static_cast<size_t>(std::count_if(batch.begin(), batch.end(), [](const Walked& w) { return !w.repeat; }));
+    const Rows stamped = stamp_recorded(db, firsts, tag);
+    // A recorded path is stamped once (the file names are the table's key
+    // and distinct among the first occurrences), so when every path was
+    // stamped, none is new.
     if (!stamped.empty()) {
       std::unordered_map<std::string_view, const Walked*> walked;
-      walked.reserve(first_paths);
-      for (const Walked& w : batch)
-        if (!w.repeat) walked.emplace(w.filename, &w);
+      walked.reserve(firsts.size());
+      for (const Walked* w : firsts) walked.emplace(w->filename, w);
       for (const Row& row : stamped) {
         const auto it = walked.find(as_text(row[1]));
-        if (it == walked.end() || unchanged(row[2], row[3], *it->second)) continue;
+        if (it == walked.end()) continue;
+        const Walked* w = it->second;
+        walked.erase(it);
+        if (unchanged(row[2], row[3], *w)) continue;
         db.execute("update target_file set modifytime = ?, filesize = ?, hashchecksum = NULL where rowid = ?",
-                   {it->second->mtime, it->second->size, row[0]});
+                   {w->mtime, w->size, row[0]});
       }
+      // What is left in `walked` is new; keep the walk order.
+      std::erase_if(firsts, [&walked](const Walked* w) { return !walked.contains(w->filename); });
     }
-    // A recorded path is stamped once (the file names are the table's key
-    // and distinct in the batch), so when every path of the batch was
-    // stamped, none is new and the search for new ones is skipped.
-    if (stamped.size() < first_paths)
-      db.execute(
-          "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
-          "pathnamel4, scan_tag) select w.filename, w.mtime, w.size, f.pathname, f.l1, f.l2, f.l3, f.l4, ? "
-          "from temp.walk_batch w join temp.walk_folder f on f.id = w.folder "
-          "where not exists (select 1 from target_file t where t.filename = w.filename) order by w.pos",
-          {tag});
+    insert_new(db, folders, firsts, tag);
   } catch (const DbError&) {
     for (const Walked& w : batch) record_one_logged(db, reporter, w, tag);
     return;
@@ -284,7 +270,7 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
   std::vector<Walked> batch;
   batch.reserve(kBatch);
   std::unordered_set<std::string_view> in_batch;
-  WalkBatchRows rows(db);
+  FolderRows folders;
   // The times and sizes are read on worker threads, a window of paths at a
   // time, and recorded here in walk order.
   constexpr size_t kWindow = 16384;
@@ -300,17 +286,14 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
     const FileStat& st = stats[i - window_begin];
     try {
       if (!st.ok) throw StatFailed(st.reason);
-      Walked w{f, st.mtime, st.size, !in_batch.insert(f).second};
-      if (!w.repeat) rows.add(w, chkfilescounter);
-      batch.push_back(std::move(w));
+      batch.push_back(Walked{f, st.mtime, st.size, !in_batch.insert(f).second});
     } catch (const std::exception& err) {
       reporter.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(f), failure_reason(err)));
     }
     if (chkfilescounter % kBatch == 0 || chkfilescounter == chkfileslen) {
-      record_batch(db, reporter, rows, batch, tag);
+      record_batch(db, reporter, folders, batch, tag);
       batch.clear();
       in_batch.clear();
-      rows.clear();
     }
     if (chkfilescounter % kBatch == 0) {
       reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + Fn_FormatComma(Value(chkfilescounter)) +
