@@ -136,18 +136,23 @@ FileDigest digest_of(const std::string& filename) {
 // The digests of the files since the last commit point, written together
 // at the next one: one statement for up to a hundred rows, with the end
 // state of one "update target_file set hashchecksum = ? where filename = ?"
-// per file (every candidate name is a distinct key).
+// per file (every candidate name is a distinct key). Each row is found by
+// the rowid the candidate query gave it, which spares a search of the file
+// name index ("+" keeps the planner on the rowid), and its name is checked
+// as well.
 class DigestWrites {
  public:
   explicit DigestWrites(Db& db) : db_(db) {}
-  void add(const std::string& filename, std::string digest) {
+  void add(int64_t rowid, const std::string& filename, std::string digest) {
     params_.emplace_back(std::move(digest));
+    params_.emplace_back(rowid);
     params_.emplace_back(filename);
   }
   void flush() {
     if (params_.empty()) return;
     const std::string sql = "update target_file set hashchecksum = v.column1 from (values " +
-                            sql_value_rows(params_.size() / 2, 2) + ") v where target_file.filename = v.column2";
+                            sql_value_rows(params_.size() / 3, 3) +
+                            ") v where target_file.rowid = v.column2 and +target_file.filename = v.column3";
     db_.execute(sql, params_);
     params_.clear();
   }
@@ -190,11 +195,13 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   const SmallCache small_cache(db);
 
   std::vector<std::string> filenames;
-  db.query_each("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
+  std::vector<int64_t> rowids;
+  db.query_each("select filename, rowid from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
                     subtree_sql("pathname"),
-                subtree_params(current_scan), [&filenames](Row& row) {
+                subtree_params(current_scan), [&filenames, &rowids](Row& row) {
                   if (auto* name = std::get_if<std::string>(&row[0])) filenames.push_back(std::move(*name));
                   else filenames.push_back(as_text(row[0]));
+                  rowids.push_back(as_int(row[1]));
                 });
   const auto rowslen = static_cast<int64_t>(filenames.size());
   if (rowslen == 0) {
@@ -222,12 +229,13 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   {
     DigestWorkers workers(filenames);
     DigestWrites writes(db);
-    for (const std::string& filename : filenames) {
+    for (size_t i = 0; i < filenames.size(); ++i) {
+      const std::string& filename = filenames[i];
       FileDigest result = workers.next(keep_alive, kAlive);
       std::string digest = stored_digest(reporter, filename, std::move(result));
       // A file that changed while it was read keeps no digest and is hashed
       // again by the next scan.
-      if (!digest.empty()) writes.add(filename, std::move(digest));
+      if (!digest.empty()) writes.add(rowids[i], filename, std::move(digest));
       if (clock::now() - last_alive >= kAlive) keep_alive();
       if (updatehashchecksumcounter % 100 == 0) {
         writes.flush();
@@ -245,6 +253,7 @@ void Fn_HashCheckSum_Dir(Db& db, Reporter& reporter, const std::string& current_
   // The names go before the index is built: the build's sort needs memory
   // of its own.
   std::vector<std::string>().swap(filenames);
+  std::vector<int64_t>().swap(rowids);
   index_pause.restore();
   const int64_t n = updatehashchecksumcounter - 1;
   reporter.status(msg + "3/4 校验完成" + Fn_FormatComma(Value(n)) + "个文件，共" + Fn_FormatComma(Value(rowslen)) +
