@@ -59,6 +59,7 @@ med() { stats "$@" | awk '{ print $1 }'; }
 ratio() { awk -v a="$2" -v b="$3" -v t="$1" -v aim="$4" 'BEGIN { r = a / b; printf "  %-42s %6.2fx", t, r;
   if (aim != "") printf "  (aim <= %s: %s)", aim, (r <= aim + 0 ? "met" : "NOT met"); printf "\n" }'; }
 
+FLAT=()
 for name in $TREES; do
   TREE="$WORK/$name"
   [ -d "$TREE" ] || "$BENCH" --generate "$TREE" $(spec "$name")
@@ -99,7 +100,16 @@ for name in $TREES; do
     "$(awk -v a="$(med "${F[@]}")" -v b="$(med "${S[@]}")" 'BEGIN { print a + b }')" 0.35
   ratio "first scan / jdupes -r" "$(med "${FIRST[@]}")" "$(med "${J[@]}")" 1.3
   ratio "recount alone / find -printf" "$(med "${REC[@]}")" "$(med "${F[@]}")" 1.5
+  FLAT+=("$(awk -v a="$(med "${SAME[@]}")" -v b="$(med "${F[@]}")" 'BEGIN { printf "%.4f", a / b }')")
 done
+
+# The rescan should cost about a walk of the tree on every tree: its ratio
+# to find -printf, largest over smallest, stays within 30%.
+if [ "${#FLAT[@]}" -gt 1 ]; then
+  echo "== unchanged rescan / find -printf on $TREES: ${FLAT[*]}"
+  ratio "largest / smallest of these ratios" "$(printf '%s\n' "${FLAT[@]}" | sort -g | tail -1)" \
+    "$(printf '%s\n' "${FLAT[@]}" | sort -g | head -1)" 1.3
+fi
 
 if [ "$GAP" = 1 ]; then
   TREE="$WORK/gap"
