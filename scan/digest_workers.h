@@ -19,7 +19,7 @@
 
 class DigestWorkers {
  public:
-  // threads 0: one per core. The look-ahead holds a digest per file; the
+  // threads 0: one per core but one. The look-ahead holds a digest per file; the
   // workers are woken once a quarter of it is free, so a larger one wakes
   // them less often (each wake of all 15 workers cost the caller's thread
   // some 45 us; with 256, that was 9% of the digest stage at 400,000 small
