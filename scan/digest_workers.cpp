@@ -6,10 +6,10 @@
 DigestWorkers::DigestWorkers(const std::vector<std::string>& files, unsigned threads, size_t lookahead)
     : files_(files), lookahead_(std::max<size_t>(1, lookahead)), slots_(lookahead_), ready_(lookahead_, 0) {
   // One core stays with the caller's thread, which writes every result and
-  // so sets the stage's pace: with a worker on every core as well, a worker
-  // holding the next file was now and then preempted and the caller waited
-  // (whole first scans of 20,000 and 100,000 files 6-7% faster with one
-  // worker fewer on 15 cores).
+  // so sets the stage's pace. With a worker on every core as well, the
+  // caller now and then waited a millisecond for the next result (its worker
+  // preempted, most likely); whole first scans of 20,000 and 100,000 files
+  // were 6-7% faster with one worker fewer on 15 cores.
   if (threads == 0) {
     const unsigned cores = std::thread::hardware_concurrency();  // 0 when unknown
     threads = cores > 1 ? cores - 1 : 1;

@@ -213,8 +213,8 @@ void record_batch(Db& db, Reporter& reporter, FolderRows& folders, const std::ve
   try {
     const Rows stamped = stamp_recorded(db, firsts, tag);
     // A recorded path is stamped once (the file names are the table's key
-    // and distinct among the first occurrences), so when every path was
-    // stamped, none is new.
+    // and distinct among the first occurrences): the paths that no stamped
+    // row names are the new ones.
     if (!stamped.empty()) {
       std::unordered_map<std::string_view, const Walked*> walked;
       walked.reserve(firsts.size());
