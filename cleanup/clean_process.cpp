@@ -3,10 +3,8 @@
 
 #include <sys/stat.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <set>
-#include <tuple>
 
 #include "cleanup/copy_partner.h"
 #include "cleanup/file_move.h"
@@ -16,6 +14,7 @@
 #include "store/folder_key.h"
 #include "store/format.h"
 #include "store/reporter.h"
+#include "store/savepoint.h"
 
 namespace {
 
@@ -115,18 +114,73 @@ Refusal disk_step(RunContext& c, const std::string& path) {
   return why;
 }
 
-// The per-file unit after its disk step, the database steps in order;
-// throws when one fails.
-void database_steps(Db& db, const std::string& path, std::set<std::string>& done_path) {
+// The database steps of one file after its disk step, in order; throws
+// when one fails. The folders they touch go into `folders`.
+void database_steps(Db& db, const std::string& path, std::set<std::string>& folders) {
   Row digest_row = db.query_one("select hashchecksum from target_file where filename = ? ;", {path});
   if (digest_row.empty()) throw DbError(0, "no row for " + path);
   const Value digest = digest_row[0];
   db.execute("delete from target_file where filename = ? ;", {path});
-  done_path.insert(platform::dir_name(path));
+  folders.insert(platform::dir_name(path));
   for (const Row& r : db.query("select filename from target_file where hashchecksum = ? ;", {digest}))
-    done_path.insert(platform::dir_name(as_text(r[0])));
+    folders.insert(platform::dir_name(as_text(r[0])));
   const int64_t count = as_int(db.query_one("select count(hashchecksum) from target_file where hashchecksum = ? ; ", {digest})[0]);
   if (count != 0) db.execute("update target_file set dup_count = ? where hashchecksum = ?", {count, digest});
+}
+
+enum class DbStep { done, failed, transaction_lost };
+
+// The database steps of one file as one unit, whole or not at all: a
+// failure between the row's delete and the copies' new count must not leave
+// the delete to be committed with the batch. Its touched folders join
+// `done_path` only when it is done.
+DbStep database_unit(Db& db, const std::string& path, std::set<std::string>& done_path) {
+  std::set<std::string> folders;
+  try {
+    Savepoint unit(db);
+    try {
+      database_steps(db, path, folders);
+      unit.release();
+    } catch (const std::exception&) {
+      return unit.roll_back() ? DbStep::failed : DbStep::transaction_lost;
+    }
+  } catch (const std::exception&) {
+    return DbStep::failed;  // the savepoint could not be opened: nothing was changed
+  }
+  done_path.merge(folders);
+  return DbStep::done;
+}
+
+// Gives up the open transaction after a failed write, as SQLite advises:
+// one that failed to commit would otherwise take every later change of any
+// handler into a commit that fails again.
+void abandon_transaction(Db& db) {
+  if (!db.in_transaction()) return;
+  try {
+    db.execute("ROLLBACK");
+  } catch (const DbError&) {
+    // Rolled back already, or the connection is beyond help; nothing to add.
+  }
+}
+
+// Drops the cached statistics of the folders touched since the last commit,
+// with all their ancestors, each key once, and commits them together with
+// the files' row changes: a commit never records a file's removal while
+// its folders' cache still counts it. False when the database could not be
+// written; the uncommitted changes are then rolled back.
+bool commit_batch(Db& db, std::set<std::string>& done_path) {
+  try {
+    std::set<std::string> keys;
+    for (const std::string& folder : done_path)
+      for (std::string& key : folder_and_ancestor_keys(folder)) keys.insert(std::move(key));
+    for (const std::string& key : keys) db.execute("delete from path_stat where pathname = ?", {key});
+    db.commit();
+  } catch (const DbError&) {
+    abandon_transaction(db);
+    return false;
+  }
+  done_path.clear();
+  return true;
 }
 
 }  // namespace
@@ -140,50 +194,57 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
   const int64_t filelist_count = static_cast<int64_t>(filelist.size());
 
   CleanResult res;
-  // Result word, path, reason of a failure: sorted by result, then path.
-  std::vector<std::tuple<std::string, std::string, Refusal>> process_result;
-  std::set<std::string> done_path;
+  std::set<std::string> done_path;  // folders touched since the last commit
   int64_t process_count = 0;
   RunContext ctx{db, rep, W, purge_dir, verify_content, {}, false, 0};
   for (const std::string& path : filelist) {
     ++process_count;
     ctx.position = process_count;
     Refusal why;
+    DbStep step = DbStep::failed;
     try {
       why = disk_step(ctx, path);
-      // The disk step is done; a failing database step from here on makes
-      // the file a failure only, never a success as well.
-      if (why.empty()) database_steps(db, path, done_path);
     } catch (const std::exception&) {
-      if (why.empty()) why = kDbStepFailed;
+      why = kDbStepFailed;  // its look-up or its lock
     }
+    // The disk step is done; a failing database step from here on makes the
+    // file a failure only, never a success as well.
+    if (why.empty()) {
+      step = database_unit(db, path, done_path);
+      if (step != DbStep::done) why = kDbStepFailed;
+    }
+    // Logged as it happens: a run that ends early still shows every file
+    // whose disk step it did.
     const bool ok = why.empty();
     (ok ? res.done_counter : res.fail_counter)++;
-    process_result.emplace_back(ok ? process_done_ok : process_done_fail, path, why);
+    rep.log(W, ok ? process_done_ok : process_done_fail, ok ? path : log_subject(path, why));
+    // SQLite rolled the whole transaction back: the files done since the
+    // last commit are gone from disk but recorded again.
+    if (step == DbStep::transaction_lost) {
+      abandon_transaction(db);
+      res.db_unwritable = true;
+      break;
+    }
     if (process_count % 10 == 0) {
       const int64_t pct = process_count * 100 / filelist_count;
       rep.status("正在" + W + "重复文件，已" + W + " " + comma(process_count) + "个文件，共" + comma(filelist_count) +
                  "，完成" + std::to_string(pct) + "%");
-      db.commit();
+      if (!commit_batch(db, done_path)) {
+        res.db_unwritable = true;
+        break;
+      }
     }
   }
-
-  // Cached statistics of every touched folder and of all its ancestors, each
-  // key once.
-  std::set<std::string> path_stat_for_clean;
-  for (const std::string& folder : done_path)
-    for (std::string& key : folder_and_ancestor_keys(folder)) path_stat_for_clean.insert(std::move(key));
-  for (const std::string& key : path_stat_for_clean) db.execute("delete from path_stat where pathname = ?", {key});
-  db.commit();
-
-  // Failures first: the success text begins with U+FE0F, which sorts after
-  // the first character of either operation word.
-  std::sort(process_result.begin(), process_result.end());
-  for (auto& [result, path, why] : process_result) rep.log(W, result, why.empty() ? path : log_subject(path, why));
+  if (!res.db_unwritable && !commit_batch(db, done_path)) res.db_unwritable = true;
   res.db_locked = ctx.db_locked;
+  res.left_counter = filelist_count - process_count;
 
-  rep.status("已执行" + comma(filelist_count) + " 个重复文件 " + W + "。成功：" + comma(res.done_counter) + " ；失败：" +
-             comma(res.fail_counter) + " 。");
+  if (res.db_unwritable)
+    rep.status("数据库无法写入，" + W + "已中止。成功：" + comma(res.done_counter) + " ；失败：" + comma(res.fail_counter) +
+               " 。");
+  else
+    rep.status("已执行" + comma(filelist_count) + " 个重复文件 " + W + "。成功：" + comma(res.done_counter) +
+               " ；失败：" + comma(res.fail_counter) + " 。");
   return res;
 }
 
@@ -194,6 +255,11 @@ std::string clean_question_text(const std::string& W, size_t count) {
 std::string clean_result_title(const std::string& W) { return W + "处理结果"; }
 std::string clean_result_text(const CleanResult& r) {
   return "成功：" + comma(r.done_counter) + "；失败：" + comma(r.fail_counter) + "。";
+}
+std::string clean_unwritable_text(const std::string& W, const CleanResult& r) {
+  std::string text = clean_result_text(r) + "\n数据库无法写入，已完成的" + W + "未能全部记入数据库。";
+  if (r.left_counter > 0) text += "其余" + comma(r.left_counter) + "个文件未" + W + "。";
+  return text;
 }
 std::string clean_locked_text(const std::string& W) {
   return "数据库正被其他程序使用，此后的文件均未" + W + "。请在该程序结束后再试。";

@@ -1,6 +1,6 @@
 // The delete and archive run without a window: the per-file unit for each
-// path, progress texts, the cache drop of every touched folder and its
-// ancestors, the sorted log entries and the end text.
+// path, its log entry, progress texts, the cache drop of every touched
+// folder and its ancestors, and the end text.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,19 @@ struct CleanResult {
   int64_t done_counter = 0;  // files processed in full
   int64_t fail_counter = 0;  // files whose unit failed at any step
   bool db_locked = false;    // another program held the database's write lock: files from then on were refused
+  // A commit failed (a full disk, say): the run ended there, and the files
+  // done since the last good commit are gone from disk but still recorded.
+  bool db_unwritable = false;
+  int64_t left_counter = 0;  // files not reached because the run ended early
 };
 
 // Runs the loop over filelist for processtype ("删除" or "归档"). purge_dir
 // is read at every move, so an archive folder saved during the run takes
 // effect for the rest of it. Returns the counts; the caller shows them.
+// Each file's outcome is logged as soon as it is known. A file's database
+// step is one savepoint, whole or not at all; every 10th file, the changes
+// are committed with the cache drop of the folders they touched. A commit
+// that fails ends the run: its uncommitted changes are rolled back.
 //
 // A file is deleted or moved only through its folder opened without links,
 // while it is still the file its row records and while the database's
@@ -44,3 +52,5 @@ std::string clean_question_title(const std::string& W);
 std::string clean_question_text(const std::string& W, size_t count);
 std::string clean_result_title(const std::string& W);
 std::string clean_result_text(const CleanResult& r);
+// The result box's text after a run that could not write the database.
+std::string clean_unwritable_text(const std::string& W, const CleanResult& r);

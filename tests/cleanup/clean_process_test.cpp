@@ -1,5 +1,6 @@
 // Delete and archive run: the per-file unit on real files and a real
-// database, counts, cache drop, log order, progress texts, stale rows.
+// database, counts, cache drop, log order, progress texts, stale rows, a
+// database step that fails half-way and a commit that fails.
 #include "tests/support/shm_dir.h"
 #include "cleanup/clean_process.h"
 
@@ -68,7 +69,7 @@ TEST_F(CleanRun, DeletingEveryCopyCountsDownAndKeepsTheLast) {
   CleanResult res = run(copies, Clean_Type_Delete);
   EXPECT_EQ(res.done_counter, 3);
   EXPECT_EQ(res.fail_counter, 1);
-  EXPECT_EQ(rep.logs.front(), (LogEntry{"删除", "删除失败！", log_subject(copies[3], "没有可验证的其他副本")}));
+  EXPECT_EQ(rep.logs.back(), (LogEntry{"删除", "删除失败！", log_subject(copies[3], "没有可验证的其他副本")}));
   EXPECT_TRUE(fs::exists(copies[3]));
   EXPECT_EQ(dup_count(copies[3]), 1);
   res = run({copies[3]}, Clean_Type_Delete);
@@ -157,15 +158,99 @@ TEST_F(CleanRun, ADatabaseStepFailingAfterTheDiskStepCountsAsAFailureOnly) {
   EXPECT_EQ(rep.statuses.back(), "已执行1 个重复文件 删除。成功：0 ；失败：1 。");
 }
 
-TEST_F(CleanRun, ProgressEveryTenthFileAndFailuresFirstInTheLog) {
+// The copies' new count refused for one digest: that file's row delete is
+// undone with it, so the batch's commit cannot record half of its step, and
+// the run goes on with the next file.
+TEST_F(CleanRun, ADatabaseStepIsUndoneWholeWhenItsSecondStatementFails) {
+  const std::string a = add("x/a", "first pair");
+  const std::string b = add("y/b", "first pair");
+  const std::string c = add("z/c", "second pair");
+  const std::string d = add("w/d", "second pair");
+  recount();
+  cache(root + "x/");
+  cache(root + "y/");
+  db->execute("create temp table refused as select hashchecksum from target_file where filename = ?", {a});
+  db->execute("create temp trigger refuse before update on target_file when old.hashchecksum in (select hashchecksum "
+              "from refused) begin select raise(abort, 'refused'); end");
+  CleanResult res = run({a, c}, Clean_Type_Delete);
+  EXPECT_EQ(res.done_counter, 1);
+  EXPECT_EQ(res.fail_counter, 1);
+  EXPECT_FALSE(res.db_unwritable);
+  EXPECT_FALSE(fs::exists(a));  // the disk step had been done
+  EXPECT_TRUE(has_row(a));
+  EXPECT_EQ(dup_count(b), 2);
+  EXPECT_TRUE(cached(root + "x/"));
+  EXPECT_TRUE(cached(root + "y/"));
+  EXPECT_FALSE(fs::exists(c));
+  EXPECT_FALSE(has_row(c));
+  EXPECT_EQ(dup_count(d), 1);
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", log_subject(a, "数据库更新失败")}, {"删除", kDeleted, c}}));
+  // What the run left is committed: a second connection sees the same.
+  Db other(db_file());
+  EXPECT_FALSE(other.query_one("select 1 from target_file where filename = ?", {a}).empty());
+  EXPECT_TRUE(other.query_one("select 1 from target_file where filename = ?", {c}).empty());
+}
+
+// The commit after the 20th file fails (a reference checked only at the
+// commit stands in for a full disk): the run ends there, its first ten
+// files recorded, the next ten gone from disk but recorded again, every one
+// of the twenty logged as done, and the connection left fit for work.
+TEST_F(CleanRun, AFailingCommitEndsTheRunAndEveryFileDoneIsLoggedAndCounted) {
+  const std::string purge = tmp.mkdir("archive");
+  for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
+    SCOPED_TRACE(type);
+    const std::string run_dir = type == Clean_Type_Delete ? "del/" : "arc/";
+    std::vector<std::string> files;
+    for (int i = 0; i < 30; ++i)
+      files.push_back(add(run_dir + "d" + std::to_string(i / 10) + "/" + type + std::to_string(i), "content " + std::to_string(i)));
+    for (int i = 0; i < 30; ++i) add(run_dir + "kept/k" + std::to_string(i), "content " + std::to_string(i));
+    recount();
+    for (int d = 0; d < 3; ++d) cache(root + run_dir + "d" + std::to_string(d) + "/");
+    db->execute("create table held (filename text references target_file (filename) deferrable initially deferred)");
+    db->execute("insert into held values (?)", {files[15]});
+    db->commit();
+    db->execute("PRAGMA foreign_keys = ON");
+    rep = RecordingReporter{};
+
+    CleanResult res = run(files, type, purge);
+    EXPECT_TRUE(res.db_unwritable);
+    EXPECT_EQ(res.done_counter, 20);
+    EXPECT_EQ(res.fail_counter, 0);
+    EXPECT_EQ(res.left_counter, 10);
+    EXPECT_FALSE(db->in_transaction());
+    ASSERT_EQ(rep.logs.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+      EXPECT_EQ(rep.logs[i], (LogEntry{type, "\xEF\xB8\x8F" "已" + type, files[i]}));
+      EXPECT_FALSE(fs::exists(files[i])) << i;
+      EXPECT_EQ(has_row(files[i]), i >= 10) << i;  // the second ten were rolled back
+    }
+    for (int i = 20; i < 30; ++i) EXPECT_TRUE(fs::exists(files[i]) && has_row(files[i])) << i;
+    EXPECT_FALSE(cached(root + run_dir + "d0/"));  // dropped with the first ten's commit
+    EXPECT_TRUE(cached(root + run_dir + "d1/"));
+    EXPECT_EQ(rep.statuses.back(), "数据库无法写入，" + type + "已中止。成功：20 ；失败：0 。");
+    EXPECT_EQ(clean_unwritable_text(type, res), "成功：20；失败：0。\n数据库无法写入，已完成的" + type +
+                                                    "未能全部记入数据库。其余10个文件未" + type + "。");
+
+    // Nothing of the failed commit stays behind to fail the next one.
+    db->execute("PRAGMA foreign_keys = OFF");
+    db->execute("drop table held");
+    rep = RecordingReporter{};
+    res = run(std::vector<std::string>(files.begin() + 20, files.end()), type, purge);
+    EXPECT_FALSE(res.db_unwritable);
+    EXPECT_EQ(res.done_counter, 10);
+    EXPECT_FALSE(has_row(files[25]));
+  }
+}
+
+// Each file is logged as it is done, so the log keeps the list's order.
+TEST_F(CleanRun, ProgressEveryTenthFileAndTheLogInListOrder) {
   std::vector<std::string> files;
   for (int i = 0; i < 25; ++i) files.push_back(add("d/f" + std::to_string(100 + i), "same"));
   add("kept/f", "same");  // the copy that stays
   recount();
-  // The failing file sorts after all the others by path.
+  // The failing file stands fourth in the list.
   const std::string missing = files[3];
   fs::remove(missing);
-  std::swap(files[3], files[24]);
   CleanResult res = run(files, Clean_Type_Delete);
   EXPECT_EQ(res.done_counter, 24);
   EXPECT_EQ(res.fail_counter, 1);
@@ -173,14 +258,12 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndFailuresFirstInTheLog) {
                                                     "正在删除重复文件，已删除 20个文件，共25，完成80%",
                                                     "已执行25 个重复文件 删除。成功：24 ；失败：1 。"}));
   ASSERT_EQ(rep.logs.size(), 25u);
-  EXPECT_EQ(rep.logs[0], (LogEntry{"删除", "删除失败！", log_subject(missing, "文件不存在或无法访问")}));
-  std::vector<std::string> successes;
-  for (size_t i = 1; i < rep.logs.size(); ++i) {
-    EXPECT_EQ(rep.logs[i].result, kDeleted);
-    successes.push_back(rep.logs[i].path);
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i] == missing)
+      EXPECT_EQ(rep.logs[i], (LogEntry{"删除", "删除失败！", log_subject(missing, "文件不存在或无法访问")}));
+    else
+      EXPECT_EQ(rep.logs[i], (LogEntry{"删除", kDeleted, files[i]}));
   }
-  EXPECT_TRUE(std::is_sorted(successes.begin(), successes.end()));
-  EXPECT_EQ(res.fail_counter + res.done_counter, 25);
 
   for (int n : {9, 10, 30}) {
     SCOPED_TRACE(n);
@@ -211,7 +294,7 @@ TEST_F(CleanRun, TwoFilesOfOneNameArchivedTheFirstMovesTheSecondFails) {
   EXPECT_EQ(read_whole_file(purge + "/same.txt"), "twin");
   EXPECT_FALSE(has_row(b));
   EXPECT_TRUE(has_row(a));
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", "归档失败！", log_subject(a, "无法移入归档目录")}, {"归档", kArchived, b}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", kArchived, b}, {"归档", "归档失败！", log_subject(a, "无法移入归档目录")}}));
 }
 
 TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {

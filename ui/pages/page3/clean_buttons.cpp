@@ -52,6 +52,9 @@ void Fn_Clean_File_Process(const std::string& processtype) {
   if (!tk::askyesno(clean_question_title(W), clean_question_text(W, filelist.size()))) return;
   const CleanResult res = Fn_Clean_File_Run(conn(), window_reporter(), filelist, W, store.purge_dir);
   if (res.db_locked) tk::showwarning("数据库被占用", clean_locked_text(W));
-  tk::showinfo(clean_result_title(W), clean_result_text(res));
+  if (res.db_unwritable)
+    tk::showwarning(clean_result_title(W), clean_unwritable_text(W, res));
+  else
+    tk::showinfo(clean_result_title(W), clean_result_text(res));
   treeview_Clean_File_filter();
 }
