@@ -1,7 +1,8 @@
 // The one SQLite connection of the program, with the implicit transactions of
 // a classic database driver: a deferred BEGIN is issued before the first
 // INSERT, UPDATE, DELETE or REPLACE while no transaction is open, and lasts
-// until commit(). Other statements open none. Nothing is ever rolled back.
+// until commit(). Other statements open none. Nothing is rolled back here:
+// a Savepoint (store/savepoint.h) undoes one unit, a caller a failed commit.
 // Statements are prepared once per text and reused; every value is bound; a
 // query reads all its rows before it returns.
 #pragma once

@@ -191,54 +191,83 @@ TEST_F(CleanRun, ADatabaseStepIsUndoneWholeWhenItsSecondStatementFails) {
   EXPECT_TRUE(other.query_one("select 1 from target_file where filename = ?", {c}).empty());
 }
 
-// The commit after the 20th file fails (a reference checked only at the
-// commit stands in for a full disk): the run ends there, its first ten
-// files recorded, the next ten gone from disk but recorded again, every one
-// of the twenty logged as done, and the connection left fit for work.
-TEST_F(CleanRun, AFailingCommitEndsTheRunAndEveryFileDoneIsLoggedAndCounted) {
+// The database cannot be written from the second ten files on: the run
+// ends there, the first ten recorded, the files done since then gone from
+// disk but recorded again, each of them logged as done, and the connection
+// left fit for work. Two ways: the commit after the 20th file fails (a
+// reference checked only at the commit stands in for a full disk), or
+// SQLite rolls the whole transaction back in the 16th file's database step,
+// as it may on a full disk.
+TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounted) {
+  struct Way {
+    const char* what;
+    std::vector<std::string> refuse;  // makes the database refuse the file of table held
+    std::string undo;
+    int64_t reached, failed;  // files the run reached, and which of them failed
+  };
+  const Way ways[] = {
+      {"commit refused",
+       {"create table refuse (filename text references target_file (filename) deferrable initially deferred)",
+        "insert into refuse select filename from held"},
+       "drop table refuse", 20, 0},
+      {"transaction rolled back",
+       {"create temp trigger refuse before update on target_file when old.hashchecksum in (select hashchecksum from "
+        "held) begin select raise(rollback, 'gone'); end"},
+       "drop trigger refuse", 16, 1},
+  };
   const std::string purge = tmp.mkdir("archive");
-  for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
-    SCOPED_TRACE(type);
-    const std::string run_dir = type == Clean_Type_Delete ? "del/" : "arc/";
-    std::vector<std::string> files;
-    for (int i = 0; i < 30; ++i)
-      files.push_back(add(run_dir + "d" + std::to_string(i / 10) + "/" + type + std::to_string(i), "content " + std::to_string(i)));
-    for (int i = 0; i < 30; ++i) add(run_dir + "kept/k" + std::to_string(i), "content " + std::to_string(i));
-    recount();
-    for (int d = 0; d < 3; ++d) cache(root + run_dir + "d" + std::to_string(d) + "/");
-    db->execute("create table held (filename text references target_file (filename) deferrable initially deferred)");
-    db->execute("insert into held values (?)", {files[15]});
-    db->commit();
-    db->execute("PRAGMA foreign_keys = ON");
-    rep = RecordingReporter{};
+  int n = 0;
+  for (const Way& way : ways) {
+    for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
+      SCOPED_TRACE(std::string(way.what) + " " + type);
+      const std::string run_dir = "r" + std::to_string(n++) + "/";
+      std::vector<std::string> files;
+      for (int i = 0; i < 30; ++i)
+        files.push_back(add(run_dir + "d" + std::to_string(i / 10) + "/" + run_dir.substr(0, 2) + "f" + std::to_string(i),
+                            run_dir + " content " + std::to_string(i)));
+      for (int i = 0; i < 30; ++i) add(run_dir + "kept/k" + std::to_string(i), run_dir + " content " + std::to_string(i));
+      recount();
+      for (int d = 0; d < 3; ++d) cache(root + run_dir + "d" + std::to_string(d) + "/");
+      db->execute("create table held as select filename, hashchecksum from target_file where filename = ?", {files[15]});
+      for (const std::string& sql : way.refuse) db->execute(sql);
+      db->commit();
+      db->execute("PRAGMA foreign_keys = ON");
+      rep = RecordingReporter{};
 
-    CleanResult res = run(files, type, purge);
-    EXPECT_TRUE(res.db_unwritable);
-    EXPECT_EQ(res.done_counter, 20);
-    EXPECT_EQ(res.fail_counter, 0);
-    EXPECT_EQ(res.left_counter, 10);
-    EXPECT_FALSE(db->in_transaction());
-    ASSERT_EQ(rep.logs.size(), 20u);
-    for (int i = 0; i < 20; ++i) {
-      EXPECT_EQ(rep.logs[i], (LogEntry{type, "\xEF\xB8\x8F" "已" + type, files[i]}));
-      EXPECT_FALSE(fs::exists(files[i])) << i;
-      EXPECT_EQ(has_row(files[i]), i >= 10) << i;  // the second ten were rolled back
+      CleanResult res = run(files, type, purge);
+      EXPECT_TRUE(res.db_unwritable);
+      EXPECT_EQ(res.done_counter, way.reached - way.failed);
+      EXPECT_EQ(res.fail_counter, way.failed);
+      EXPECT_EQ(res.left_counter, 30 - way.reached);
+      EXPECT_FALSE(db->in_transaction());
+      ASSERT_EQ(rep.logs.size(), static_cast<size_t>(way.reached));
+      for (int i = 0; i < way.reached; ++i) {
+        if (i < way.reached - way.failed)
+          EXPECT_EQ(rep.logs[i], (LogEntry{type, "\xEF\xB8\x8F" "已" + type, files[i]}));
+        else
+          EXPECT_EQ(rep.logs[i], (LogEntry{type, type + "失败！", log_subject(files[i], "数据库更新失败")}));
+        EXPECT_FALSE(fs::exists(files[i])) << i;
+        EXPECT_EQ(has_row(files[i]), i >= 10) << i;  // the second ten were rolled back
+      }
+      for (int i = way.reached; i < 30; ++i) EXPECT_TRUE(fs::exists(files[i]) && has_row(files[i])) << i;
+      EXPECT_FALSE(cached(root + run_dir + "d0/"));  // dropped with the first ten's commit
+      EXPECT_TRUE(cached(root + run_dir + "d1/"));
+      const std::string done = std::to_string(res.done_counter), failed = std::to_string(res.fail_counter);
+      EXPECT_EQ(rep.statuses.back(), "数据库无法写入，" + type + "已中止。成功：" + done + " ；失败：" + failed + " 。");
+      EXPECT_EQ(clean_unwritable_text(type, res), "成功：" + done + "；失败：" + failed + "。\n数据库无法写入，已完成的" + type +
+                                                      "未能全部记入数据库。其余" + std::to_string(30 - way.reached) +
+                                                      "个文件未" + type + "。");
+
+      // Nothing of the failure stays behind to fail the next commit.
+      db->execute("PRAGMA foreign_keys = OFF");
+      db->execute(way.undo);
+      db->execute("drop table held");
+      rep = RecordingReporter{};
+      res = run(std::vector<std::string>(files.begin() + way.reached, files.end()), type, purge);
+      EXPECT_FALSE(res.db_unwritable);
+      EXPECT_EQ(res.done_counter, 30 - way.reached);
+      EXPECT_FALSE(has_row(files[25]));
     }
-    for (int i = 20; i < 30; ++i) EXPECT_TRUE(fs::exists(files[i]) && has_row(files[i])) << i;
-    EXPECT_FALSE(cached(root + run_dir + "d0/"));  // dropped with the first ten's commit
-    EXPECT_TRUE(cached(root + run_dir + "d1/"));
-    EXPECT_EQ(rep.statuses.back(), "数据库无法写入，" + type + "已中止。成功：20 ；失败：0 。");
-    EXPECT_EQ(clean_unwritable_text(type, res), "成功：20；失败：0。\n数据库无法写入，已完成的" + type +
-                                                    "未能全部记入数据库。其余10个文件未" + type + "。");
-
-    // Nothing of the failed commit stays behind to fail the next one.
-    db->execute("PRAGMA foreign_keys = OFF");
-    db->execute("drop table held");
-    rep = RecordingReporter{};
-    res = run(std::vector<std::string>(files.begin() + 20, files.end()), type, purge);
-    EXPECT_FALSE(res.db_unwritable);
-    EXPECT_EQ(res.done_counter, 10);
-    EXPECT_FALSE(has_row(files[25]));
   }
 }
 

@@ -1,15 +1,27 @@
-// A data folder on a small file system that fills up during a scan, and a
-// database file that cannot be written: the scan ends without a crash, its
-// flag, button text, buttons and the one-writer guard are back to idle, and
-// once space returns a rescan records every file.
+// A data folder on a small file system that fills up during a scan or a
+// delete run, and a database file that cannot be written: the scan ends
+// without a crash, its flag, button text, buttons and the one-writer guard
+// are back to idle, and once space returns a rescan records every file; a
+// delete run logs and counts every file it removed and says the database
+// could not be written.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "cleanup/clean_process.h"
+#include "platform/platform.h"
+#include "scan/hash.h"
+#include "store/schema.h"
+#include "tests/support/file_rows.h"
+#include "tests/support/recording_reporter.h"
 #include "ui/pages/page2/page2_widgets.h"
+#include "ui/pages/page3/page3_widgets.h"
 #include "ui/pages/page2/page2_state.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "store/store.h"
@@ -148,6 +160,131 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
   press(Button_DB_Scan);
   pump();
   EXPECT_EQ(50, as_int(conn().query_one("select count(*) from target_file where hashchecksum is not null")[0]));
+}
+
+// A hundred pairs recorded under one marked folder, the database on a
+// small file system; the disk fills up after the list was built, so the
+// first commit of a delete run fails after ten files are removed.
+class FullDiskDelete : public AppTest {
+ protected:
+  void BeforeStartup() override {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    data_dir = data_folder(home.path());
+    fs::create_directories(data_dir);
+    if (mount("tmpfs", data_dir.c_str(), "tmpfs", 0, "size=2m") != 0) GTEST_SKIP() << "cannot mount tmpfs";
+    mounted = true;
+    M = home.mkdir("m") + "/";
+    Db db(database_file(home.path()));
+    Fn_DB_Initial(db);
+    for (int i = 0; i < 100; ++i) {
+      const std::string name = "f" + std::to_string(100 + i);
+      doomed.push_back(record(db, M + "del/" + name, "pair " + std::to_string(i)));
+      record(db, M + "keep/" + name, "pair " + std::to_string(i));
+    }
+    db.execute("update target_file set dup_count = 2");
+    db.execute("insert into target_path (pathname) values (?)", {M});
+    db.commit();
+  }
+  void TearDown() override {
+    AppTest::TearDown();
+    store.conn.reset();
+    if (mounted) umount2(data_dir.c_str(), MNT_DETACH);
+  }
+  std::string record(Db& db, const std::string& path, const std::string& content) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    struct stat st{};
+    stat(path.c_str(), &st);
+    RecordingReporter r;
+    insert_file_row(db, path, st.st_size, Fn_HashCheckSum(r, path), NoValue, platform::mtime_seconds(st));
+    return path;
+  }
+  // Page 3 on the marked folder, every copy under del/ selected.
+  void select_doomed() {
+    tk::call({MainNoteBook, "select", CleanTab});
+    pump();
+    for (auto& item : tk::tree_children(treeview_Clean_MasterPath))
+      if (tk::tree_values(treeview_Clean_MasterPath, item).at(4) == M) tk::tree_selection_set(treeview_Clean_MasterPath, {item});
+    pump();
+    std::vector<std::string> rows;
+    for (auto& item : tk::tree_children(treeview_Clean_File))
+      if (tk::tree_values(treeview_Clean_File, item).at(1).rfind(M + "del/", 0) == 0) rows.push_back(item);
+    tk::tree_selection_set(treeview_Clean_File, rows);
+    pump();
+  }
+  // Fills what room the file system has left, the write-ahead log cut to
+  // nothing first so that the next commit needs new room.
+  void fill_disk() {
+    conn().checkpoint_truncating();
+    const int fd = open((data_dir + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'x');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    close(fd);
+  }
+
+  std::string data_dir, M;
+  std::vector<std::string> doomed;
+  bool mounted = false;
+};
+
+TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCounted) {
+  select_doomed();
+  ASSERT_EQ(tk::tree_selection(treeview_Clean_File).size(), 100u);
+  fill_disk();
+  press(button_Clean_File_Remove);
+  pump();
+
+  std::vector<std::string> removed;
+  for (const std::string& f : doomed)
+    if (!fs::exists(f)) removed.push_back(f);
+  ASSERT_GE(removed.size(), 10u);
+  ASSERT_LT(removed.size(), 100u);
+  const int64_t n = static_cast<int64_t>(removed.size());
+  // Every removed file is logged as done, and nothing else.
+  std::vector<std::string> logged;
+  for (auto& item : tk::tree_children(tv_Log)) {
+    const auto row = tk::tree_values(tv_Log, item);
+    EXPECT_EQ(row.at(2), "\xEF\xB8\x8F" "已删除") << row.at(3);
+    logged.push_back(row.at(3));
+  }
+  std::sort(logged.begin(), logged.end());
+  EXPECT_EQ(logged, removed);
+  EXPECT_TRUE(infos.empty());
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back().first, "删除处理结果");
+  EXPECT_EQ(warnings.back().second, "成功：" + std::to_string(n) + "；失败：0。\n数据库无法写入，已完成的删除未能全部记入数据库。其余" +
+                                        std::to_string(100 - n) + "个文件未删除。");
+  EXPECT_EQ(tk::get_var(label_Status_BarVar), "数据库无法写入，删除已中止。成功：" + std::to_string(n) + " ；失败：0 。");
+  EXPECT_EQ("", WriterGuard::holder());
+  EXPECT_FALSE(conn().in_transaction());
+  // No file still on disk has lost its row; the removed files of the failed
+  // commit are still recorded.
+  auto recorded = [this](const std::string& f) {
+    return !conn().query_one("select 1 from target_file where filename = ?", {f}).empty();
+  };
+  int64_t stale = 0;
+  for (const std::string& f : doomed) {
+    if (fs::exists(f)) {
+      EXPECT_TRUE(recorded(f)) << f;
+    } else if (recorded(f)) {
+      ++stale;
+    }
+  }
+  EXPECT_GT(stale, 0);
+
+  // Room again: the rest is deleted and recorded, the box the usual one;
+  // the stale rows fail as files gone from disk.
+  fs::remove(data_dir + "/filler");
+  select_doomed();
+  press(button_Clean_File_Remove);
+  pump();
+  ASSERT_FALSE(infos.empty());
+  EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"删除处理结果", "成功：" + std::to_string(100 - n) + "；失败：" +
+                                                                               std::to_string(stale) + "。"}));
+  for (const std::string& f : doomed) EXPECT_FALSE(fs::exists(f)) << f;
+  EXPECT_EQ(as_int(conn().query_one("select count(*) from target_file where filename like ?", {M + "del/%"})[0]), stale);
 }
 
 }  // namespace
