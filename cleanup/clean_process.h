@@ -15,11 +15,13 @@ inline const std::string Clean_Type_Delete = "删除";
 inline const std::string Clean_Type_Archive = "归档";
 
 struct CleanResult {
-  int64_t done_counter = 0;  // files processed in full
+  int64_t done_counter = 0;  // files processed in full (when db_unwritable, the last ones recorded no more)
   int64_t fail_counter = 0;  // files whose unit failed at any step
   bool db_locked = false;    // another program held the database's write lock: files from then on were refused
-  // A commit failed (a full disk, say): the run ended there, and the files
-  // done since the last good commit are gone from disk but still recorded.
+  // The database took no more writes (a full disk, say): its commit failed
+  // or SQLite rolled the transaction back. The run ended there, and the
+  // files done since the last good commit are gone from disk but still
+  // recorded.
   bool db_unwritable = false;
   int64_t left_counter = 0;  // files not reached because the run ended early
 };
@@ -29,8 +31,9 @@ struct CleanResult {
 // effect for the rest of it. Returns the counts; the caller shows them.
 // Each file's outcome is logged as soon as it is known. A file's database
 // step is one savepoint, whole or not at all; every 10th file, the changes
-// are committed with the cache drop of the folders they touched. A commit
-// that fails ends the run: its uncommitted changes are rolled back.
+// are committed with the cache drop of the folders they touched. A database
+// that takes no more writes ends the run, its uncommitted changes rolled
+// back.
 //
 // A file is deleted or moved only through its folder opened without links,
 // while it is still the file its row records and while the database's
