@@ -282,7 +282,8 @@ void text_replace(const std::string& text_widget, const std::string& value, bool
 std::string text_get(const std::string& text_widget) { return calls({text_widget, "get", "1.0", "end - 1 chars"}); }
 
 std::string display_line(const std::string& value) {
-  const std::string text = platform::escape_invalid_utf8(value);
+  const std::string escaped = platform::is_valid_utf8(value) ? std::string() : platform::escape_invalid_utf8(value);
+  const std::string& text = escaped.empty() ? value : escaped;
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
