@@ -242,16 +242,18 @@ void utf8_append(char32_t cp, std::string& out) {
   }
 }
 
-size_t utf8_length(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 static size_t utf8_len(const std::string& s, size_t i) {
   char32_t cp = 0;
   return utf8_decode(s, i, cp);
+}
+
+size_t utf8_length(const std::string& s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++n) {
+    const size_t len = utf8_len(s, i);
+    i += len ? len : 1;
+  }
+  return n;
 }
 
 bool is_valid_utf8(const std::string& s) {

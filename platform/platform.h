@@ -78,8 +78,9 @@ bool open_with_desktop(const std::string& target);
 size_t utf8_decode(const std::string& s, size_t i, char32_t& cp);
 // Appends the UTF-8 form of a code point.
 void utf8_append(char32_t cp, std::string& out);
-// The code points of a UTF-8 text, counted as the bytes that are not
-// continuation bytes.
+// The characters of a text: each valid UTF-8 sequence counts one, and so
+// does each byte that is not part of one (a name that is not UTF-8 counts
+// its stray bytes, whatever their values).
 size_t utf8_length(const std::string& s);
 bool is_valid_utf8(const std::string& s);
 // The text with every byte that is not part of valid UTF-8 written as \xNN.

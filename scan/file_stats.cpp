@@ -42,8 +42,6 @@ class FolderCursor {
  public:
   // Throws on every failure.
   FileStat stat_file(const std::string& f) {
-    // Names are bytes here; one that is not UTF-8 cannot be stored as text.
-    if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
     const size_t cut = f.find_last_of('/');
     if (cut == std::string::npos || cut == 0) return stat_path(f);
     enter(f, cut);

@@ -18,7 +18,7 @@ struct FileStat {
 // Reads the stats of files[begin, end) with `threads` workers (0: one per
 // core) and returns them in that order. Each worker takes a contiguous run
 // of paths, so the folder of consecutive paths is looked up once. While it
-// waits, the calling thread runs idle() about every 50 ms. A path that is
-// not UTF-8 fails, as it cannot be stored as text.
+// waits, the calling thread runs idle() about every 50 ms. Paths are bytes:
+// one that is not valid UTF-8 is read like any other.
 std::vector<FileStat> Fn_Stat_Files(const std::vector<std::string>& files, size_t begin, size_t end,
                                     const std::function<void()>& idle, unsigned threads = 0);

@@ -215,18 +215,16 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
   EXPECT_EQ(6, count_rows());
 }
 
-TEST_F(ScanDir, AwkwardNamesAreRecordedAsTheyAreAndBadBytesAreLoggedEscaped) {
+TEST_F(ScanDir, AwkwardNamesAreRecordedAsTheyAre) {
+  // Names are bytes: one that is not UTF-8 is a file like any other.
   const std::vector<std::string> names = {
       "a b.txt", "[x].txt", "$HOME.txt", "{y}.txt", "q\"uote'.txt", "100%.txt", "_u_.txt", "中文.txt",
-      "😀.txt",  "-dash",   ".hidden",   "back\\slash", "[exec rm -rf x]/{$HOME} [1]"};
+      "😀.txt",  "-dash",   ".hidden",   "back\\slash", "[exec rm -rf x]/{$HOME} [1]", "bad\xff\xfe.txt"};
   for (auto& n : names) tmp.write("data/" + n, n);
-  tmp.write("data/bad\xff\xfe.txt", "x");
   Fn_Scan_Dir(*db, rep, data);
   for (auto& n : names) EXPECT_TRUE(row(data + n)) << n;
   EXPECT_EQ(static_cast<int64_t>(names.size()), count_rows());
-  ASSERT_EQ(1u, rep.logs.size());
-  EXPECT_EQ((LogEntry{"文件信息读取", "失败", log_subject(data + "bad\\xff\\xfe.txt", "file name is not UTF-8")}),
-            rep.logs[0]);
+  EXPECT_TRUE(rep.logs.empty());
 }
 
 TEST_F(ScanDir, SubtreeOfAScanIsALiteralPrefix) {
@@ -323,7 +321,6 @@ void record_one_by_one(Db& db, Reporter& rep, const std::vector<std::string>& fi
   int64_t i = 1;
   for (const std::string& f : files) {
     try {
-      if (!platform::is_valid_utf8(f)) throw std::runtime_error("file name is not UTF-8");
       struct stat st {};
       if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat");
       const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
@@ -420,7 +417,7 @@ TEST_F(ScanDir, RescanOfAMixedTreeEndsAsRecordingEachPathInTurnWould) {
   for (auto& e : scan_rep.events)
     if (e.find("1/4 扫描目录") == std::string::npos) recorded.push_back(e);
   EXPECT_EQ(model_rep.events, recorded);
-  EXPECT_EQ(4u, model_rep.events.size());  // two texts, two failures
+  EXPECT_EQ(3u, model_rep.events.size());  // two texts, the dangling link
   const Rows expected = dump(model), got = dump(*db);
   ASSERT_EQ(expected.size(), got.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], got[i]) << as_text(expected[i][1]);

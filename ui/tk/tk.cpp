@@ -5,10 +5,11 @@
 #include <tk.h>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <utility>
+
+#include "platform/platform.h"
 
 namespace tk {
 
@@ -43,9 +44,15 @@ struct DString {
   DString& operator=(const DString&) = delete;
 };
 
-Tcl_Obj* new_string_obj(const char* s, size_t len) {
+// File names are bytes, and Tcl would read a byte that is not part of valid
+// UTF-8 as a Latin-1 character, which comes back as other bytes. Such a
+// byte goes in as the text \xNN instead: the window shows it that way, and
+// no text read back from Tcl has the bytes of a path it was not given.
+Tcl_Obj* new_string_obj(const std::string& s) {
+  const std::string escaped = platform::is_valid_utf8(s) ? std::string() : platform::escape_invalid_utf8(s);
+  const std::string& text = escaped.empty() ? s : escaped;
   DString d;
-  Tcl_ExternalToUtfDString(utf8_encoding(), s, static_cast<int>(len), &d.ds);
+  Tcl_ExternalToUtfDString(utf8_encoding(), text.data(), static_cast<int>(text.size()), &d.ds);
   return Tcl_NewStringObj(Tcl_DStringValue(&d.ds), Tcl_DStringLength(&d.ds));
 }
 
@@ -58,8 +65,8 @@ std::string from_tcl(const char* s, int len) {
 }
 
 Obj::Obj() : obj_(Tcl_NewObj()) { Tcl_IncrRefCount(obj_); }
-Obj::Obj(const char* s) : obj_(new_string_obj(s, std::strlen(s))) { Tcl_IncrRefCount(obj_); }
-Obj::Obj(const std::string& s) : obj_(new_string_obj(s.data(), s.size())) { Tcl_IncrRefCount(obj_); }
+Obj::Obj(const char* s) : obj_(new_string_obj(s)) { Tcl_IncrRefCount(obj_); }
+Obj::Obj(const std::string& s) : obj_(new_string_obj(s)) { Tcl_IncrRefCount(obj_); }
 Obj::Obj(int v) : obj_(Tcl_NewIntObj(v)) { Tcl_IncrRefCount(obj_); }
 Obj::Obj(long v) : obj_(Tcl_NewWideIntObj(v)) { Tcl_IncrRefCount(obj_); }
 Obj::Obj(long long v) : obj_(Tcl_NewWideIntObj(v)) { Tcl_IncrRefCount(obj_); }
@@ -171,7 +178,8 @@ struct CommandData {
 
 int fail(Tcl_Interp* ip, const std::string& name, const std::string& subject, const std::string& reason) {
   Tcl_SetObjResult(ip, Obj(reason).get());
-  Tcl_SetErrorCode(ip, "TWINSWEEP", name.c_str(), subject.c_str(), static_cast<char*>(nullptr));
+  // As a list of objects, so that a subject with stray bytes goes in escaped.
+  Tcl_SetObjErrorCode(ip, Obj(Words{"TWINSWEEP", name, subject}).get());
   return TCL_ERROR;
 }
 
@@ -274,9 +282,11 @@ void text_replace(const std::string& text_widget, const std::string& value, bool
 std::string text_get(const std::string& text_widget) { return calls({text_widget, "get", "1.0", "end - 1 chars"}); }
 
 std::string display_line(const std::string& value) {
+  const std::string escaped = platform::is_valid_utf8(value) ? std::string() : platform::escape_invalid_utf8(value);
+  const std::string& text = escaped.empty() ? value : escaped;
   std::string out;
-  out.reserve(value.size());
-  for (unsigned char c : value) {
+  out.reserve(text.size());
+  for (unsigned char c : text) {
     if (c >= 0x20 && c != 0x7f) {
       out += static_cast<char>(c);
       continue;

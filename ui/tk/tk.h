@@ -51,7 +51,10 @@ using Words = std::vector<Obj>;
 // Tcl's internal form of a string (len -1: up to its NUL) as real UTF-8:
 // NUL bytes and characters beyond the Basic Multilingual Plane come back as
 // they went in. Every text from Tcl passes through here; every text into
-// Tcl takes the opposite way in Obj's constructors.
+// Tcl takes the opposite way in Obj's constructors, which write a byte that
+// is not part of valid UTF-8 as the text \xNN (Tcl cannot carry it), so a
+// path with such bytes never comes back from Tcl: the exact values of list
+// rows are kept on this side (tree_values).
 std::string from_tcl(const char* s, int len);
 
 // Starts Tcl and Tk in this process (once). argv0 lets Tcl find its library.
@@ -129,16 +132,17 @@ void set_state(const std::string& button, const std::string& state);  // "normal
 void text_replace(const std::string& text_widget, const std::string& value, bool keep_disabled = true);
 std::string text_get(const std::string& text_widget);  // "1.0" to "end - 1 chars"
 
-// The text a list shows for a value: control characters become their
-// visible pictures (a newline U+2424, other C0 codes U+2400 + code, DEL
-// U+2421), so a name with a newline stays on its one row.
+// The text a list shows for a value: bytes that are not part of valid
+// UTF-8 become \xNN, and control characters their visible pictures (a
+// newline U+2424, other C0 codes U+2400 + code, DEL U+2421), so a name with
+// a newline stays on its one row.
 std::string display_line(const std::string& value);
 
 // Treeview helpers.
 void tree_clear(const std::string& tv);
 // Inserts at the end of the top level; id "" lets the tree choose. Returns
 // the item id. Every value is shown through display_line; tree_values still
-// gives the exact values.
+// gives the exact values, bytes that are not UTF-8 included.
 std::string tree_insert(const std::string& tv, const std::vector<std::string>& values, const std::string& id = "");
 std::vector<std::string> tree_children(const std::string& tv);
 std::vector<std::string> tree_values(const std::string& tv, const std::string& item);

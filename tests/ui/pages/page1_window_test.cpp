@@ -11,6 +11,7 @@
 #include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
+#include "ui/pages/page2/page2_state.h"
 #include "ui/pages/page2/page2_widgets.h"
 #include "store/db.h"
 #include "store/store.h"
@@ -333,12 +334,22 @@ TEST_F(Page1AwkwardNames, AreShownAsTheirOwnNamesAndCanBeEnteredAndMarked) {
   press(Button_Content_Mark);
   EXPECT_EQ((Names{home.path() + "/[exec rm -rf ~]/"}), marked());
   EXPECT_EQ("√", content_row("[exec rm -rf ~]").at(2));
-  // A folder whose name cannot be stored faithfully is not offered.
+  // A name that is not UTF-8 is marked with its exact bytes. Page 2 shows
+  // it escaped, and choosing its row there chooses the exact key.
   click(tv_Content, "bad\\xff\\xfe name");
   EXPECT_EQ(home / bad, page1.tv_Content_Selected_Value);
-  EXPECT_EQ("disabled", mark_state());
+  EXPECT_EQ("normal", mark_state());
   press(Button_Content_Mark);
-  EXPECT_EQ(1u, marked().size());
+  EXPECT_EQ((Names{home.path() + "/[exec rm -rf ~]/", home / bad + "/"}), marked());
+  EXPECT_EQ("√", content_row("bad\\xff\\xfe name").at(2));
+  std::string bad_row;
+  for (auto& item : tk::tree_children(tv_DB))
+    if (tk::call({tv_DB, "item", item, "-values"}).elements().at(7).str() == home.path() + "/bad\\xff\\xfe name/")
+      bad_row = item;
+  ASSERT_FALSE(bad_row.empty());
+  tk::tree_selection_set(tv_DB, {bad_row});
+  pump();
+  EXPECT_EQ(home / bad + "/", scan_state.tv_DB_Selected_Path_Value);
 }
 
 // The lists show a newline as a mark on the name's one row; marking works

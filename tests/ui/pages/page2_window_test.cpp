@@ -133,6 +133,30 @@ TEST_F(Page2Window, ScanRecordsHashesRecountsAndEndsWithItsFinalText) {
   EXPECT_EQ(std::vector<std::vector<std::string>>({{"17 B", "2", "2", "0 B", "0", "0%", "1", data}}), rows());
 }
 
+// A marked folder whose name is not UTF-8 (Latin-1 and GBK bytes): its row
+// shows the name escaped and the scan works on its exact key.
+TEST_F(Page2Window, AFolderWhoseNameIsNotUtf8IsScannedByItsExactKey) {
+  const std::string name = "caf\xe9 \xb2\xe2\xca\xd4";
+  const std::string key = data + name + "/";
+  const std::string escaped = data + "caf\\xe9 \\xb2\\xe2\\xca\\xd4/";
+  home.write("data/" + name + "/\xff", "same content");
+  home.write("data/" + name + "/ok.txt", "same content");
+  mark(key);
+  DBMark_reload();
+  const std::string item = tk::tree_children(tv_DB).at(0);
+  EXPECT_EQ(escaped, tk::call({tv_DB, "item", item, "-values"}).elements().at(7).str());
+  tk::tree_selection_set(tv_DB, {item});
+  pump();
+  ASSERT_EQ(key, scan_state.tv_DB_Selected_Path_Value);
+
+  press(Button_DB_Scan);
+  EXPECT_TRUE(shown("扫描 " + escaped + " -> 4/4  已完成。"));
+  EXPECT_EQ(2, dup_count(key + "\xff"));
+  EXPECT_EQ(2, dup_count(key + "ok.txt"));
+  EXPECT_EQ(std::vector<std::vector<std::string>>({{"24 B", "2", "2", "24 B", "2", "100%", "1", key}}), rows());
+  EXPECT_EQ("0 项", tk::get_var(label_Log_CountVar));
+}
+
 TEST_F(Page2Window, ScanRefusesWithoutASelectionAndWhileOneRuns) {
   Fn_Do_Scan_and_hashchecksum();
   ASSERT_EQ(1u, warnings.size());

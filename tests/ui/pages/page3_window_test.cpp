@@ -389,6 +389,67 @@ TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline
   EXPECT_NE(log.end(), std::find(log.begin(), log.end(), M + "new␤line/x.txt"));
 }
 
+// Copies whose names are not UTF-8: a Latin-1 name and a folder named 测试
+// in GBK inside M, and a lone 0xFF byte in O.
+class Page3ByteNames : public Page3Window {
+ protected:
+  void BeforeStartup() override {
+    Page3Window::BeforeStartup();
+    Db db(database_file(home.path()));
+    latin = record(db, M + "a/caf\xe9.txt", "pair one");
+    gbk = record(db, M + "\xb2\xe2\xca\xd4/x.txt", "pair one");
+    ff = record(db, O + "\xff", "pair two!");
+    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
+               "target_file.hashchecksum)");
+    db.commit();
+  }
+  Names shown(const std::string& tv, size_t c) {
+    Names out;
+    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
+    return out;
+  }
+  static bool has(const Names& texts, const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
+  std::string latin, gbk, ff;
+};
+
+TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
+  store.purge_dir = home.mkdir("archive");
+  click(treeview_Clean_MasterPath, 4, M);
+  EXPECT_EQ(sorted({ax, bx, latin, gbk, ay, oy, ff}), sorted(file_paths()));
+  Names list = shown(treeview_Clean_File, 1);
+  for (const std::string& p : {latin, gbk, ff}) {
+    EXPECT_TRUE(has(list, platform::escape_invalid_utf8(p))) << platform::escape_invalid_utf8(p);
+    EXPECT_FALSE(has(list, p));
+  }
+
+  click(treeview_Clean_File, 1, latin);
+  click(treeview_Clean_File, 1, ff, 1, "4");  // 4: the Control modifier
+  answer_yes = true;
+  press(button_Clean_File_Remove);
+  EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"删除处理结果", "成功：2；失败：0。"}));
+  EXPECT_FALSE(fs::exists(latin));
+  EXPECT_FALSE(fs::exists(ff));
+  for (const std::string& p : {ax, bx, gbk, ay, oy}) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_EQ(sorted({ax, bx, gbk, ay, oy}), sorted(file_paths()));
+  Names log = shown(tv_Log, 3);
+  EXPECT_TRUE(has(log, platform::escape_invalid_utf8(latin)));
+  EXPECT_TRUE(has(log, platform::escape_invalid_utf8(ff)));
+
+  // Into M, then into the GBK folder by its row: the folder's exact key, its
+  // name escaped in the path text; its copy is archived under its own name.
+  click(treeview_Clean_MasterPath, 4, M, 2);
+  EXPECT_TRUE(has(shown(treeview_Clean_MasterPath, 4), "\\xb2\\xe2\\xca\\xd4"));
+  click(treeview_Clean_MasterPath, 4, "\xb2\xe2\xca\xd4", 2);
+  EXPECT_EQ(M + "\xb2\xe2\xca\xd4/", page3.treeview_Master_Selected_Path);
+  EXPECT_EQ(platform::escape_invalid_utf8(M + "\xb2\xe2\xca\xd4/"), tk::text_get(text_Clean_CurrentPath));
+  click(treeview_Clean_File, 1, gbk);
+  press(button_Clean_File_Move2Purge);
+  EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
+  EXPECT_FALSE(fs::exists(gbk));
+  EXPECT_TRUE(fs::exists(*store.purge_dir + "/x.txt"));
+  EXPECT_TRUE(fs::exists(ax) && fs::exists(bx));
+}
+
 // An opener on PATH that writes down what it was given.
 class Page3OpenFolder : public Page3Window {
  protected:

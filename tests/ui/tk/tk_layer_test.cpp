@@ -250,6 +250,46 @@ TEST_F(TkTest, ListsShowControlCharactersAsVisibleMarksAndKeepTheExactValues) {
   EXPECT_EQ((std::vector<std::string>{"plain", "k"}), tk::tree_values(".ctv", "row7"));
 }
 
+// Tcl cannot carry a byte that is not part of valid UTF-8: every way in
+// shows it as \xNN, and list rows give their exact bytes back. A real name
+// that reads like such an escape stays itself.
+TEST_F(TkTest, BytesThatAreNotUtf8ShowEscapedAndListRowsKeepThem) {
+  const std::string bad = "/d/caf\xe9/\xb2\xe2\xca\xd4/\xff";
+  const std::string shown = "/d/caf\\xe9/\\xb2\\xe2\\xca\\xd4/\\xff";
+  tk::call({"ttk::label", ".blb"});
+  tk::call({"text", ".btx"});
+  tk::set_var("test_bytes_Var", bad);
+  EXPECT_EQ(shown, tk::get_var("test_bytes_Var"));
+  tk::configure(".blb", {"-text", bad});
+  EXPECT_EQ(shown, tk::cget(".blb", "-text"));
+  tk::text_replace(".btx", bad);
+  EXPECT_EQ(shown, tk::text_get(".btx"));
+  std::vector<std::string> got;
+  tk::create_command("test_bytes_handler", [&](const tk::Words& args) { got.push_back(args.at(0).str()); });
+  tk::call({"test_bytes_handler", bad});
+  EXPECT_EQ(std::vector<std::string>{shown}, got);
+
+  tk::call({"ttk::treeview", ".btv", "-columns", tk::Obj(tk::Words{"c1", "c2"}), "-show", "headings"});
+  const std::string row = tk::tree_insert(".btv", {bad, "two\n" + bad});
+  EXPECT_EQ((std::vector<std::string>{bad, "two\n" + bad}), tk::tree_values(".btv", row));
+  auto values = tk::call({".btv", "item", row, "-values"}).elements();
+  EXPECT_EQ(shown, values.at(0).str());
+  EXPECT_EQ("two␤" + shown, values.at(1).str());
+  const std::string lookalike = tk::tree_insert(".btv", {shown, ""});
+  EXPECT_EQ((std::vector<std::string>{shown, ""}), tk::tree_values(".btv", lookalike));
+
+  // A handler's failure names its subject escaped too.
+  std::vector<std::string> subjects;
+  tk::create_command("test_bytes_fails", [&](const tk::Words&) { throw tk::Failure(bad, "gone"); });
+  tk::create_command("test_bytes_bgerror", [&](const tk::Words& args) {
+    subjects.push_back(tk::call({"lindex", tk::call({"dict", "get", args.at(1), "-errorcode"}), 2}).str());
+  });
+  tk::call({"interp", "bgerror", "", "test_bytes_bgerror"});
+  tk::call({"after", "idle", "test_bytes_fails"});
+  tk::update();
+  EXPECT_EQ(std::vector<std::string>{shown}, subjects);
+}
+
 // The toolkit's dialogs speak Chinese: a real message box shows Chinese
 // buttons, and the folder chooser's texts are translated.
 TEST_F(TkTest, TheToolkitsDialogsSpeakChinese) {

@@ -56,11 +56,10 @@ bool Listbox_Content_reload(const std::string& pathname) {
   return true;
 }
 
-// A folder that can be marked: it exists, and its path is valid UTF-8, since
-// a name with stray bytes can be neither stored nor shown faithfully.
-static bool markable(const std::string& path) {
-  return !path.empty() && platform::is_dir(path) && platform::is_valid_utf8(path);
-}
+// A folder that can be marked: it exists. Its path comes from the exact
+// names kept beside the rows, so a name that is not UTF-8 is marked as it
+// is on disk.
+static bool markable(const std::string& path) { return !path.empty() && platform::is_dir(path); }
 
 void tv_Content_Selected() {
   auto sel = tk::tree_selection(tv_Content);

@@ -1,7 +1,9 @@
 // The two action buttons of page 3's file list: delete and archive.
+#include <map>
 #include <set>
 
 #include "cleanup/clean_process.h"
+#include "cleanup/page3_state.h"
 #include "ui/pages/page3/page3.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "store/reporter.h"
@@ -21,16 +23,21 @@ void Fn_Clean_File_Move() {
   Fn_Clean_File_Process(Clean_Type_Archive);
 }
 
-// The full paths of the selected rows, from top to bottom.
+// The full paths of the selected rows, from top to bottom. Each comes from
+// the kept rows of the last fill by its item id (the row id): the path the
+// list shows is only a picture of a name that is not UTF-8.
 static std::vector<std::string> Fn_Clean_File_GetSelected() {
   std::vector<std::string> sel = tk::tree_selection(treeview_Clean_File);
   std::set<std::string> selected(sel.begin(), sel.end());
   std::vector<std::string> filelist;
   if (selected.empty()) return filelist;
+  std::map<std::string, const std::string*> path_of;
+  for (const FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
+    path_of.emplace(std::to_string(r.row_id), &r.path);
   for (const std::string& item : tk::tree_children(treeview_Clean_File)) {
     if (!selected.count(item)) continue;
-    std::vector<std::string> values = tk::tree_values(treeview_Clean_File, item);
-    if (values.size() >= 2) filelist.push_back(values[1]);
+    auto kept = path_of.find(item);
+    if (kept != path_of.end()) filelist.push_back(*kept->second);
   }
   return filelist;
 }

@@ -1,0 +1,87 @@
+// Copies whose names are not UTF-8 on page 3's work side: listed by both
+// file-list queries and the related folders with their exact paths, and a
+// delete or an archive of one of them acts on exactly that file.
+#include <algorithm>
+#include <filesystem>
+
+#include "cleanup/clean_process.h"
+#include "cleanup/file_list_query.h"
+#include "cleanup/related_compute.h"
+#include "tests/cleanup/page3_fixture.h"
+#include "tests/support/shm_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGbkFolder = "\xb2\xe2\xca\xd4";  // 测试 in GBK
+
+class ByteNames : public Page3DbTest {
+ protected:
+  void SetUp() override {
+    Page3DbTest::SetUp();
+    M = root + "m/";
+    utf8 = add("m/utf8/x.txt", "pair");
+    latin = add("m/caf\xe9.txt", "pair");
+    gbk = add("m/" + kGbkFolder + "/x.txt", "pair");
+    ff = add("o/\xff", "pair");
+    recount();
+  }
+  std::vector<std::string> listed(const std::string& related) {
+    std::vector<std::string> paths;
+    for (const FileListRow& r : treeview_Clean_FileList_generator(file_list_query(*db, M, related, 0), M, related))
+      paths.push_back(r.path);
+    return paths;
+  }
+  std::string M, utf8, latin, gbk, ff;
+};
+
+TEST_F(ByteNames, AreListedWithTheirExactPaths) {
+  // Main folder M: every copy, the one outside M last; within M shallower
+  // first, then shorter. A stray byte counts as one character, so the GBK
+  // path is as long as the UTF-8 one beside it and the paths' bytes decide.
+  EXPECT_EQ(listed(""), (std::vector<std::string>{latin, utf8, gbk, ff}));
+  // The GBK folder as the related folder, by its exact key.
+  const std::string gbk_key = M + kGbkFolder + "/";
+  EXPECT_EQ(listed(gbk_key), (std::vector<std::string>{latin, utf8, gbk}));
+
+  RecordingReporter quiet;
+  auto related = relative_compute(*db, quiet, M, 0, {});
+  ASSERT_TRUE(related);
+  std::vector<std::string> keys;
+  for (const RelativeEntry& e : *related) keys.push_back(e.path_name);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<std::string>{M, M + "utf8/", M + kGbkFolder + "/", root + "o/"}));
+}
+
+TEST_F(ByteNames, DeleteOrArchiveActsOnExactlyTheChosenCopy) {
+  const std::string purge = tmp.mkdir("archive");
+  struct Case {
+    std::string type, path, archived_as;
+  };
+  const Case cases[] = {
+      {Clean_Type_Delete, ff, ""},
+      {Clean_Type_Archive, latin, purge + "/caf\xe9.txt"},
+      {Clean_Type_Delete, gbk, ""},
+  };
+  std::vector<std::string> left = {utf8, latin, gbk, ff};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::escape_invalid_utf8(c.path));
+    CleanResult res = Fn_Clean_File_Run(*db, rep, {c.path}, c.type, purge);
+    EXPECT_EQ(res.done_counter, 1);
+    EXPECT_FALSE(fs::exists(c.path));
+    EXPECT_FALSE(has_row(c.path));
+    if (!c.archived_as.empty()) {
+      EXPECT_EQ(read_whole_file(c.archived_as), "pair");
+    }
+    left.erase(std::find(left.begin(), left.end(), c.path));
+    for (const std::string& other : left) {
+      EXPECT_TRUE(fs::exists(other)) << platform::escape_invalid_utf8(other);
+      EXPECT_EQ(dup_count(other), static_cast<int64_t>(left.size()));
+    }
+  }
+  // Nothing else went into the archive folder.
+  EXPECT_EQ(std::distance(fs::directory_iterator(purge), fs::directory_iterator()), 1);
+}
+
+}  // namespace
