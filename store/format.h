@@ -15,7 +15,7 @@ std::string Fn_FormatSize(const Value& size);
 // The path of a per-file operation-log entry with the reason it failed:
 // "path（reason）", so that the operation and result words stay as they are.
 std::string log_subject(const std::string& path, const std::string& reason);
-// The reason a failure gives for a log entry: the system's text for a
-// failed system call (without the call and the path, which the entry names
-// already), else the exception's own text.
+// The reason a failure gives for a log entry or the status bar, in Chinese
+// (error_text, store/error_text.h); the exception's own English text goes
+// to standard error as "twinsweep: ...".
 std::string failure_reason(const std::exception& e);

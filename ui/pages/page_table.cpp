@@ -4,6 +4,7 @@
 #include <exception>
 #include <set>
 
+#include "store/format.h"
 #include "ui/failure_sink.h"
 
 void Fn_Page_Register(const std::vector<PageEntry>& table) {
@@ -20,7 +21,7 @@ void Fn_Page_Register(const std::vector<PageEntry>& table) {
         } catch (const tk::Failure&) {
           throw;  // the handler named its subject itself
         } catch (const std::exception& e) {
-          throw tk::Failure(worked_on, e.what());
+          throw tk::Failure(worked_on, failure_reason(e));
         }
       });
     }
