@@ -1,6 +1,7 @@
 // Registration of a page's table: commands, bindings and their failure words.
 #include "ui/pages/page_table.h"
 
+#include <cstdio>
 #include <exception>
 #include <set>
 
@@ -22,6 +23,9 @@ void Fn_Page_Register(const std::vector<PageEntry>& table) {
           throw;  // the handler named its subject itself
         } catch (const std::exception& e) {
           throw tk::Failure(worked_on, failure_reason(e));
+        } catch (...) {
+          std::fprintf(stderr, "twinsweep: an exception of unknown type\n");
+          throw tk::Failure(worked_on, Error_Text_Unknown);
         }
       });
     }
