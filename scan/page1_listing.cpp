@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -100,6 +102,7 @@ std::string lower_name(const std::string& s) {
 }
 
 std::string unreadable_entry_subject(const std::string& path, int err) {
+  std::fprintf(stderr, "twinsweep: %s: %s\n", path.c_str(), std::strerror(err));
   return log_subject(platform::escape_invalid_utf8(path), errno_text(err));
 }
 
