@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <new>
 #include <system_error>
 
@@ -146,4 +147,9 @@ std::string error_text(const std::exception& e) {
   }
   if (dynamic_cast<const std::bad_alloc*>(&e)) return errno_text(ENOMEM);
   return Error_Text_Internal;
+}
+
+std::string failure_reason(const std::exception& e) {
+  if (!dynamic_cast<const ReasonError*>(&e)) std::fprintf(stderr, "twinsweep: %s\n", e.what());
+  return error_text(e);
 }

@@ -34,3 +34,9 @@ inline const std::string Error_Text_Unknown = "未知错误";
 // exception the generic internal-error text. Never the exception's English
 // text.
 std::string error_text(const std::exception& e);
+
+// The reason a failure gives for a log entry or the status bar: error_text,
+// with the exception's own English text (the call, the path, SQLite's
+// message and statement) on standard error as "twinsweep: ..." for
+// developers, unless it is a ReasonError.
+std::string failure_reason(const std::exception& e);

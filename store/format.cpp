@@ -1,13 +1,14 @@
 // Size and count texts: thousands separators, binary units, one decimal.
 #include "store/format.h"
 
+#include <system_error>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "store/error_text.h"
 #include "store/units.h"
 
 // A digit string (with an optional leading "-") with "," between groups of
@@ -129,10 +130,3 @@ std::string Fn_FormatSize(const Value& size) {
 }
 
 std::string log_subject(const std::string& path, const std::string& reason) { return path + "（" + reason + "）"; }
-
-std::string failure_reason(const std::exception& e) {
-  // The English text (the call, the path, SQLite's message and statement)
-  // stays for developers; a reason that is the user's text already is none.
-  if (!dynamic_cast<const ReasonError*>(&e)) std::fprintf(stderr, "twinsweep: %s\n", e.what());
-  return error_text(e);
-}

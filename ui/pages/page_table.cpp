@@ -5,7 +5,7 @@
 #include <exception>
 #include <set>
 
-#include "store/format.h"
+#include "store/error_text.h"
 #include "ui/failure_sink.h"
 
 void Fn_Page_Register(const std::vector<PageEntry>& table) {

@@ -10,8 +10,6 @@
 #include <memory>
 #include <utility>
 
-#include "store/format.h"
-
 namespace tk {
 
 static Tcl_Interp* g_interp = nullptr;

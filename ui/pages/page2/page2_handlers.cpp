@@ -8,7 +8,7 @@
 #include "scan/marked_list.h"
 #include "scan/scan_run.h"
 #include "store/db.h"
-#include "store/format.h"
+#include "store/error_text.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
 #include "store/store.h"
