@@ -9,14 +9,15 @@
 #include "platform/pinned_path.h"
 
 // Moves the entry src, whose checked status is st, into the folder handle
-// `to` under `name`. Fails (false, with the reason in *error) when anything
-// of that name exists there, also when it appears during the move. On one
-// file system a single rename that refuses to replace; across file systems
-// a copy that gets its name only when complete and flushed (with access and
-// modification times and permission bits), then the source removed. A
-// failed or killed copy leaves the source and nothing under the name; a
-// source that cannot be removed (or was replaced meanwhile) stays, and the
-// copy is taken back.
+// `to` under `name`. Fails (false, with the user's reason in Chinese in
+// *error, and the failed call with the system's text on standard error)
+// when anything of that name exists there, also when it appears during the
+// move. On one file system a single rename that refuses to replace; across
+// file systems a copy that gets its name only when complete and flushed
+// (with access and modification times and permission bits), then the
+// source removed. A failed or killed copy leaves the source and nothing
+// under the name; a source that cannot be removed (or was replaced
+// meanwhile) stays, and the copy is taken back.
 bool move_entry_no_replace(const platform::PinnedEntry& src, const struct stat& st, int to, const std::string& name,
                            std::string* error = nullptr);
 

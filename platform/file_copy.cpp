@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -15,8 +16,10 @@ namespace platform {
 
 namespace {
 
-bool fail(std::string* error, const std::string& what, int err) {
-  if (error) *error = what + ": " + std::strerror(err);
+// The call that failed and the system's text go to standard error for
+// developers; the caller words the reason for the user from errno.
+bool fail(const std::string& what, int err) {
+  std::fprintf(stderr, "twinsweep: %s: %s\n", what.c_str(), std::strerror(err));
   errno = err;
   return false;
 }
@@ -35,22 +38,22 @@ bool write_all(int fd, const char* p, size_t n) {
 }
 
 // Content, permission bits and times into `out`, flushed.
-bool fill(int in, const struct stat& st, int out, std::string* error) {
+bool fill(int in, const struct stat& st, int out) {
   std::vector<char> buf(1 << 20);
-  if (::lseek(in, 0, SEEK_SET) < 0) return fail(error, "seek", errno);
+  if (::lseek(in, 0, SEEK_SET) < 0) return fail("seek", errno);
   for (;;) {
     ssize_t r = ::read(in, buf.data(), buf.size());
     if (r < 0) {
       if (errno == EINTR) continue;
-      return fail(error, "read", errno);
+      return fail("read", errno);
     }
     if (r == 0) break;
-    if (!write_all(out, buf.data(), static_cast<size_t>(r))) return fail(error, "write", errno);
+    if (!write_all(out, buf.data(), static_cast<size_t>(r))) return fail("write", errno);
   }
-  if (::fchmod(out, st.st_mode & 07777) != 0) return fail(error, "chmod", errno);
+  if (::fchmod(out, st.st_mode & 07777) != 0) return fail("chmod", errno);
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  if (::futimens(out, times) != 0) return fail(error, "set times", errno);
-  if (::fsync(out) != 0) return fail(error, "fsync", errno);
+  if (::futimens(out, times) != 0) return fail("set times", errno);
+  if (::fsync(out) != 0) return fail("fsync", errno);
   return true;
 }
 
@@ -74,21 +77,21 @@ std::string hidden_name() {
 
 // The fallback: a hidden name created exclusively, filled, then given its
 // final name by a link (or a no-replace rename) and the hidden name removed.
-bool copy_via_hidden_name(int src, const struct stat& st, int dir, const std::string& name, std::string* error) {
+bool copy_via_hidden_name(int src, const struct stat& st, int dir, const std::string& name) {
   std::string tmp;
   UniqueFd out;
   for (int tries = 0; tries < 16 && !out; ++tries) {
     tmp = hidden_name();
     out = UniqueFd(::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!out && errno != EEXIST) return fail(error, "create " + tmp, errno);
+    if (!out && errno != EEXIST) return fail("create " + tmp, errno);
   }
-  if (!out) return fail(error, "create " + tmp, EEXIST);
+  if (!out) return fail("create " + tmp, EEXIST);
   auto undo = [&](const std::string& what, int err) {
     out.reset();
     ::unlinkat(dir, tmp.c_str(), 0);
-    return fail(error, what, err);
+    return fail(what, err);
   };
-  if (!fill(src, st, out.get(), error)) {
+  if (!fill(src, st, out.get())) {
     const int err = errno;
     out.reset();
     ::unlinkat(dir, tmp.c_str(), 0);
@@ -120,21 +123,21 @@ void sync_folder(int dir) {
   if (fd) (void)::fsync(fd.get());
 }
 
-bool copy_to_new_name(int src, const struct stat& st, int dir, const std::string& name, std::string* error) {
+bool copy_to_new_name(int src, const struct stat& st, int dir, const std::string& name) {
   UniqueFd out(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (!out) {
     // No unnamed files on this file system (or an old kernel).
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)
-      return copy_via_hidden_name(src, st, dir, name, error);
-    return fail(error, "create a file in the target folder", errno);
+      return copy_via_hidden_name(src, st, dir, name);
+    return fail("create a file in the target folder", errno);
   }
   // An unnamed file that is never linked vanishes with its descriptor.
-  if (!fill(src, st, out.get(), error)) return false;
-  if (!link_unnamed(out.get(), dir, name)) return fail(error, "link " + name, errno);
+  if (!fill(src, st, out.get())) return false;
+  if (!link_unnamed(out.get(), dir, name)) return fail("link " + name, errno);
   if (out.close_now() != 0) {
     const int err = errno;
     ::unlinkat(dir, name.c_str(), 0);
-    return fail(error, "close " + name, err);
+    return fail("close " + name, err);
   }
   sync_folder(dir);
   return true;

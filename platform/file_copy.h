@@ -13,9 +13,10 @@ namespace platform {
 
 // Copies the open regular file `src` (whose status is `st`: its permission
 // bits and access and modification times are kept) into the folder `dir`
-// under `name`. False with the reason in *error; nothing is then left under
-// `name`, and no temporary file either unless the process dies.
-bool copy_to_new_name(int src, const struct stat& st, int dir, const std::string& name, std::string* error);
+// under `name`. False with errno set (the failed call and the system's
+// text on standard error); nothing is then left under `name`, and no
+// temporary file either unless the process dies.
+bool copy_to_new_name(int src, const struct stat& st, int dir, const std::string& name);
 
 // Flushes a folder's entries; file systems that refuse fsync on a folder
 // keep the file flushed all the same.

@@ -21,6 +21,7 @@
 #include "scan/digest_workers.h"
 #include "scan/scan_dir.h"
 #include "store/db.h"
+#include "store/error_text.h"
 #include "store/format.h"
 #include "store/index_pause.h"
 #include "store/reporter.h"
@@ -68,7 +69,7 @@ FileDigest digest_of(const std::string& filename) {
   // blocked on it, and opening a device can act on the device.
   struct stat seen {};
   if (lstat(filename.c_str(), &seen) != 0) throw std::system_error(errno, std::generic_category(), "lstat " + filename);
-  if (!S_ISREG(seen.st_mode)) throw std::runtime_error("not a regular file");
+  if (!S_ISREG(seen.st_mode)) throw ReasonError(Error_Text_Not_Regular_File);
   // Belt and braces for an entry swapped after the check: no link is
   // followed, nothing blocks, and the open file must be the checked one.
   platform::UniqueFd file(open(filename.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
@@ -76,7 +77,7 @@ FileDigest digest_of(const std::string& filename) {
   struct stat st {};
   if (fstat(file.get(), &st) != 0) throw std::system_error(errno, std::generic_category(), "fstat " + filename);
   if (!S_ISREG(st.st_mode) || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino)
-    throw std::runtime_error("replaced while opened");
+    throw ReasonError(Error_Text_Replaced);
   posix_fadvise(file.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
   std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());

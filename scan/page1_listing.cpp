@@ -4,6 +4,7 @@
 #include "platform/dir_list.h"
 #include "platform/platform.h"
 #include "scan/page1.h"
+#include "store/error_text.h"
 #include "store/format.h"
 #include "store/reporter.h"
 
@@ -15,8 +16,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -100,7 +102,8 @@ std::string lower_name(const std::string& s) {
 }
 
 std::string unreadable_entry_subject(const std::string& path, int err) {
-  return log_subject(platform::escape_invalid_utf8(path), std::generic_category().message(err));
+  std::fprintf(stderr, "twinsweep: %s: %s\n", path.c_str(), std::strerror(err));
+  return log_subject(platform::escape_invalid_utf8(path), errno_text(err));
 }
 
 std::vector<std::string> Fn_Get_disklist() { return platform::drives(); }

@@ -24,7 +24,8 @@ struct FolderEntry {
 std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size);
 
 // The log entry's path of an entry that could not be read: the path as
-// shown, with the system's reason for the error `err`.
+// shown, with the Chinese reason for the system error `err` (the system's
+// English text goes to standard error).
 std::string unreadable_entry_subject(const std::string& path, int err);
 
 // The text with every letter in its Unicode lower-case form; bytes that are

@@ -22,6 +22,7 @@
 #include "scan/file_stats.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
+#include "store/error_text.h"
 #include "store/folder_key.h"
 #include "store/format.h"
 #include "store/index_pause.h"
@@ -77,8 +78,8 @@ Value opt_value(const std::optional<std::string>& s) { return s ? Value(*s) : No
 
 // A path whose time and size could not be read; what() is the reason as
 // the log shows it.
-struct StatFailed : std::runtime_error {
-  using std::runtime_error::runtime_error;
+struct StatFailed : ReasonError {
+  using ReasonError::ReasonError;
 };
 
 // One walked path as the recording step handles it.

@@ -24,6 +24,9 @@ struct sqlite3_stmt;
 
 class StatementRedraw;
 
+// A failed SQLite call: its result code, and for developers SQLite's message
+// with the statement. The user reads the code's Chinese reason
+// (store/error_text.h), never the message.
 class DbError : public std::runtime_error {
  public:
   DbError(int code, const std::string& what) : std::runtime_error(what), code_(code) {}

@@ -130,8 +130,3 @@ std::string Fn_FormatSize(const Value& size) {
 }
 
 std::string log_subject(const std::string& path, const std::string& reason) { return path + "（" + reason + "）"; }
-
-std::string failure_reason(const std::exception& e) {
-  if (auto* sys = dynamic_cast<const std::system_error*>(&e)) return sys->code().message();
-  return e.what();
-}

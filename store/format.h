@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "store/error_text.h"
 #include "store/value.h"
 
 // An integer (or truth value) with "," between groups of three digits;
@@ -15,7 +16,5 @@ std::string Fn_FormatSize(const Value& size);
 // The path of a per-file operation-log entry with the reason it failed:
 // "path（reason）", so that the operation and result words stay as they are.
 std::string log_subject(const std::string& path, const std::string& reason);
-// The reason a failure gives for a log entry: the system's text for a
-// failed system call (without the call and the path, which the entry names
-// already), else the exception's own text.
-std::string failure_reason(const std::exception& e);
+// failure_reason, the reason a failure gives for a log entry, lives with
+// the reason tables.

@@ -2,8 +2,10 @@
 // the status bar and the operation log instead of on standard error.
 #include "ui/failure_sink.h"
 
+#include <cstdio>
 #include <map>
 
+#include "store/error_text.h"
 #include "ui/status_log.h"
 #include "ui/tk/tk.h"
 
@@ -34,16 +36,21 @@ void Fn_Failure_Sink_Install() {
   // Called by Tcl as "Fn_Report_Failure MESSAGE OPTIONS"; the handler
   // boundary put {TWINSWEEP command subject} into -errorcode.
   tk::create_command("Fn_Report_Failure", [](const tk::Words& args) {
-    const std::string reason = args.empty() ? std::string() : args[0].str();
+    const std::string message = args.empty() ? std::string() : args[0].str();
     std::string command, subject;
+    bool ours = false;
     if (args.size() > 1) {
       const std::vector<tk::Obj> code = tk::call({"dict", "get", args[1], "-errorcode"}).elements();
       if (code.size() >= 3 && code[0].str() == "TWINSWEEP") {
+        ours = true;
         command = code[1].str();
         subject = code[2].str();
       }
     }
-    Fn_Report_Failure(command, subject, reason);
+    // A handler boundary words its reason in Chinese; an error raised by Tcl
+    // itself carries the toolkit's English message, kept for developers.
+    if (!ours) std::fprintf(stderr, "twinsweep: %s\n", message.c_str());
+    Fn_Report_Failure(command, subject, ours ? message : Error_Text_Internal);
   });
   tk::call({"interp", "bgerror", "", "Fn_Report_Failure"});
 }

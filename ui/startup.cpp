@@ -195,11 +195,12 @@ int Fn_Startup_Steps(int argc, char** argv) {
 
 namespace {
 // A start-up that stopped on an unexpected failure says so in the same box
-// as the guarded steps, with what failed, when Tk is up to show it.
-void show_startup_failure(const std::string& what) {
-  std::fprintf(stderr, "twinsweep: start-up failed: %s\n", what.c_str());
+// as the guarded steps, with the reason in Chinese, when Tk is up to show
+// it; the English detail goes to standard error.
+void show_startup_failure(const std::string& detail, const std::string& reason) {
+  std::fprintf(stderr, "twinsweep: start-up failed: %s\n", detail.c_str());
   try {
-    tk::showwarning("系统错误", "启动失败！\n" + what);
+    tk::showwarning("系统错误", "启动失败！\n" + reason);
     tk::call({"destroy", RootWindow});
   } catch (const std::exception&) {
     // No interpreter or no window: standard error is all there is.
@@ -211,9 +212,9 @@ int Fn_Startup(int argc, char** argv) {
   try {
     return Fn_Startup_Steps(argc, argv);
   } catch (const std::exception& e) {
-    show_startup_failure(e.what());
+    show_startup_failure(e.what(), error_text(e));
   } catch (...) {
-    show_startup_failure("unknown error");
+    show_startup_failure("an exception of unknown type", Error_Text_Unknown);
   }
   return 1;
 }

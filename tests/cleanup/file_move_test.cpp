@@ -97,7 +97,8 @@ TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
   if (mounted) umount2(small.c_str(), MNT_DETACH);
 
   EXPECT_FALSE(moved);
-  EXPECT_NE(error.find("write"), std::string::npos) << error;
+  // The reason is the user's: the full disk, or the file-size limit.
+  EXPECT_EQ(mounted ? "磁盘空间已满" : "文件过大", error);
   EXPECT_FALSE(partial_left);
   EXPECT_EQ(read_whole_file(src), std::string(512 * 1024, 'x'));
 }

@@ -77,14 +77,14 @@ TEST_F(Hash, UnreadableEntriesGiveErrorAndOneLogEntryWithTheirRealPath) {
   struct Case {
     std::string path, logged, reason;
   };
-  std::vector<Case> cases = {{tmp / "missing", tmp / "missing", "No such file or directory"},
-                             {folder, folder, "not a regular file"},
-                             {fifo, fifo, "not a regular file"},
-                             {linked, folder, "not a regular file"}};
+  std::vector<Case> cases = {{tmp / "missing", tmp / "missing", "文件或目录不存在"},
+                             {folder, folder, "不是普通文件"},
+                             {fifo, fifo, "不是普通文件"},
+                             {linked, folder, "不是普通文件"}};
   if (permissions_are_enforced()) {
     std::string locked = tmp.write("locked", "secret");
     chmod(locked.c_str(), 0);
-    cases.push_back({locked, locked, "Permission denied"});
+    cases.push_back({locked, locked, "没有权限"});
   }
   for (auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -148,7 +148,7 @@ TEST_F(Hash, FileGoneOrChangedAfterRecordingGetsTheStateStageThreeFinds) {
   tmp.write("data/changed", "after!");
   Fn_HashCheckSum_Dir(*db, rep, data);
   EXPECT_EQ("error", digest(data + "gone"));
-  EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", log_subject(data + "gone", "No such file or directory")}}),
+  EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", log_subject(data + "gone", "文件或目录不存在")}}),
             rep.logs);
   EXPECT_EQ(one_shot_sha512("after!"), digest(data + "changed"));
 }
@@ -228,7 +228,7 @@ TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
   Fn_HashCheckSum_Dir(*db, rep, data);
 
   std::vector<LogEntry> want_logs;
-  for (const std::string& f : gone) want_logs.push_back({"生成校验码", "失败", log_subject(f, "No such file or directory")});
+  for (const std::string& f : gone) want_logs.push_back({"生成校验码", "失败", log_subject(f, "文件或目录不存在")});
   EXPECT_EQ(want_logs, rep.logs);
   for (const auto& [f, c] : content) {
     const bool is_gone = std::find(gone.begin(), gone.end(), f) != gone.end();

@@ -168,7 +168,7 @@ TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped
   // each such entry is left out with one log entry.
   chmod(locked.c_str(), 0444);
   EXPECT_TRUE(Fn_Content_List(*db, rep, locked, 0).empty());
-  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", locked + "/inside（Permission denied）"}}), rep.logs);
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", locked + "/inside（没有权限）"}}), rep.logs);
   chmod(locked.c_str(), 0700);
 
   // One link whose target lies behind that folder hides nothing else.
@@ -181,7 +181,7 @@ TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped
   std::vector<std::string> names;
   for (auto& r : Fn_Content_List(*db, rep, d, 0)) names.push_back(r.values[0]);
   EXPECT_EQ((std::vector<std::string>{"sub", "file"}), names);
-  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", d + "/behind（Permission denied）"}}), rep.logs);
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", d + "/behind（没有权限）"}}), rep.logs);
   chmod(locked.c_str(), 0700);
 }
 

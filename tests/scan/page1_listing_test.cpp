@@ -90,6 +90,6 @@ TEST_F(Page1Listing, LinkThatCannotBeFollowedIsLeftOutWithALogEntry) {
   chmod(hidden.c_str(), 0600);
   rep.logs.clear();
   EXPECT_EQ((std::vector<std::string>{"plain"}), Fn_Get_dirlist(rep, tmp / "top"));
-  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", tmp / "top/behind" + "（Permission denied）"}}), rep.logs);
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", tmp / "top/behind" + "（没有权限）"}}), rep.logs);
   chmod(hidden.c_str(), 0700);
 }

@@ -209,8 +209,8 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
       EXPECT_EQ("文件信息读取", logs[i].operation);
       EXPECT_EQ(0u, logs[i].path.rfind(data + "loop", 0)) << logs[i].path;
     }
-    EXPECT_EQ((LogEntry{"文件信息读取", "失败", log_subject(data + "nope", "No such file or directory")}), logs[2]);
-    EXPECT_EQ((LogEntry{"生成校验码", "失败", log_subject(data + "sub", "not a regular file")}), logs[3]);
+    EXPECT_EQ((LogEntry{"文件信息读取", "失败", log_subject(data + "nope", "文件或目录不存在")}), logs[2]);
+    EXPECT_EQ((LogEntry{"生成校验码", "失败", log_subject(data + "sub", "不是普通文件")}), logs[3]);
   }
   EXPECT_EQ(6, count_rows());
 }
@@ -253,7 +253,7 @@ TEST_F(ScanDir, UnreadableFolderIsLoggedAndItsOldRowsGo) {
   chmod((data + "locked").c_str(), 0);
   Fn_Scan_Dir(*db, rep, data);
   chmod((data + "locked").c_str(), 0700);
-  EXPECT_EQ(std::vector<LogEntry>({{"扫描目录", "失败", log_subject(data + "locked", "Permission denied")}}), rep.logs);
+  EXPECT_EQ(std::vector<LogEntry>({{"扫描目录", "失败", log_subject(data + "locked", "没有权限")}}), rep.logs);
   EXPECT_FALSE(row(data + "locked/f"));
   EXPECT_TRUE(row(data + "ok/g"));
 }
@@ -276,7 +276,7 @@ TEST_F(ScanDir, FileDeletedBetweenWalkAndRecordIsLoggedAndItsRowDeleted) {
   } deleting;
   deleting.victim = data + "a/f7";
   Fn_Scan_Dir(*db, deleting, data);
-  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", log_subject(data + "a/f7", "No such file or directory")}}),
+  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", log_subject(data + "a/f7", "文件或目录不存在")}}),
             deleting.logs);
   EXPECT_FALSE(row(data + "a/f7"));
   EXPECT_EQ(999, count_rows());

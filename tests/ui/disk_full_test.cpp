@@ -36,9 +36,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // The failure reached the user: the status bar names the operation and the
-// newest log row says (operation, "失败", the folder).
-void expect_reported(const std::string& operation, const std::string& folder) {
-  EXPECT_EQ(0u, tk::get_var(label_Status_BarVar).rfind(operation + "失败：", 0)) << tk::get_var(label_Status_BarVar);
+// reason in Chinese (no SQL, no SQLite message), and the newest log row says
+// (operation, "失败", the folder).
+void expect_reported(const std::string& operation, const std::string& reason, const std::string& folder) {
+  EXPECT_EQ(operation + "失败：" + reason, tk::get_var(label_Status_BarVar));
   const auto rows = tk::tree_children(tv_Log);
   ASSERT_FALSE(rows.empty());
   const auto last = tk::tree_values(tv_Log, rows.back());
@@ -97,7 +98,7 @@ TEST_F(FullDisk, ScanThatFillsTheDiskEndsIdleAndRescanSucceedsOnceSpaceReturns) 
   press(Button_DB_Scan);
   pump();
   expect_idle();
-  expect_reported("扫描", tree);
+  expect_reported("扫描", "磁盘空间已满", tree);
   EXPECT_LT(rows(), 3000);
   EXPECT_EQ("ok", as_text(conn().query_one("PRAGMA integrity_check")[0]));
 
@@ -144,12 +145,12 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
     EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
     EXPECT_EQ("normal", tk::cget(Button_DB_Scan, "-state"));
     EXPECT_EQ(0, as_int(conn().query_one("select count(*) from target_file")[0]));
-    expect_reported("扫描", tree);
+    expect_reported("扫描", "数据库只读，无法写入", tree);
     // A failed un-marking is reported too and leaves the folder's buttons
     // usable.
     press(Button_DB_Cancel);
     pump();
-    expect_reported("取消分析", tree);
+    expect_reported("取消分析", "数据库只读，无法写入", tree);
     EXPECT_EQ("", WriterGuard::holder());
     EXPECT_EQ(tree, scan_state.tv_DB_Selected_Path_Value);
     for (auto& b : {Button_DB_Scan, Button_DB_Cancel, Button_Conf_Filesize}) EXPECT_EQ("normal", tk::cget(b, "-state")) << b;

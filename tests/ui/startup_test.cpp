@@ -184,10 +184,11 @@ TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
                " markedtime timestamp DEFAULT CURRENT_TIMESTAMP)");
   }
   EXPECT_EQ(1, start());
-  // The stop is shown in the system-error box, with what failed.
+  // The stop is shown in the system-error box, with the reason in Chinese
+  // (the statement and SQLite's message go to standard error).
   ASSERT_EQ(1u, warnings.size());
   EXPECT_EQ("系统错误", warnings[0].first);
-  EXPECT_NE(std::string::npos, warnings[0].second.find("finishedtime")) << warnings[0].second;
+  EXPECT_EQ("启动失败！\n数据库操作出错", warnings[0].second);
   // The box closes the program: its window is gone with the interpreter.
   EXPECT_THROW(window_built(), tk::TkError);
   // The schema step ran (tables that exist are left alone); the settings
@@ -201,7 +202,7 @@ TEST_F(StartupTest, FolderInPlaceOfDatabaseFileEndsWithoutWindow) {
   EXPECT_EQ(1, start());
   ASSERT_EQ(1u, warnings.size());
   EXPECT_EQ("系统错误", warnings[0].first);
-  EXPECT_EQ(0u, warnings[0].second.rfind("启动失败！\n", 0)) << warnings[0].second;
+  EXPECT_EQ("启动失败！\n无法打开数据库文件", warnings[0].second);
   // The box closes the program: its window is gone with the interpreter.
   EXPECT_THROW(window_built(), tk::TkError);
 }

@@ -1,9 +1,11 @@
 // Registration of a page's table: commands, bindings and their failure words.
 #include "ui/pages/page_table.h"
 
+#include <cstdio>
 #include <exception>
 #include <set>
 
+#include "store/error_text.h"
 #include "ui/failure_sink.h"
 
 void Fn_Page_Register(const std::vector<PageEntry>& table) {
@@ -20,7 +22,10 @@ void Fn_Page_Register(const std::vector<PageEntry>& table) {
         } catch (const tk::Failure&) {
           throw;  // the handler named its subject itself
         } catch (const std::exception& e) {
-          throw tk::Failure(worked_on, e.what());
+          throw tk::Failure(worked_on, failure_reason(e));
+        } catch (...) {
+          std::fprintf(stderr, "twinsweep: an exception of unknown type\n");
+          throw tk::Failure(worked_on, Error_Text_Unknown);
         }
       });
     }

@@ -192,9 +192,10 @@ int dispatch(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
   } catch (const Failure& e) {
     return fail(ip, data->name, e.subject, e.what());
   } catch (const std::exception& e) {
-    return fail(ip, data->name, "", e.what());
+    return fail(ip, data->name, "", failure_reason(e));
   } catch (...) {
-    return fail(ip, data->name, "", "unknown error");
+    std::fprintf(stderr, "twinsweep: %s: an exception of unknown type\n", data->name.c_str());
+    return fail(ip, data->name, "", Error_Text_Unknown);
   }
   return TCL_OK;
 }

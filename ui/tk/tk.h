@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "store/error_text.h"
+
 struct Tcl_Interp;
 struct Tcl_Obj;
 
@@ -74,16 +76,18 @@ void set_var(const std::string& name, const Obj& value);
 std::string get_var(const std::string& name);
 
 // A failure that a handler reports with the thing it worked on (a folder or
-// a file); any other exception reports no subject.
-class Failure : public std::runtime_error {
+// a file) and the reason the user reads (Chinese, see store/error_text.h);
+// any other exception reports no subject and the reason of its code.
+class Failure : public ReasonError {
  public:
-  Failure(const std::string& subject, const std::string& reason) : std::runtime_error(reason), subject(subject) {}
+  Failure(const std::string& subject, const std::string& reason) : ReasonError(reason), subject(subject) {}
   std::string subject;
 };
 
 // A Tcl command that runs a C++ handler. The handler gets the words after the
 // command name. An exception stops at this boundary: the command returns
-// TCL_ERROR with the exception's text as its result and the error code
+// TCL_ERROR with the exception's Chinese reason (failure_reason,
+// store/format.h) as its result and the error code
 // {TWINSWEEP <command name> <subject>}, so that an error in an event's
 // handler reaches the background-error handler and the event loop goes on.
 using Handler = std::function<void(const Words& args)>;

@@ -430,18 +430,18 @@ TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveBothPanesWhereTheyWer
   EXPECT_EQ(home_content, column1(tv_Content));
   EXPECT_EQ(home.path(), page1.current_contentPath);
   ASSERT_EQ(logs + 1, log_rows());
-  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "Permission denied")}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "没有权限")}), last_log());
   logs = log_rows();
   double_click(wg_tv_Main_Path, "locked");
   expect_home_shown("locked");
   EXPECT_LT(logs, log_rows());
-  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "Permission denied")}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "没有权限")}), last_log());
 
   // Entered but not listed: both panes stay on home, and "↑.." goes on
   // from there.
   double_click(wg_tv_Main_Path, "enter_only");
   expect_home_shown("enter_only");
-  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "enter_only", "Permission denied")}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "enter_only", "没有权限")}), last_log());
 
   // Listed, but its file's size cannot be read: that entry is left out with
   // a log entry and the rest is shown.
@@ -451,7 +451,7 @@ TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveBothPanesWhereTheyWer
   EXPECT_EQ("1 项", tk::get_var(labelContentCountVar));
   EXPECT_EQ(home / "list_only", page1.current_contentPath);
   EXPECT_EQ(logs + 1, log_rows());
-  EXPECT_EQ((Names{"扫描目录", "失败", home / "list_only/file" + "（Permission denied）"}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", home / "list_only/file" + "（没有权限）"}), last_log());
   chmod((home / "list_only").c_str(), 0755);
   chmod((home / "locked").c_str(), 0755);
   chmod((home / "enter_only").c_str(), 0755);

@@ -206,10 +206,9 @@ TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
   EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
   for (auto& b : {Button_Conf_Filesize, Button_DB_Scan, Button_DB_Cancel}) EXPECT_EQ("normal", state(b)) << b;
   EXPECT_EQ("", WriterGuard::holder());
-  // The failure is shown: the status bar names the operation and the reason,
-  // the log holds the operation, "失败" and the folder.
-  EXPECT_EQ(0u, status().rfind("扫描失败：", 0)) << status();
-  EXPECT_NE(std::string::npos, status().find(gone.substr(0, gone.size() - 1))) << status();
+  // The failure is shown: the status bar names the operation and the reason
+  // in Chinese, the log holds the operation, "失败" and the folder.
+  EXPECT_EQ("扫描失败：文件或目录不存在", status());
   const auto log = tk::tree_children(tv_Log);
   ASSERT_FALSE(log.empty());
   const auto last = tk::tree_values(tv_Log, log.back());

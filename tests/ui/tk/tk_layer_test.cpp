@@ -82,9 +82,10 @@ TEST_F(TkTest, HandlersGetTheirWordsUnchangedAndStopTheirOwnErrors) {
   EXPECT_EQ((std::vector<std::string>{".b"}), got);
 
   // An exception ends the handler at the boundary: the command returns an
-  // error with its text and the error code naming the handler and its
-  // subject; from the event loop it reaches the background-error handler, and
-  // the next handler goes on.
+  // error with its Chinese reason (a failure's own, else the one of its
+  // code, here none) and the error code naming the handler and its subject;
+  // from the event loop it reaches the background-error handler, and the
+  // next handler goes on.
   int after = 0;
   std::vector<std::string> background;
   tk::create_command("test_throws", [&](const tk::Words&) { throw std::runtime_error("boom"); });
@@ -98,14 +99,14 @@ TEST_F(TkTest, HandlersGetTheirWordsUnchangedAndStopTheirOwnErrors) {
     tk::call({"test_throws"});
     ADD_FAILURE() << "no error";
   } catch (const tk::TkError& e) {
-    EXPECT_EQ(0u, std::string(e.what()).rfind("boom", 0)) << e.what();
+    EXPECT_EQ(0u, std::string(e.what()).rfind("程序内部错误", 0)) << e.what();
   }
   tk::call({"after", "idle", "test_throws"});
   tk::call({"after", "idle", "test_fails_on"});
   tk::call({"after", "idle", "test_after"});
   tk::update();
   EXPECT_EQ(1, after);
-  EXPECT_EQ((std::vector<std::string>{"boom|TWINSWEEP test_throws {}", "gone|TWINSWEEP test_fails_on /the/folder/"}),
+  EXPECT_EQ((std::vector<std::string>{"程序内部错误|TWINSWEEP test_throws {}", "gone|TWINSWEEP test_fails_on /the/folder/"}),
             background);
   EXPECT_FALSE(platform::exists(tmp / "x"));
 }

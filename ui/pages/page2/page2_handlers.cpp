@@ -8,6 +8,7 @@
 #include "scan/marked_list.h"
 #include "scan/scan_run.h"
 #include "store/db.h"
+#include "store/error_text.h"
 #include "store/path_stat.h"
 #include "store/reporter.h"
 #include "store/store.h"
@@ -119,7 +120,7 @@ void Fn_Do_Scan_and_hashchecksum() {
     set_state_quietly(Button_Conf_Filesize, NORMAL);
     set_state_quietly(Button_DB_Scan, NORMAL);
     set_state_quietly(Button_DB_Cancel, NORMAL);
-    throw tk::Failure(current_scan, e.what());
+    throw tk::Failure(current_scan, failure_reason(e));
   }
   scan_state.scan_status.clear();
   guard.reset();
