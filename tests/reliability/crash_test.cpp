@@ -108,7 +108,7 @@ struct PipeReporter : Reporter {
 // point): the same promises hold. The kill lands while the scan runs: the
 // child has told its first status and not yet that it finished.
 TEST_F(ReliabilityTest, ScanKilledFromOutsideAtArbitraryMomentsRecovers) {
-  make_tree(30, 100, 4, 4096);
+  make_tree(120, 100, 4, 4096);
   mark(tree);
   for (int delay_ms : {0, 20, 60}) {
     int pipefd[2];
