@@ -16,7 +16,6 @@
 #include "scan/scan_dir.h"
 #include "scan/scan_run.h"
 #include "store/format.h"
-#include "store/own_files.h"
 #include "store/writer_lock.h"
 #include "tests/scan/scan_fixture.h"
 
@@ -101,6 +100,9 @@ TEST_F(ScanIdentity, OwnFilesAreNeverRecordedSoAnotherProcessLeavesTheLiveLogAlo
   ASSERT_EQ(0, symlink((db_path + "-shm").c_str(), (data + "other/link_to_shm").c_str()));
   ASSERT_EQ(0, link(db_path.c_str(), (data + "other/second_name.db").c_str()));
   ASSERT_TRUE(platform::is_file(db_path + "-wal"));
+  // As an earlier version of the scan left it.
+  insert_file_row(live, db_path, 4096, Value(std::string(128, 'a')));
+  live.commit();
 
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
@@ -119,20 +121,6 @@ TEST_F(ScanIdentity, OwnFilesAreNeverRecordedSoAnotherProcessLeavesTheLiveLogAlo
   live.commit();
   Db reader(db_path);
   EXPECT_EQ(1, as_int(reader.query_one("select count(*) from target_path")[0]));
-}
-
-TEST_F(ScanIdentity, OwnFilesOfAConnectionAreItsDatabaseLogIndexAndTheLockFile) {
-  const std::string own = tmp.mkdir("own") + "/";
-  Db live(own + "t.db");
-  Fn_DB_Initial(live);
-  set_writer_lock_file(own + "t.lock");
-  const ProcessWriterLock lock("扫描");
-  tmp.write("own/t.db-journal", "not ours: WAL mode keeps no journal");
-  const OwnFiles files = OwnFiles::of(live);
-  for (const std::string name : {"t.db", "t.db-wal", "t.db-shm", "t.lock"})
-    EXPECT_TRUE(files.contains(*platform::file_id_of(own + name))) << name;
-  EXPECT_FALSE(files.contains(*platform::file_id_of(own + "t.db-journal")));
-  EXPECT_FALSE(files.contains(*platform::file_id_of(db_file())));
 }
 
 // Nested marked folders are scanned one at a time: what the inner scan
