@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,18 +13,19 @@
 namespace platform {
 
 namespace {
+
 struct DirClose {
   void operator()(DIR* d) const { closedir(d); }
 };
-}  // namespace
 
-std::vector<DirEntry> list_dir(const std::string& folder, UniqueFd* keep_open) {
+UniqueFd open_folder(const std::string& folder) {
   UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
-  // The listing reads through a descriptor of its own when the folder is
-  // kept open, so that the one kept stays the caller's after the listing.
-  UniqueFd listed(keep_open ? ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0) : fd.release());
-  if (!listed) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
+  return fd;
+}
+
+// Reads every entry of the open folder `listed`, which it closes.
+std::vector<DirEntry> read_entries(UniqueFd listed, const std::string& folder) {
   std::unique_ptr<DIR, DirClose> d(fdopendir(listed.get()));
   if (!d) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
   listed.release();  // closedir closes it
@@ -39,8 +41,30 @@ std::vector<DirEntry> list_dir(const std::string& folder, UniqueFd* keep_open) {
     if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
     out.push_back({n, e->d_type});
   }
+  return out;
+}
+
+}  // namespace
+
+std::vector<DirEntry> list_dir(const std::string& folder, UniqueFd* keep_open) {
+  UniqueFd fd = open_folder(folder);
+  // The listing reads through a descriptor of its own when the folder is
+  // kept open, so that the one kept stays the caller's after the listing.
+  UniqueFd listed(keep_open ? ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0) : fd.release());
+  if (!listed) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
+  std::vector<DirEntry> out = read_entries(std::move(listed), folder);
   if (keep_open) *keep_open = std::move(fd);
   return out;
+}
+
+std::optional<std::vector<DirEntry>> list_dir_once(const std::string& folder, FileIdSet& entered) {
+  UniqueFd fd = open_folder(folder);
+  // The identity of the folder opened, not of the path looked up again: one
+  // call per folder, and no window for the path to change between the two.
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) throw std::system_error(errno, std::generic_category(), "fstat " + folder);
+  if (!entered.insert(file_id(st)).second) return std::nullopt;
+  return read_entries(std::move(fd), folder);
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 // Listing one folder: its entries' names and the types the listing gives.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/file_id.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -19,5 +21,11 @@ struct DirEntry {
 // for looking the entries up relative to it. Throws std::system_error when
 // the folder cannot be opened or read.
 std::vector<DirEntry> list_dir(const std::string& folder, UniqueFd* keep_open = nullptr);
+
+// The listing of a walk that enters every folder once: the identity of the
+// opened folder is added to `entered`, and when it was there already (a
+// second path to a folder walked before: a bind mount, say) the folder is
+// left unread and nothing is returned. Throws as list_dir does.
+std::optional<std::vector<DirEntry>> list_dir_once(const std::string& folder, FileIdSet& entered);
 
 }  // namespace platform

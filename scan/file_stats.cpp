@@ -25,6 +25,7 @@ FileStat stat_of(const struct stat& st) {
   s.ok = true;
   s.mtime = platform::mtime_seconds(st);
   s.size = static_cast<int64_t>(st.st_size);
+  s.id = platform::file_id(st);
   return s;
 }
 

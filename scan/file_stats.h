@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_id.h"
+
 // What the recording step reads of one walked path.
 struct FileStat {
   bool ok = false;
   double mtime = 0;     // seconds since the epoch
   int64_t size = 0;     // bytes
+  platform::FileId id;  // of the file read (links followed)
   std::string reason;   // why it failed, when !ok
 };
 

@@ -26,6 +26,7 @@
 #include "store/folder_key.h"
 #include "store/format.h"
 #include "store/index_pause.h"
+#include "store/own_files.h"
 #include "store/pathlevel.h"
 #include "store/reporter.h"
 #include "store/subtree.h"
@@ -47,25 +48,37 @@ void show_walk_progress(Reporter& reporter, const std::vector<std::string>& list
     reporter.status(status_msg + "1/4 扫描目录，已扫描 " + Fn_FormatComma(Value(n)) + "个文件 ...");
 }
 
-// Walks the folder whose real path is `base` (ending with the separator).
-// Since only folders that are no links are entered, base + name is the real
-// path of every entry that is not a link itself.
-void walk(Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg) {
-  for (const platform::DirEntry& e : platform::list_dir(base)) {
+// The reason logged for a second path to a folder walked already.
+const std::string kSameFolder = "与已扫描的目录是同一目录";
+
+// Walks the folder whose real path is `base` (ending with the separator),
+// unless `entered` shows it walked already; then returns false. Since only
+// folders that are no links are entered, base + name is the real path of
+// every entry that is not a link itself.
+bool walk(Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg,
+          platform::FileIdSet& entered) {
+  const std::optional<std::vector<platform::DirEntry>> entries = platform::list_dir_once(base, entered);
+  if (!entries) return false;
+  for (const platform::DirEntry& e : *entries) {
     std::string p = base + e.name;
     try {
       unsigned char t = entry_type(p, e.type);
-      if (t == DT_DIR)
-        walk(reporter, p + OS_PATHSPLITE, list, status_msg);
-      else if (t == DT_LNK)
+      if (t == DT_DIR) {
+        // A bind mount, say: its files are recorded under the path the walk
+        // reached first.
+        if (!walk(reporter, p + OS_PATHSPLITE, list, status_msg, entered))
+          reporter.log("扫描目录", "跳过", log_subject(platform::escape_invalid_utf8(p), kSameFolder));
+      } else if (t == DT_LNK) {
         list.push_back(platform::real_path(p));
-      else
+      } else {
         list.push_back(std::move(p));
+      }
     } catch (const std::exception& err) {
       reporter.log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(p), failure_reason(err)));
     }
     show_walk_progress(reporter, list, status_msg);
   }
+  return true;
 }
 
 double as_real(const Value& v) {
@@ -249,13 +262,17 @@ std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path
   std::string base = platform::real_path(path);
   base = Fn_Folder_Key(base);
   std::vector<std::string> list;
-  walk(reporter, base, list, status_msg);
+  platform::FileIdSet entered;
+  walk(reporter, base, list, status_msg, entered);
   return list;
 }
 
 void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, IndexPause* tag_index) {
   const std::string status_msg = Fn_Scan_Status_Msg(current_scan);
   const std::string tag = Fn_New_Scan_Tag(db, [&reporter] { reporter.keep_alive(); });
+
+  // Taken once the tag's query has opened the database's log and index.
+  const OwnFiles own_files = OwnFiles::of(db);
 
   const std::vector<std::string> files = scandirdeep(reporter, current_scan, status_msg);
 
@@ -287,7 +304,9 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
     const FileStat& st = stats[i - window_begin];
     try {
       if (!st.ok) throw StatFailed(st.reason);
-      batch.push_back(Walked{f, st.mtime, st.size, !in_batch.insert(f).second});
+      // The program's own files, under any name: never recorded, so never
+      // read by the digests nor offered for cleaning.
+      if (!own_files.contains(st.id)) batch.push_back(Walked{f, st.mtime, st.size, !in_batch.insert(f).second});
     } catch (const std::exception& err) {
       reporter.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(f), failure_reason(err)));
     }

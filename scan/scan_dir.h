@@ -17,11 +17,15 @@ std::string Fn_Scan_Status_Msg(const std::string& current_scan);
 // every entry that is not a folder (links to folders are not entered and
 // count as entries), in walk order. Progress texts begin with status_msg. A
 // sub-folder that fails is logged ("扫描目录", "失败", its path) and skipped;
-// a failure to list `path` itself reaches the caller.
+// a failure to list `path` itself reaches the caller. Each folder (device and
+// inode) is entered once: a second path to one (a bind mount) is logged
+// ("扫描目录", "跳过", its path) and skipped, so its files are recorded once.
 std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path, const std::string& status_msg);
 
 // Stages 1 and 2 for the folder key current_scan; its status texts begin with
-// Fn_Scan_Status_Msg(current_scan). Stage 2 stamps every row it sees, so
-// when those are many the scan-tag index is set aside: in tag_index, which
-// the caller then restores, or else for stage 2 alone.
+// Fn_Scan_Status_Msg(current_scan). The files of db's connection and the
+// writer lock file (OwnFiles) are never recorded, under whatever path the
+// walk found them. Stage 2 stamps every row it sees, so when those are many
+// the scan-tag index is set aside: in tag_index, which the caller then
+// restores, or else for stage 2 alone.
 void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, IndexPause* tag_index = nullptr);

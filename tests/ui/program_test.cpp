@@ -1,8 +1,10 @@
 // The built program itself under the virtual X server: it starts, shows its
 // window, and ends with exit code 0 when the window is closed; without one
-// of its guide pictures it ends with exit code 1.
+// of its guide pictures it ends with exit code 1; started and closed beside a
+// first window, it leaves that window's database log alone.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <signal.h>
 #include <spawn.h>
@@ -19,7 +21,12 @@
 #include <tcl.h>
 
 #include "platform/platform.h"
+#include "store/db.h"
+#include "store/store.h"
 #include "tests/ui/app_fixture.h"
+#include "ui/app.h"
+#include "ui/pages/page1/page1_widgets.h"
+#include "ui/pages/page2/page2_widgets.h"
 #include "tests/support/box_turn.h"
 #include "tests/support/temp_dir.h"
 
@@ -260,4 +267,146 @@ TEST(Program, TclFolderBesideTheProgramIsUsedOnlyWithoutTclLibrary) {
     EXPECT_EQ(c.exit_code, program.exit_code())
         << (c.tcl_library ? c.tcl_library : "(unset)") << ": " << read_file(tmp / "err.txt");
   }
+}
+
+namespace {
+
+// One line of text through a pipe between the test and its first window.
+void tell(int fd, const std::string& line) { (void)!write(fd, (line + "\n").data(), line.size() + 1); }
+// The next line from the pipe; "" when none comes within the limit.
+std::string next_line(int fd, std::chrono::seconds limit) {
+  std::string line;
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (char c = 0; std::chrono::steady_clock::now() < end;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    if (read(fd, &c, 1) != 1) break;
+    if (c == '\n') return line;
+    line += c;
+  }
+  return "";
+}
+
+// Selects the row of a tree view whose value `column` is `value`, and lets
+// its selection handler run.
+bool select_row(const std::string& tv, size_t column, const std::string& value) {
+  for (const std::string& item : tk::tree_children(tv))
+    if (tk::tree_values(tv, item).at(column) == value) {
+      tk::tree_selection_set(tv, {item});
+      tk::update();
+      return true;
+    }
+  return false;
+}
+void invoke(const std::string& button) {
+  tk::call({button, "invoke"});
+  tk::update();
+}
+
+// The first window, in a child process: the real start-up, then page 1 and
+// page 2 as a user works them. Page 1 goes up to the home folder's parent,
+// marks the home folder (which holds the data folder) and page 2 scans it;
+// once told, page 1 marks the folder `later` beside it. Every step ends with
+// a line on `out`.
+void first_window(const std::string& home, const std::string& later, int in, int out) {
+  setenv("HOME", home.c_str(), 1);
+  store.DevMode = 1;
+  tk::Dialogs& d = tk::dialogs();
+  d.warning = d.info = [out](const std::string& t, const std::string& m) { tell(out, "box " + t + ": " + m); };
+  std::string exe = platform::real_path("/proc/self/exe");
+  char* argv[] = {exe.data(), nullptr};
+  if (Fn_Startup(1, argv) != -1) return tell(out, "start-up failed");
+  invoke(Button_PathUp);
+  if (!select_row(tv_Content, 0, platform::base_name(home))) return tell(out, "no row for the home folder");
+  invoke(Button_Content_Mark);
+  if (!select_row(tv_DB, 7, home + "/")) return tell(out, "the home folder is not marked");
+  invoke(Button_DB_Scan);
+  tell(out, "scanned " + std::to_string(as_int(conn().query_one("select count(*) from target_file")[0])));
+  if (next_line(in, 300s) != "mark") return;
+  if (!select_row(tv_Content, 0, platform::base_name(later))) return tell(out, "no row for the later folder");
+  invoke(Button_Content_Mark);
+  tell(out, "marked");
+  for (;;) pause();  // until killed
+}
+
+// The files of the data folder that a process holds open after they were
+// deleted: what another process's last close of the database unlinks.
+std::vector<std::string> deleted_data_files(pid_t pid) {
+  std::vector<std::string> out;
+  for (auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+    std::error_code ec;
+    const std::string target = fs::read_symlink(fd.path(), ec).string();
+    if (target.find("岚舟重复文件清理") != std::string::npos && target.find("(deleted)") != std::string::npos)
+      out.push_back(target);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The home folder, data folder and all, scanned in a first window; a second
+// window started and closed on the same data folder; then a folder marked in
+// the first window, which is killed. The scan read none of the database's
+// files, so the first window kept its locks on them: the second window's
+// close found the database in use and left its log alone, and the marking
+// survives the kill.
+TEST(Program, SecondWindowClosedAfterAScanOfTheDataFolderLeavesTheFirstWindowsLogAlone) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+  TempDir tmp;
+  const std::string home = platform::real_path(tmp.mkdir("home"));
+  const std::string later = platform::real_path(tmp.mkdir("later"));
+  tmp.write("home/a.txt", "same");
+  tmp.write("home/sub/b.txt", "same");
+  int to_child[2], from_child[2];
+  ASSERT_EQ(0, pipe(to_child));
+  ASSERT_EQ(0, pipe(from_child));
+  const pid_t first = fork();
+  if (first == 0) {
+    close(to_child[1]);
+    close(from_child[0]);
+    first_window(home, later, to_child[0], from_child[1]);
+    _exit(0);
+  }
+  ASSERT_GT(first, 0);
+  close(to_child[0]);
+  close(from_child[1]);
+  struct KillFirst {
+    pid_t pid;
+    ~KillFirst() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } kill_first{first};
+
+  const std::string scanned = next_line(from_child[0], 300s);
+  ASSERT_EQ(0u, scanned.rfind("scanned ", 0)) << scanned;
+  // Two files, the donation picture and nothing of the database's.
+  EXPECT_EQ("scanned 3", scanned);
+  {
+    BoxTurn turn;
+    Child second({built_program}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
+    ASSERT_GT(second.pid, 0);
+    auto found = wait_for_window(tmp, second, {"--classname", "^twinsweep$"});
+    ASSERT_EQ(1u, found.size()) << "no window of the second program: " << read_file(tmp / "err.txt");
+    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(send_wm_delete(found[0]));
+    ASSERT_TRUE(second.wait_for_exit(60s));
+    EXPECT_EQ(0, second.exit_code()) << read_file(tmp / "err.txt");
+  }
+  EXPECT_EQ(std::vector<std::string>{}, deleted_data_files(first));
+  EXPECT_TRUE(platform::is_file(database_file(home) + "-wal"));
+
+  tell(to_child[1], "mark");
+  ASSERT_EQ("marked", next_line(from_child[0], 60s));
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  kill_first.pid = 0;
+  close(to_child[1]);
+  close(from_child[0]);
+
+  Db after(database_file(home));
+  std::vector<std::string> marked;
+  for (const Row& r : after.query("select pathname from target_path order by pathname")) marked.push_back(as_text(r[0]));
+  EXPECT_EQ((std::vector<std::string>{home + "/", later + "/"}), marked);
 }

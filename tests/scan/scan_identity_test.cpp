@@ -1,0 +1,210 @@
+// The scan and the identities of files and folders: the program's own files
+// (the database, its log files, the writer lock) are never recorded nor read,
+// also through a link or another name, and a folder reached by two paths is
+// walked once.
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "scan/scan_dir.h"
+#include "scan/scan_run.h"
+#include "store/format.h"
+#include "store/writer_lock.h"
+#include "tests/scan/scan_fixture.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+Names filenames(Db& db) {
+  Names out;
+  for (const Row& r : db.query("select filename from target_file")) out.insert(as_text(r[0]));
+  return out;
+}
+
+// Runs body in a child process and returns its exit code (-1 when a signal
+// ended it). The child leaves without running the parent's destructors.
+int in_child(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int rc = 1;
+    try {
+      rc = body();
+    } catch (const std::exception& e) {
+      fprintf(stderr, "child: %s\n", e.what());
+    }
+    _exit(rc);
+  }
+  int st = 0;
+  if (pid < 0 || waitpid(pid, &st, 0) != pid) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// This test program started again as another process of its own (a forked
+// child would share SQLite's record of this process's locks): it opens the
+// database named in the environment, reads from it, closes it and ends
+// before any test runs.
+const char* const kOtherProcessDb = "TS_OTHER_PROCESS_DB";
+const bool started_as_other_process = [] {
+  if (const char* path = getenv(kOtherProcessDb)) {
+    try {
+      Db other(path);
+      other.query("select count(*) from target_file");
+    } catch (const std::exception& e) {
+      fprintf(stderr, "other process: %s\n", e.what());
+      _exit(1);
+    }
+    _exit(0);
+  }
+  return false;
+}();
+
+int other_process_opens_and_closes(const std::string& db_path) {
+  return in_child([&] {
+    setenv(kOtherProcessDb, db_path.c_str(), 1);
+    execl("/proc/self/exe", "scan_tests", static_cast<char*>(nullptr));
+    return 2;
+  });
+}
+
+class ScanIdentity : public ScanTest {
+ protected:
+  void TearDown() override {
+    set_writer_lock_file("");
+    ScanTest::TearDown();
+  }
+};
+
+// The data folder inside the scanned tree, as when the home folder is
+// marked: the scan over the live database, while it holds the writer lock
+// as the program's scan does.
+TEST_F(ScanIdentity, OwnFilesAreNeverRecordedSoAnotherProcessLeavesTheLiveLogAlone) {
+  const std::string own = tmp.mkdir("data/own") + "/";
+  const std::string db_path = own + "velmoratwinsweep.db";
+  Db live(db_path);
+  Fn_DB_Initial(live);
+  set_writer_lock_file(own + "velmoratwinsweep.lock");
+  const ProcessWriterLock lock("扫描");
+  ASSERT_TRUE(lock.acquired());
+  tmp.write("data/own/velmoradonate.gif", "gif");
+  tmp.write("data/plain.txt", "plain");
+  tmp.mkdir("data/other");
+  ASSERT_EQ(0, symlink(db_path.c_str(), (data + "link_to_db").c_str()));
+  ASSERT_EQ(0, symlink((db_path + "-shm").c_str(), (data + "other/link_to_shm").c_str()));
+  ASSERT_EQ(0, link(db_path.c_str(), (data + "other/second_name.db").c_str()));
+  ASSERT_TRUE(platform::is_file(db_path + "-wal"));
+  // As an earlier version of the scan left it.
+  insert_file_row(live, db_path, 4096, Value(std::string(128, 'a')));
+  live.commit();
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    Fn_Scan_Run(live, rep, data, 0);
+    EXPECT_EQ((Names{own + "velmoradonate.gif", data + "plain.txt"}), filenames(live));
+    EXPECT_TRUE(rep.logs.empty()) << rep.logs.front();
+  }
+
+  // Another process opens the database and closes it. While this process
+  // still holds its locks on the database, that close finds the database
+  // in use and leaves the log and its index in place.
+  ASSERT_EQ(0, other_process_opens_and_closes(db_path));
+  EXPECT_TRUE(platform::is_file(db_path + "-wal"));
+  EXPECT_TRUE(platform::is_file(db_path + "-shm"));
+  live.execute("insert into target_path (pathname) values (?)", {Value(data + "later/")});
+  live.commit();
+  Db reader(db_path);
+  EXPECT_EQ(1, as_int(reader.query_one("select count(*) from target_path")[0]));
+}
+
+// Nested marked folders are scanned one at a time: what the inner scan
+// walks, the outer one walked too, and neither run skips the other's folders.
+TEST_F(ScanIdentity, ScanOfANestedMarkedFolderKeepsOneRowPerFile) {
+  tmp.write("data/inner/deep/f", "f");
+  tmp.write("data/g", "g");
+  const Names all{data + "inner/deep/f", data + "g"};
+  Fn_Scan_Dir(*db, rep, data);
+  Fn_Scan_Dir(*db, rep, data + "inner/");
+  EXPECT_EQ(all, filenames(*db));
+  Fn_Scan_Dir(*db, rep, data);
+  EXPECT_EQ(all, filenames(*db));
+  EXPECT_TRUE(rep.logs.empty());
+}
+
+// Child exit codes of the bind-mount test.
+constexpr int kNoMountNamespace = 77, kMountRefused = 78;
+
+// Makes this process the root of a user and mount namespace of its own
+// (plain root may take a mount namespace alone), so that its bind mounts
+// are seen by no one else and go with it. False when the system allows
+// neither.
+bool own_mount_namespace() {
+  const uid_t uid = getuid();
+  const gid_t gid = getgid();
+  if (unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+  } else if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0) {
+    return false;
+  }
+  // Nothing mounted here may reach the namespace the test runs in, nor
+  // one mount here another.
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A bind mount of a folder inside the scanned tree beside it (b shows a), and
+// one of the scanned folder below itself (c/loop): every file is recorded under one path, the second
+// path to each folder is logged as skipped, and the rows an earlier scan
+// left under the second path go.
+TEST_F(ScanIdentity, FolderReachedTwiceThroughABindMountIsWalkedOnce) {
+  tmp.write("data/a/only.bin", "only");
+  tmp.write("data/a/sub/deeper.bin", "deeper");
+  tmp.mkdir("data/b");
+  tmp.mkdir("data/c/loop");
+  const std::string logs_file = tmp / "child_logs";
+  const int rc = in_child([&] {
+    if (!own_mount_namespace()) return kNoMountNamespace;
+    if (mount((data + "a").c_str(), (data + "b").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(data.c_str(), (data + "c/loop").c_str(), nullptr, MS_BIND, nullptr) != 0)
+      return kMountRefused;
+    Db child_db(db_file());
+    // As if an earlier scan had seen the mount and recorded both paths.
+    for (const std::string& f : {data + "a/only.bin", data + "b/only.bin"})
+      insert_file_row(child_db, f, 4, NoValue, NoValue, 0.0, "2000-01-01 00:00:00");
+    child_db.commit();
+    RecordingReporter child_rep;
+    Fn_Scan_Dir(child_db, child_rep, data);
+    std::ofstream out(logs_file);
+    for (const LogEntry& e : child_rep.logs) out << e.operation << '\t' << e.result << '\t' << e.path << '\n';
+    return 0;
+  });
+  if (rc == kNoMountNamespace) GTEST_SKIP() << "no mount namespace of its own for this process";
+  if (rc == kMountRefused) GTEST_SKIP() << "bind mounts refused here";
+  ASSERT_EQ(0, rc);
+
+  // The listing order decides which path of data/a and data/b comes first.
+  const Names rows = filenames(*db);
+  const Names under_a{data + "a/only.bin", data + "a/sub/deeper.bin"};
+  const Names under_b{data + "b/only.bin", data + "b/sub/deeper.bin"};
+  EXPECT_TRUE(rows == under_a || rows == under_b) << rows.size() << " rows";
+  const std::string second = rows == under_a ? data + "b" : data + "a";
+  const std::string reason = "与已扫描的目录是同一目录";
+  std::ifstream in(logs_file);
+  std::vector<LogEntry> logs;
+  for (std::string op, result, path; std::getline(in, op, '\t') && std::getline(in, result, '\t') &&
+                                     std::getline(in, path);)
+    logs.push_back({op, result, path});
+  std::sort(logs.begin(), logs.end(), [](const LogEntry& x, const LogEntry& y) { return x.path < y.path; });
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "跳过", log_subject(second, reason)},
+                                   {"扫描目录", "跳过", log_subject(data + "c/loop", reason)}}),
+            logs);
+}
+
+}  // namespace
