@@ -14,6 +14,7 @@
 #include "store/folder_key.h"
 #include "store/format.h"
 #include "store/reporter.h"
+#include "store/own_files.h"
 #include "store/savepoint.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct RunContext {
   const std::string& W;
   const std::optional<std::string>& purge_dir;
   bool verify_content;
+  OwnFiles own_files;             // never removed nor moved, whatever a row says
   std::set<std::string> removed;  // files whose disk step this run has done
   bool db_locked = false;         // another program holds the write lock
   int64_t position = 0;
@@ -57,6 +59,7 @@ const Refusal kNoArchiveDir = "未设置归档目录";
 const Refusal kSameFile = "另一副本是同一文件";
 const Refusal kMoveRefused = "无法移入归档目录";
 const Refusal kDbStepFailed = "数据库更新失败";
+const Refusal kOwnFile = "是本程序自己的数据文件";
 
 // A delete removes the file only while another recorded copy stays: a
 // different file that exists as recorded and, compared right before the
@@ -108,6 +111,9 @@ Refusal disk_step(RunContext& c, const std::string& path) {
   platform::PinnedEntry self;
   struct stat st{};
   if (!platform::pin_entry(path, self) || !platform::stat_entry(self, st)) return kUnreachable;
+  // A row an older version left for the database or its lock file, under
+  // any name: removing or moving it would take the record from under SQLite.
+  if (c.own_files.contains(platform::file_id(st))) return kOwnFile;
   if (!matches_record(st, row[1], row[2])) return kChanged;
   Refusal why = c.W == Clean_Type_Archive ? archive_step(c, path, self, st, row) : delete_step(c, path, self, st, row);
   if (why.empty()) c.removed.insert(path);
@@ -196,7 +202,7 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
   CleanResult res;
   std::set<std::string> done_path;  // folders touched since the last commit
   int64_t process_count = 0;
-  RunContext ctx{db, rep, W, purge_dir, verify_content, {}, false, 0};
+  RunContext ctx{db, rep, W, purge_dir, verify_content, OwnFiles::of(db), {}, false, 0};
   for (const std::string& path : filelist) {
     ++process_count;
     ctx.position = process_count;

@@ -79,6 +79,37 @@ TEST_F(CleanRun, DeletingEveryCopyCountsDownAndKeepsTheLast) {
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(fs::exists(copies[i]));
 }
 
+// A row for the database itself (left by an older version, or through a
+// second name): neither run touches the file under SQLite.
+TEST_F(CleanRun, TheDatabaseFilesAreNeverDeletedNorMovedWhateverTheirRowsSay) {
+  const std::string copy = add("x/copy", "pair");
+  const std::string second_name = root + "second-name.db";
+  ASSERT_EQ(0, link(db_file().c_str(), second_name.c_str()));
+  for (const std::string& own : {db_file(), second_name}) put(own, 1, Fn_HashCheckSum(rep, copy));
+  recount();
+  // The rows match the file as it is now (its writes go to the log), so
+  // only its identity can keep it.
+  db->wait_for_checkpoint();
+  struct stat st{};
+  ASSERT_EQ(0, stat(db_file().c_str(), &st));
+  db->execute("update target_file set filesize = ?, modifytime = ? where filename in (?, ?)",
+              {static_cast<int64_t>(st.st_size), platform::mtime_seconds(st), db_file(), second_name});
+  db->commit();
+  fs::create_directory(root + "archive");
+  for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
+    SCOPED_TRACE(type);
+    rep.logs.clear();
+    CleanResult res = run({db_file(), second_name}, type, root + "archive");
+    EXPECT_EQ(res.done_counter, 0);
+    EXPECT_EQ(res.fail_counter, 2);
+    EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", log_subject(db_file(), "是本程序自己的数据文件")},
+                                               {type, type + "失败！", log_subject(second_name, "是本程序自己的数据文件")}}));
+  }
+  EXPECT_TRUE(fs::exists(db_file()));
+  EXPECT_TRUE(fs::is_empty(root + "archive"));
+  EXPECT_TRUE(has_row(copy));
+}
+
 TEST_F(CleanRun, AFileGoneFromDiskFailsKeepsItsRowAndDropsNoCache) {
   const std::string a = add("x/a", "pair");
   const std::string b = add("y/b", "pair");
