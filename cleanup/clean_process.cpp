@@ -16,6 +16,7 @@
 #include "store/folder_key.h"
 #include "store/format.h"
 #include "store/reporter.h"
+#include "store/stop_request.h"
 
 namespace {
 
@@ -145,6 +146,9 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
   std::set<std::string> done_path;
   int64_t process_count = 0;
   RunContext ctx{db, rep, W, purge_dir, verify_content, {}, false, 0};
+  // A closed window stops the run after a commit, but only once the cached
+  // statistics of the folders it changed are dropped.
+  StopDeferred until_purged;
   for (const std::string& path : filelist) {
     ++process_count;
     ctx.position = process_count;
@@ -165,6 +169,7 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
       rep.status("正在" + W + "重复文件，已" + W + " " + comma(process_count) + "个文件，共" + comma(filelist_count) +
                  "，完成" + std::to_string(pct) + "%");
       db.commit();
+      if (stop_requested()) break;
     }
   }
 
@@ -175,6 +180,7 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
     for (std::string& key : folder_and_ancestor_keys(folder)) path_stat_for_clean.insert(std::move(key));
   for (const std::string& key : path_stat_for_clean) db.execute("delete from path_stat where pathname = ?", {key});
   db.commit();
+  until_purged.release();
 
   // Failures first: the success text begins with U+FE0F, which sorts after
   // the first character of either operation word.

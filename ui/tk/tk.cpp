@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "store/stop_request.h"
+
 namespace tk {
 
 static Tcl_Interp* g_interp = nullptr;
@@ -185,6 +187,10 @@ int dispatch(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
     return fail(ip, data->name, e.subject, e.what());
   } catch (const std::exception& e) {
     return fail(ip, data->name, "", e.what());
+  } catch (const OperationStopped&) {
+    // The window was closed: the operation ended at a commit point, which
+    // is no failure to show.
+    return TCL_OK;
   } catch (...) {
     return fail(ip, data->name, "", "unknown error");
   }
@@ -211,6 +217,8 @@ void run_timer(ClientData cd) {
   } catch (const std::exception& e) {
     // No handler command is running, so there is no one to return an error to.
     std::fprintf(stderr, "twinsweep: timer: %s\n", e.what());
+  } catch (const OperationStopped&) {
+    // The window was closed; the event loop ends next.
   }
 }
 }  // namespace
@@ -223,7 +231,9 @@ void update() { call({"update"}); }
 
 void update_idletasks() { call({"update", "idletasks"}); }
 
-void main_loop() { Tk_MainLoop(); }
+void main_loop(const std::function<bool()>& stop) {
+  while (Tk_GetNumMainWindows() > 0 && !(stop && stop())) Tcl_DoOneEvent(0);
+}
 
 std::string photo_load(const std::string& file) { return calls({"image", "create", "photo", "-file", file}); }
 

@@ -105,8 +105,9 @@ void update_idletasks();
 // interpreter ends, so whoever shows it can refer to it by name.
 std::string photo_load(const std::string& file);
 
-// Runs the event loop until the main window is destroyed.
-void main_loop();
+// Runs the event loop until the main window is destroyed or, after an event,
+// stop() (when given) is true.
+void main_loop(const std::function<bool()>& stop = {});
 
 // The dialogs, each one replaceable function so that tests can answer them.
 struct Dialogs {

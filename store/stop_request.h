@@ -1,0 +1,37 @@
+// Closing the window ends the program, also while a long operation runs: the
+// close asks for a stop, and the operation ends at its next commit point (the
+// connection's commit, or a reporter call with no transaction open), where
+// everything it wrote is committed and the rest of its work is left as a
+// failure of the operation would leave it.
+#pragma once
+
+// Thrown at the commit point that ends a stopped operation. Deliberately no
+// std::exception: the loops that log one failed file or folder and go on
+// catch those, and must not take the stop for one.
+struct OperationStopped {};
+
+void request_stop();
+bool stop_requested();
+// Forgets a request: for a new start-up in the same process (tests).
+void clear_stop_request();
+
+// Throws OperationStopped when a stop was asked for, no StopDeferred lives
+// and no exception is already unwinding (a destructor that commits must not
+// throw a second one).
+void stop_here_if_requested();
+
+// While one lives, commit points do not end the operation: for work that must
+// reach a later point before it may stop (a delete run drops the cached
+// statistics of the folders it changed). release() ends the deferral and is
+// itself a commit point.
+class StopDeferred {
+ public:
+  StopDeferred();
+  ~StopDeferred();
+  StopDeferred(const StopDeferred&) = delete;
+  StopDeferred& operator=(const StopDeferred&) = delete;
+  void release();
+
+ private:
+  bool held_ = true;
+};
