@@ -248,7 +248,11 @@ static Dialogs make_default_dialogs() {
   d.yesno = [](const std::string& title, const std::string& message) {
     return calls({"tk_messageBox", "-parent", ".", "-icon", "question", "-type", "yesno", "-title", title, "-message", message}) == "yes";
   };
-  d.choose_directory = []() { return calls({"tk_chooseDirectory"}); };
+  d.choose_directory = [](const Words& options) {
+    Words words{"tk_chooseDirectory"};
+    words.insert(words.end(), options.begin(), options.end());
+    return calls(words);
+  };
   return d;
 }
 
@@ -260,7 +264,7 @@ Dialogs& dialogs() {
 void showwarning(const std::string& title, const std::string& message) { dialogs().warning(title, message); }
 void showinfo(const std::string& title, const std::string& message) { dialogs().info(title, message); }
 bool askyesno(const std::string& title, const std::string& message) { return dialogs().yesno(title, message); }
-std::string askdirectory() { return dialogs().choose_directory(); }
+std::string askdirectory(const Words& options) { return dialogs().choose_directory(options); }
 
 void configure(const std::string& widget, const Words& options) {
   Words w{widget, "configure"};

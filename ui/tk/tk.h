@@ -114,13 +114,14 @@ struct Dialogs {
   std::function<void(const std::string& title, const std::string& message)> warning;
   std::function<void(const std::string& title, const std::string& message)> info;
   std::function<bool(const std::string& title, const std::string& message)> yesno;
-  std::function<std::string()> choose_directory;  // "" when cancelled
+  // Options are words after "tk_chooseDirectory" ("-mustexist", 1).
+  std::function<std::string(const Words& options)> choose_directory;  // "" when cancelled
 };
 Dialogs& dialogs();
 void showwarning(const std::string& title, const std::string& message);
 void showinfo(const std::string& title, const std::string& message);
 bool askyesno(const std::string& title, const std::string& message);
-std::string askdirectory();
+std::string askdirectory(const Words& options = {});
 
 // Widget helpers used by every page.
 void configure(const std::string& widget, const Words& options);
