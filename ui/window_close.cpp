@@ -11,10 +11,13 @@ void Fn_Window_Close_Install() {
   Fn_Failure_Operation_Set("Fn_Window_Close", "关闭窗口");
   Fn_Failure_Operation_Set("Fn_Window_Destroyed", "关闭窗口");
   // Hidden, not destroyed: an operation that runs under this handler still
-  // uses its widgets until it reaches its commit point.
+  // uses its widgets until it reaches its commit point. A box that a
+  // handler waits on holds the grab and would be hidden with the window,
+  // leaving its handler waiting for an answer nobody can give: the window
+  // then stays until the box is answered.
   tk::create_command("Fn_Window_Close", [](const tk::Words&) {
     request_stop();
-    tk::call({"wm", "withdraw", RootWindow});
+    if (tk::calls({"grab", "current"}).empty()) tk::call({"wm", "withdraw", RootWindow});
   });
   tk::call({"wm", "protocol", RootWindow, "WM_DELETE_WINDOW", "Fn_Window_Close"});
   // The main window destroyed in another way under a running operation
