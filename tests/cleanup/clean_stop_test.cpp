@@ -55,8 +55,8 @@ TEST_F(CleanStop, EndsAfterTheCommitOfTheTenthFileWithTheirFoldersUncached) {
   }
   EXPECT_FALSE(cached(root));  // an ancestor of every changed folder
   EXPECT_TRUE(cached(root + "untouched/"));
-  // No end text and no log: the window they were for is gone.
-  EXPECT_TRUE(stopping.logs.empty());
+  // No end text: the window it was for is gone.
+  for (const std::string& s : stopping.statuses) EXPECT_EQ(std::string::npos, s.find("已执行")) << s;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Tcl/Tk C API layer: objects, calls, variables, commands, dialogs.
 #include "ui/tk/tk.h"
 
+#include "store/stop_request.h"
+
 #include <tcl.h>
 #include <tk.h>
 
@@ -9,8 +11,6 @@
 #include <map>
 #include <memory>
 #include <utility>
-
-#include "store/stop_request.h"
 
 namespace tk {
 
