@@ -183,14 +183,14 @@ int dispatch(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
   for (int i = 1; i < objc; ++i) args.emplace_back(objv[i]);
   try {
     data->handler(args);
-  } catch (const Failure& e) {
-    return fail(ip, data->name, e.subject, e.what());
-  } catch (const std::exception& e) {
-    return fail(ip, data->name, "", e.what());
   } catch (const OperationStopped&) {
     // The window was closed: the operation ended at a commit point, which
     // is no failure to show.
     return TCL_OK;
+  } catch (const Failure& e) {
+    return fail(ip, data->name, e.subject, e.what());
+  } catch (const std::exception& e) {
+    return fail(ip, data->name, "", e.what());
   } catch (...) {
     return fail(ip, data->name, "", "unknown error");
   }

@@ -423,14 +423,13 @@ TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveTheTreeWhereItWasAndT
   EXPECT_EQ(home_content_count, tk::get_var(labelContentCountVar));
   EXPECT_EQ("disabled", mark_state());
   EXPECT_EQ("", page1.tv_Content_Selected_Value);
-  ASSERT_EQ(logs + 1, log_rows());
-  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "Permission denied")}), last_log());
   // Home is listed again when it is asked for again ("↑.." from Beta).
   double_click(wg_tv_Main_Path, "Beta");
   press(Button_PathUp);
   EXPECT_EQ(home_content, column1(tv_Content));
   EXPECT_EQ(home.path(), page1.current_contentPath);
-  logs = log_rows();
+  ASSERT_EQ(logs + 1, log_rows());
+  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "Permission denied")}), last_log());
   logs = log_rows();
   double_click(wg_tv_Main_Path, "locked");
   expect_home_shown("locked");
