@@ -1,6 +1,4 @@
 // Opening the main or related folder in the desktop's file manager.
-#include <stdexcept>
-
 #include "ui/pages/page3/page3.h"
 #include "cleanup/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
@@ -13,7 +11,7 @@ void Fn_OpenFolder(const std::string& path2open) {
   if (!platform::is_dir(path2open)) return;
   // An opener that cannot start (none installed) ends the handler as a
   // failure, shown in the status bar and the log, rather than silently.
-  if (!platform::open_with_desktop(path2open)) throw std::runtime_error("无法启动文件管理器");
+  if (!platform::open_with_desktop(path2open)) throw tk::Failure(path2open, "无法启动文件管理器");
 }
 
 void button_Clean_Master_OpenDir_click() {
