@@ -19,11 +19,11 @@
 #include <tcl.h>
 
 #include "platform/platform.h"
-#include "store/db.h"
-#include "store/schema.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/support/box_turn.h"
 #include "tests/support/temp_dir.h"
+#include "store/db.h"
+#include "store/schema.h"
 
 // Xlib last: its macros (Bool, Status, True ...) would clash with the test
 // framework's headers; they are undefined again below.
