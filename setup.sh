@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(cmake g++ make pkg-config
+PACKAGES=(cmake g++ make pkg-config xdg-utils
   libsqlite3-dev tcl8.6-dev tk8.6-dev libssl-dev libcurl4-openssl-dev
   googletest libgtest-dev xvfb xauth x11-utils xdotool fonts-arphic-uming fonts-wqy-microhei fonts-symbola openssl)
 

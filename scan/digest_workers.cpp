@@ -24,6 +24,9 @@ DigestWorkers::~DigestWorkers() {
     std::lock_guard<std::mutex> lock(m_);
     stop_ = true;
   }
+  // A file being read is given up too: the caller takes no more results,
+  // and a huge one would hold its worker (and the program's end) for long.
+  cancel_ = true;
   work_.notify_all();
   for (std::thread& t : threads_) t.join();
 }
@@ -35,7 +38,7 @@ void DigestWorkers::run() {
     if (stop_) return;
     const size_t i = claimed_++;
     lock.unlock();
-    FileDigest result = Fn_HashCheckSum_File(files_[i]);
+    FileDigest result = Fn_HashCheckSum_File(files_[i], &cancel_);
     lock.lock();
     slots_[i % lookahead_] = std::move(result);
     ready_[i % lookahead_] = 1;

@@ -6,6 +6,7 @@
 // from start to end while the caller keeps the window alive.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -45,6 +46,7 @@ class DigestWorkers {
   size_t claimed_ = 0;            // files handed to a worker so far
   size_t taken_ = 0;              // results handed to the caller so far
   bool stop_ = false;
+  std::atomic<bool> cancel_{false};  // set with stop_, read by the hashing without the lock
   std::vector<FileDigest> slots_;  // ring of lookahead_ results, by index % lookahead_
   std::vector<char> ready_;
   std::vector<std::thread> threads_;

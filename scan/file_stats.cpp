@@ -111,13 +111,23 @@ std::vector<FileStat> Fn_Stat_Files(const std::vector<std::string>& files, size_
       std::lock_guard<std::mutex> lock(m);
       if (--running == 0) all_done.notify_one();
     });
-  {
+  auto wait_for_workers = [&](bool keeping_alive) {
     std::unique_lock<std::mutex> lock(m);
     while (!all_done.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
       lock.unlock();
-      if (idle) idle();
+      if (keeping_alive && idle) idle();
       lock.lock();
     }
+  };
+  try {
+    wait_for_workers(true);
+  } catch (...) {
+    // The keep-alive ended the work (the window was closed): the workers
+    // take no further run and are joined before the stats go.
+    next_run = runs;
+    wait_for_workers(false);
+    for (std::thread& w : workers) w.join();
+    throw;
   }
   for (std::thread& w : workers) w.join();
   return out;

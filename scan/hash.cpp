@@ -64,7 +64,7 @@ bool same_size_and_time(const struct stat& a, const struct stat& b) {
   return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
-FileDigest digest_of(const std::string& filename) {
+FileDigest digest_of(const std::string& filename, const std::atomic<bool>* cancel) {
   // The type is known before any open: opening a FIFO releases a writer
   // blocked on it, and opening a device can act on the device.
   struct stat seen {};
@@ -109,6 +109,7 @@ FileDigest digest_of(const std::string& filename) {
   const bool let_go = st.st_size > kKeepCached;
   off_t offset = 0;
   for (size_t n = read_chunk(); n > 0; n = read_chunk()) {
+    if (cancel && *cancel) throw std::runtime_error("cancelled");
     check(EVP_DigestUpdate(ctx.get(), buffer.data(), n), "EVP_DigestUpdate");
     if (let_go) posix_fadvise(file.get(), offset, static_cast<off_t>(n), POSIX_FADV_DONTNEED);
     offset += static_cast<off_t>(n);
@@ -165,9 +166,9 @@ class DigestWrites {
 
 }  // namespace
 
-FileDigest Fn_HashCheckSum_File(const std::string& filename) {
+FileDigest Fn_HashCheckSum_File(const std::string& filename, const std::atomic<bool>* cancel) {
   try {
-    return digest_of(filename);
+    return digest_of(filename, cancel);
   } catch (const std::exception& e) {
     FileDigest failed;
     failed.digest = "error";

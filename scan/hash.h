@@ -4,6 +4,7 @@
 
 #include <time.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -23,8 +24,10 @@ struct FileDigest {
 // The SHA-512 of the file's content as 128 lower-case hexadecimal digits,
 // read in chunks of OneMB. Anything but a regular file (a FIFO, a device,
 // a link) fails without being opened. Uses no reporter and no database, so
-// it may run on any thread.
-FileDigest Fn_HashCheckSum_File(const std::string& filename);
+// it may run on any thread. Once *cancel (when given) is true, the read
+// ends at its next chunk and the file counts as failed: for results nobody
+// will take any more.
+FileDigest Fn_HashCheckSum_File(const std::string& filename, const std::atomic<bool>* cancel = nullptr);
 
 // The digest as Fn_HashCheckSum_File gives it; "error" (and one log entry
 // "生成校验码", "失败", its real path) when it failed, and "" when the file

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/file_io.h"
+#include "store/stop_request.h"
 
 void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void Db::StmtFinalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
@@ -385,6 +386,9 @@ Row Db::query_one(const std::string& sql, const Row& params) {
 
 void Db::commit() {
   if (!sqlite3_get_autocommit(db_.get())) check(sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr), "COMMIT");
+  // Every commit is a point where an operation may end: a closed window's
+  // stop request ends it here, with all it wrote committed.
+  stop_here_if_requested();
 }
 
 bool Db::in_transaction() const { return !sqlite3_get_autocommit(db_.get()); }

@@ -3,6 +3,7 @@
 
 #include "store/db.h"
 #include "store/schema.h"
+#include "store/stop_request.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ class SortInFiles {
       db_.commit();
       db_.execute("PRAGMA threads=0");
       db_.execute("PRAGMA temp_store=MEMORY");
-    } catch (const DbError&) {
-      // The connection goes on sorting in files: slower, never wrong.
+    } catch (...) {
+      // The connection goes on sorting in files: slower, never wrong. (Also
+      // a stop at the commit: a destructor must not throw.)
     }
   }
   SortInFiles(const SortInFiles&) = delete;
@@ -59,6 +61,9 @@ void build_index(Db& db, const std::string& name) {
 IndexPause::IndexPause(Db& db, std::vector<std::string> indexes) : db_(db), indexes_(std::move(indexes)) {}
 
 IndexPause::~IndexPause() {
+  // A stopped operation does not wait for the build: start-up creates the
+  // missing index.
+  if (stop_requested()) return;
   try {
     restore();
   } catch (...) {

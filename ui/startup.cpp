@@ -21,6 +21,7 @@
 #include "store/db_write_lock.h"
 #include "store/schema.h"
 #include "store/settings.h"
+#include "store/stop_request.h"
 #include "ui/counter_watch.h"
 #include "ui/failure_sink.h"
 #include "ui/status_log.h"
@@ -33,6 +34,7 @@
 #include "ui/main_window.h"
 #include "ui/pages/pages.h"
 #include "ui/widgets.h"
+#include "ui/window_close.h"
 
 extern const std::string donation_str;  // generated from resources/velmoradonate.gif
 
@@ -134,6 +136,7 @@ void Fn_Data_Phase() {
 
 int Fn_Startup_Steps(int argc, char** argv) {
   // Toolkit libraries, then Tcl and Tk in this process.
+  clear_stop_request();
   Fn_Tcl_Library_Set();
   tk::init(argc > 0 ? argv[0] : "twinsweep");
   // DevMode is the build switch already held by the store.
@@ -153,8 +156,9 @@ int Fn_Startup_Steps(int argc, char** argv) {
   // outcome the window takes from its event loop.
   Fn_Counter_Watch_Install();
   Fn_Data_Phase();
-  // Main window and notebook.
+  // Main window and notebook; closing it from here on ends the program.
   MainWindow_Build();
+  Fn_Window_Close_Install();
   // Failure check: the one message start-up ever shows.
   if (!app.SystemFailMsg.empty()) {
     // Map the main window first, so that the box stands above it even
@@ -211,6 +215,9 @@ void show_startup_failure(const std::string& detail, const std::string& reason) 
 int Fn_Startup(int argc, char** argv) {
   try {
     return Fn_Startup_Steps(argc, argv);
+  } catch (const OperationStopped&) {
+    // Closed while start-up filled the pages.
+    return 0;
   } catch (const std::exception& e) {
     show_startup_failure(e.what(), error_text(e));
   } catch (...) {
@@ -222,11 +229,20 @@ int Fn_Startup(int argc, char** argv) {
 int twinsweep_main(int argc, char** argv) {
   int rc = Fn_Startup(argc, argv);
   if (rc == -1) {
-    // Runs until the main window is closed with the frame's close button.
-    tk::main_loop();
+    // Runs until the main window is closed with the frame's close button
+    // (an operation running then has ended at its commit point) or is
+    // destroyed.
+    tk::main_loop(stop_requested);
     rc = 0;
+  }
+  try {
+    Fn_Window_Destroy();
+  } catch (const std::exception&) {
+    // No interpreter: nothing left to destroy.
   }
   // A fetch that hangs does not hold the program's end.
   Fn_Counter_Shutdown();
+  // The database closed here, not at some point of the static teardown.
+  store.conn.reset();
   return rc;
 }

@@ -3,7 +3,10 @@
 
 #include "platform/platform.h"
 #include "store/format.h"
+#include "store/db.h"
 #include "store/reporter.h"
+#include "store/stop_request.h"
+#include "store/store.h"
 #include "ui/widget_names.h"
 #include "ui/tk/tk.h"
 
@@ -33,13 +36,28 @@ void Fn_Log_Insert(const std::string& process, const std::string& result, const 
   tk::update();
 }
 
+namespace {
+// The window's events just ran, among them perhaps its closing: work with
+// nothing uncommitted may end here (its commits are the other such points).
+void stop_point() {
+  if (store.conn && !store.conn->in_transaction()) stop_here_if_requested();
+}
+}  // namespace
+
 Reporter& window_reporter() {
   struct WindowReporter : Reporter {
-    void status(const std::string& text) override { Fn_Status_Update(text); }
+    void status(const std::string& text) override {
+      Fn_Status_Update(text);
+      stop_point();
+    }
     void log(const std::string& operation, const std::string& result, const std::string& path) override {
       Fn_Log_Insert(operation, result, path);
+      stop_point();
     }
-    void keep_alive() override { tk::update(); }
+    void keep_alive() override {
+      tk::update();
+      stop_point();
+    }
     void redraw() override { tk::update_idletasks(); }
   };
   static WindowReporter reporter;

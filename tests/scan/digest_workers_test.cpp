@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,29 @@ TEST_F(DigestWorkersTest, StoppingBeforeTheEndLeavesNoThreadBehind) {
   DigestWorkers workers(files, 4, 8);
   workers.next([] {});
   // The destructor stops and joins the workers with results still pending.
+}
+
+// The caller leaves while a worker reads a huge file (the window was closed
+// during its digest): the read is given up, so the workers are joined at
+// once and not after the whole file.
+TEST_F(DigestWorkersTest, LeavingDuringAHugeFileDoesNotWaitForItsRead) {
+  const std::string huge = tmp / "huge";
+  {
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, std::uintmax_t{16} << 30);  // sparse: 16 GiB to hash, none on disk
+  }
+  const std::vector<std::string> files = {huge};
+  struct Left {};
+  const auto start = std::chrono::steady_clock::now();
+  {
+    DigestWorkers workers(files, 1, 1);
+    int waits = 0;
+    EXPECT_THROW(workers.next([&] {
+      if (++waits == 4) throw Left{};
+    }),
+                 Left);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 }  // namespace

@@ -21,7 +21,11 @@ void StartupTest::SetUp() {
     questions.emplace_back(t, m);
     return answer_yes;
   };
-  d.choose_directory = [this]() { return chosen_directory; };
+  d.choose_directory = [this](const tk::Words& options) {
+    chooser_options.clear();
+    for (const tk::Obj& o : options) chooser_options.push_back(o.str());
+    return chosen_directory;
+  };
 }
 
 int StartupTest::start() {

@@ -32,6 +32,7 @@ class StartupTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::string>> warnings, infos, questions;  // (title, message)
   bool answer_yes = true;        // answer of askyesno
   std::string chosen_directory;  // answer of askdirectory
+  std::vector<std::string> chooser_options;  // the options it was last asked with
 
  private:
   tk::Dialogs saved_dialogs_;

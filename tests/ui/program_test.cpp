@@ -29,6 +29,8 @@
 #include "ui/pages/page2/page2_widgets.h"
 #include "tests/support/box_turn.h"
 #include "tests/support/temp_dir.h"
+#include "store/db.h"
+#include "store/schema.h"
 
 // Xlib last: its macros (Bool, Status, True ...) would clash with the test
 // framework's headers; they are undefined again below.
@@ -188,6 +190,73 @@ TEST(Program, StartsShowsItsWindowAndEndsWithZeroWhenClosed) {
   EXPECT_EQ(0, program.exit_code()) << read_file(tmp / "err.txt");
   EXPECT_TRUE(platform::is_file(database_file(home)));
   EXPECT_TRUE(platform::is_file(data_folder(home) + "/velmoradonate.gif"));
+}
+
+namespace {
+// Runs xdotool with the given words and waits for it.
+bool xdotool(const TempDir& tmp, const std::vector<std::string>& words) {
+  std::vector<std::string> argv{"/usr/bin/xdotool"};
+  argv.insert(argv.end(), words.begin(), words.end());
+  Child run(argv, "", tmp.path(), tmp / "xdotool.out", tmp / "xdotool.err");
+  return run.pid > 0 && run.wait_for_exit(10s) && run.exit_code() == 0;
+}
+// A left click at a point of the window, in the window's own coordinates.
+// The window is raised first, in the same run: the windows of the tests
+// running beside this one share the display and lie over the same place.
+bool click_at(const TempDir& tmp, unsigned long window, int x, int y) {
+  const std::string id = std::to_string(window);
+  const bool ok = xdotool(tmp, {"windowraise", id, "mousemove", "--window", id, std::to_string(x), std::to_string(y),
+                                "click", "1"});
+  std::this_thread::sleep_for(500ms);
+  return ok;
+}
+}  // namespace
+
+// The window closed while a scan reads huge files: the program ends within
+// moments with 0, as after an idle close, and leaves a sound database with
+// what the scan had committed (its files recorded, no digest yet); nothing
+// runs on invisibly holding the database.
+TEST(Program, ClosingTheWindowDuringAScanEndsTheProgramAtOnce) {
+  if (!getenv("DISPLAY")) GTEST_SKIP() << "no X server";
+  if (!platform::is_file("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
+  TempDir tmp;
+  std::string home = tmp.mkdir("home");
+  const std::string big = tmp.mkdir("home/big") + "/";
+  // Sparse: many seconds of hashing, no room taken on the disk.
+  for (int i = 0; i < 8; ++i) {
+    std::ofstream(big + "f" + std::to_string(i)).close();
+    fs::resize_file(big + "f" + std::to_string(i), std::uintmax_t{4} << 30);
+  }
+  fs::create_directories(data_folder(home));
+  {
+    Db db(database_file(home));
+    Fn_DB_Initial(db);
+    db.execute("insert into target_path (pathname) values (?)", {big});
+    db.commit();
+  }
+  BoxTurn turn;
+  Child program({built_program}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
+  ASSERT_GT(program.pid, 0);
+  auto found = wait_for_window(tmp, program, {"--classname", "^twinsweep$"});
+  ASSERT_EQ(1u, found.size()) << read_file(tmp / "err.txt");
+  std::this_thread::sleep_for(2s);
+  // Page 2's tab, the marked folder's row, the scan button (the fixed layout).
+  ASSERT_TRUE(click_at(tmp, found[0], 160, 12));
+  ASSERT_TRUE(click_at(tmp, found[0], 300, 91));
+  ASSERT_TRUE(click_at(tmp, found[0], 663, 37));
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_FALSE(program.wait_for_exit(0ms));
+
+  ASSERT_TRUE(send_wm_delete(found[0]));
+  const auto closed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(program.wait_for_exit(30s)) << "still running after its window was closed";
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, 2500ms);
+  EXPECT_EQ(0, program.exit_code()) << read_file(tmp / "err.txt");
+
+  Db db(database_file(home));
+  EXPECT_EQ("ok", as_text(db.query_one("pragma integrity_check")[0]));
+  EXPECT_EQ(8, as_int(db.query_one("select count(*) from target_file")[0])) << "the scan did not run";
+  EXPECT_EQ(0, as_int(db.query_one("select count(*) from target_file where hashchecksum is not null")[0]));
 }
 
 // A failed guarded step in the real program: the toolkit's own warning box

@@ -7,6 +7,7 @@
 
 #include "store/error_text.h"
 #include "ui/failure_sink.h"
+#include "store/stop_request.h"
 
 void Fn_Page_Register(const std::vector<PageEntry>& table) {
   std::set<std::string> created;
@@ -19,6 +20,8 @@ void Fn_Page_Register(const std::vector<PageEntry>& table) {
         const std::string worked_on = subject ? subject() : std::string();
         try {
           handler(args);
+        } catch (const OperationStopped&) {
+          throw;  // the window was closed: no failure, on to the command's boundary
         } catch (const tk::Failure&) {
           throw;  // the handler named its subject itself
         } catch (const std::exception& e) {

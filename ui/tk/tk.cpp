@@ -1,6 +1,8 @@
 // Tcl/Tk C API layer: objects, calls, variables, commands, dialogs.
 #include "ui/tk/tk.h"
 
+#include "store/stop_request.h"
+
 #include <tcl.h>
 #include <tk.h>
 
@@ -189,6 +191,10 @@ int dispatch(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
   for (int i = 1; i < objc; ++i) args.emplace_back(objv[i]);
   try {
     data->handler(args);
+  } catch (const OperationStopped&) {
+    // The window was closed: the operation ended at a commit point, which
+    // is no failure to show.
+    return TCL_OK;
   } catch (const Failure& e) {
     return fail(ip, data->name, e.subject, e.what());
   } catch (const std::exception& e) {
@@ -220,6 +226,8 @@ void run_timer(ClientData cd) {
   } catch (const std::exception& e) {
     // No handler command is running, so there is no one to return an error to.
     std::fprintf(stderr, "twinsweep: timer: %s\n", e.what());
+  } catch (const OperationStopped&) {
+    // The window was closed; the event loop ends next.
   }
 }
 }  // namespace
@@ -232,7 +240,9 @@ void update() { call({"update"}); }
 
 void update_idletasks() { call({"update", "idletasks"}); }
 
-void main_loop() { Tk_MainLoop(); }
+void main_loop(const std::function<bool()>& stop) {
+  while (Tk_GetNumMainWindows() > 0 && !(stop && stop())) Tcl_DoOneEvent(0);
+}
 
 std::string photo_load(const std::string& file) { return calls({"image", "create", "photo", "-file", file}); }
 
@@ -247,7 +257,11 @@ static Dialogs make_default_dialogs() {
   d.yesno = [](const std::string& title, const std::string& message) {
     return calls({"tk_messageBox", "-parent", ".", "-icon", "question", "-type", "yesno", "-title", title, "-message", message}) == "yes";
   };
-  d.choose_directory = []() { return calls({"tk_chooseDirectory"}); };
+  d.choose_directory = [](const Words& options) {
+    Words words{"tk_chooseDirectory"};
+    words.insert(words.end(), options.begin(), options.end());
+    return calls(words);
+  };
   return d;
 }
 
@@ -259,7 +273,7 @@ Dialogs& dialogs() {
 void showwarning(const std::string& title, const std::string& message) { dialogs().warning(title, message); }
 void showinfo(const std::string& title, const std::string& message) { dialogs().info(title, message); }
 bool askyesno(const std::string& title, const std::string& message) { return dialogs().yesno(title, message); }
-std::string askdirectory() { return dialogs().choose_directory(); }
+std::string askdirectory(const Words& options) { return dialogs().choose_directory(options); }
 
 void configure(const std::string& widget, const Words& options) {
   Words w{widget, "configure"};

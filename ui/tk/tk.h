@@ -112,21 +112,23 @@ void update_idletasks();
 // interpreter ends, so whoever shows it can refer to it by name.
 std::string photo_load(const std::string& file);
 
-// Runs the event loop until the main window is destroyed.
-void main_loop();
+// Runs the event loop until the main window is destroyed or, after an event,
+// stop() (when given) is true.
+void main_loop(const std::function<bool()>& stop = {});
 
 // The dialogs, each one replaceable function so that tests can answer them.
 struct Dialogs {
   std::function<void(const std::string& title, const std::string& message)> warning;
   std::function<void(const std::string& title, const std::string& message)> info;
   std::function<bool(const std::string& title, const std::string& message)> yesno;
-  std::function<std::string()> choose_directory;  // "" when cancelled
+  // Options are words after "tk_chooseDirectory" ("-mustexist", 1).
+  std::function<std::string(const Words& options)> choose_directory;  // "" when cancelled
 };
 Dialogs& dialogs();
 void showwarning(const std::string& title, const std::string& message);
 void showinfo(const std::string& title, const std::string& message);
 bool askyesno(const std::string& title, const std::string& message);
-std::string askdirectory();
+std::string askdirectory(const Words& options = {});
 
 // Widget helpers used by every page.
 void configure(const std::string& widget, const Words& options);

@@ -393,7 +393,7 @@ TEST_F(Page1Window, CountsUseThousandsSeparators) {
   EXPECT_EQ("d10", tree[2]);
 }
 
-TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveBothPanesWhereTheyWere) {
+TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveTheTreeWhereItWasAndTheContentListEmpty) {
   home.mkdir("locked/sub");
   home.mkdir("enter_only/sub");
   home.mkdir("list_only/sub");
@@ -422,11 +422,21 @@ TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveBothPanesWhereTheyWer
     EXPECT_EQ(home_count, tk::get_var(labelDirCountVar)) << what;
   };
 
-  // Neither listed nor entered: the first click leaves the content list on
-  // home with one log entry; the double click leaves the tree there with one
-  // more.
+  // Neither listed nor entered: the first click empties the content list
+  // (its count keeps its text) with one log entry, and leaves nothing there
+  // to mark; the double click leaves the tree on home with one more.
+  click(tv_Content, "alpha");
+  ASSERT_EQ("normal", mark_state());
+  const std::string home_content_count = tk::get_var(labelContentCountVar);
   size_t logs = log_rows();
   click(wg_tv_Main_Path, "locked");
+  EXPECT_EQ(Names{}, column1(tv_Content));
+  EXPECT_EQ(home_content_count, tk::get_var(labelContentCountVar));
+  EXPECT_EQ("disabled", mark_state());
+  EXPECT_EQ("", page1.tv_Content_Selected_Value);
+  // Home is listed again when it is asked for again ("↑.." from Beta).
+  double_click(wg_tv_Main_Path, "Beta");
+  press(Button_PathUp);
   EXPECT_EQ(home_content, column1(tv_Content));
   EXPECT_EQ(home.path(), page1.current_contentPath);
   ASSERT_EQ(logs + 1, log_rows());

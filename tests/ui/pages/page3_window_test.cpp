@@ -23,6 +23,7 @@
 #include "ui/widget_names.h"
 #include "store/writer_guard.h"
 #include "tests/support/file_rows.h"
+#include "tests/support/scoped_env.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/support/recording_reporter.h"
 #include "ui/tk/tk.h"
@@ -492,6 +493,18 @@ TEST_F(Page3OpenFolder, OpensTheChosenFolderWholeAndNothingWhenItIsGone) {
   EXPECT_EQ(opened(300), "");
   EXPECT_EQ(state(button_Clean_Relative_OpenDir), "normal");
   EXPECT_TRUE(warnings.empty());
+}
+
+// No opener on PATH (a system without xdg-utils): the press says so in the
+// status bar and the log, and the button stays usable.
+TEST_F(Page3Window, AnOpenerThatCannotStartIsShownAsAFailure) {
+  const ScopedEnv no_opener("PATH", home.mkdir("empty bin"));
+  click(treeview_Clean_MasterPath, 4, M);
+  StartupTest::press(button_Clean_Master_OpenDir);  // from the event loop, as a click
+  EXPECT_EQ("打开目录失败：无法启动文件管理器", tk::get_var(label_Status_BarVar));
+  const std::vector<std::string> last = tk::tree_values(tv_Log, tk::tree_children(tv_Log).back());
+  EXPECT_EQ((Names{"打开目录", "失败", M}), Names(last.begin() + 1, last.end()));
+  EXPECT_EQ(state(button_Clean_Master_OpenDir), "normal");
 }
 
 TEST_F(Page3Window, ANewerRequestDuringARebuildWins) {

@@ -401,6 +401,15 @@ TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
   EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(label_Conf_PurgeDir_new));
   EXPECT_EQ(a, *store.purge_dir);
 
+  // The chooser takes existing folders only; a name that names none is no
+  // choice either, and stores nothing.
+  choose(home / "typed but missing");
+  EXPECT_EQ((std::vector<std::string>{"-mustexist", "1"}), chooser_options);
+  EXPECT_EQ("新选择目录：", text_of(label_Conf_PurgeDir_new));
+  save();
+  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ(a, *store.purge_dir);
+
   // Another folder updates the row.
   choose(b);
   save();

@@ -158,7 +158,7 @@ TEST_F(TkTest, DialogsGoThroughTheirReplaceableFunctions) {
     seen.push_back("Q " + t + "|" + m);
     return false;
   };
-  tk::dialogs().choose_directory = [&] { return std::string("/chosen"); };
+  tk::dialogs().choose_directory = [&](const tk::Words&) { return std::string("/chosen"); };
   tk::showwarning("系统错误", "[exec touch x]");
   tk::showinfo("完成", "$env(HOME)");
   EXPECT_FALSE(tk::askyesno("清空数据库确认", "{"));

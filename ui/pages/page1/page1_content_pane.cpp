@@ -21,9 +21,18 @@ void tv_MainTab_Content_DO_Clean() {
   page1.content_names.clear();
 }
 
+// The mark button acts on an entry of the folder shown: with another folder
+// asked for, nothing shown before can be marked from here.
+static void forget_content_selection() {
+  page1.tv_Content_Selected_Value.clear();
+  tk::set_state(Button_Content_Mark, "disabled");
+}
+
 bool Fn_wg_tv_content_reload_force(const std::string& pathname) {
-  // The rows are read before the list is emptied: a folder that cannot be
-  // listed leaves the list on the folder it showed.
+  // Emptied first: a folder that cannot be listed shows no entries, rather
+  // than those of the folder shown before as if they were its own. The rows
+  // are all read before any is shown.
+  tv_MainTab_Content_DO_Clean();
   DeferredLog skipped;
   std::vector<ContentRow> rows;
   try {
@@ -32,10 +41,13 @@ bool Fn_wg_tv_content_reload_force(const std::string& pathname) {
     const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
     rows = Fn_Content_List(conn(), skipped, pathname, store.filesize_min);
   } catch (const std::system_error& err) {
+    // The count keeps its text. No folder counts as shown, so the one shown
+    // before is listed afresh when it is asked for again.
+    page1.current_contentPath.clear();
+    forget_content_selection();
     window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(pathname), failure_reason(err)));
     return false;
   }
-  tv_MainTab_Content_DO_Clean();
   for (auto& row : rows) {
     std::string id = tk::tree_insert(tv_Content, row.values);
     page1.content_names.emplace(std::move(id), std::move(row.name));
@@ -49,10 +61,7 @@ bool Listbox_Content_reload(const std::string& pathname) {
   if (pathname == page1.current_contentPath) return true;
   if (!Fn_wg_tv_content_reload_force(pathname)) return false;
   page1.current_contentPath = pathname;
-  // The mark button acts on what is shown: an entry of the folder shown
-  // before can no longer be marked from here.
-  page1.tv_Content_Selected_Value.clear();
-  tk::set_state(Button_Content_Mark, "disabled");
+  forget_content_selection();
   return true;
 }
 

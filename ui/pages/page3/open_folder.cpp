@@ -9,7 +9,9 @@ void Fn_OpenFolder(const std::string& path2open) {
   // A folder that is gone opens nothing and shows nothing; the key goes
   // over whole, trailing separator included, and is not waited for.
   if (!platform::is_dir(path2open)) return;
-  platform::open_with_desktop(path2open);
+  // An opener that cannot start (none installed) ends the handler as a
+  // failure, shown in the status bar and the log, rather than silently.
+  if (!platform::open_with_desktop(path2open)) throw tk::Failure(path2open, "无法启动文件管理器");
 }
 
 void button_Clean_Master_OpenDir_click() {

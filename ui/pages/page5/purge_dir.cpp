@@ -19,10 +19,13 @@ void Fn_label_Purge_Dir() {
 }
 
 void Fn_Conf_PurgeFileDialog() {
-  const std::string answer = tk::askdirectory();
+  // Only a folder that exists: every archive into a typed name that names
+  // none would fail. (The Windows chooser offers existing folders only.)
+  const std::string answer = tk::askdirectory({"-mustexist", 1});
   // A cancelled chooser answers "": that means no choice, not the working
-  // folder that the real path of "" would name.
-  page5.purge_dir_new = answer.empty() ? std::string() : platform::real_path(answer);
+  // folder that the real path of "" would name. An answer that is no folder
+  // (gone since it was chosen) is no choice either.
+  page5.purge_dir_new = answer.empty() || !platform::is_dir(answer) ? std::string() : platform::real_path(answer);
   tk::configure(label_Conf_PurgeDir_new, {"-text", "新选择目录：" + page5.purge_dir_new});
   tk::update();
 }

@@ -1,0 +1,62 @@
+// A delete run asked to stop (the window was closed) ends at its next commit
+// point, and only after the cached statistics of the folders it changed are
+// dropped: the database holds no count that the deletions made stale.
+#include <filesystem>
+
+#include "cleanup/clean_process.h"
+#include "store/stop_request.h"
+#include "tests/cleanup/page3_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StoppingReporter : RecordingReporter {
+  std::string trigger;
+  void status(const std::string& text) override {
+    RecordingReporter::status(text);
+    if (text.find(trigger) != std::string::npos) request_stop();
+  }
+};
+
+class CleanStop : public Page3DbTest {
+ protected:
+  void SetUp() override {
+    Page3DbTest::SetUp();
+    clear_stop_request();
+  }
+  void TearDown() override {
+    clear_stop_request();
+    Page3DbTest::TearDown();
+  }
+};
+
+TEST_F(CleanStop, EndsAfterTheCommitOfTheTenthFileWithTheirFoldersUncached) {
+  std::vector<std::string> selected;
+  for (int i = 0; i < 25; ++i) {
+    const std::string n = std::to_string(i);
+    selected.push_back(add("d" + n + "/a", "content " + n));
+    add("keep" + n + "/b", "content " + n);
+  }
+  recount();
+  for (int i = 0; i < 25; ++i) cache(root + "d" + std::to_string(i) + "/");
+  cache(root + "untouched/");
+
+  StoppingReporter stopping;
+  stopping.trigger = "已删除 10个文件";
+  EXPECT_THROW(Fn_Clean_File_Run(*db, stopping, selected, Clean_Type_Delete, std::nullopt), OperationStopped);
+  EXPECT_FALSE(db->in_transaction());
+  for (int i = 0; i < 25; ++i) {
+    SCOPED_TRACE(i);
+    const bool done = i < 10;
+    EXPECT_EQ(!done, fs::exists(selected[static_cast<size_t>(i)]));
+    EXPECT_EQ(!done, has_row(selected[static_cast<size_t>(i)]));
+    EXPECT_EQ(!done, cached(root + "d" + std::to_string(i) + "/"));
+  }
+  EXPECT_FALSE(cached(root));  // an ancestor of every changed folder
+  EXPECT_TRUE(cached(root + "untouched/"));
+  // No end text: the window it was for is gone.
+  for (const std::string& s : stopping.statuses) EXPECT_EQ(std::string::npos, s.find("已执行")) << s;
+}
+
+}  // namespace
