@@ -12,7 +12,7 @@
 void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void Db::StmtFinalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
-Db::Db(const std::string& path) : path_(path) {
+Db::Db(const std::string& path, std::chrono::milliseconds busy_timeout) : busy_timeout_(busy_timeout), path_(path) {
   // SQLite's count of the memory it holds takes a lock around every
   // allocation; nothing here reads that count. Only possible before SQLite
   // starts, so the first connection sets it, on the window's thread.
@@ -30,7 +30,8 @@ Db::Db(const std::string& path) : path_(path) {
   }
   sqlite3_extended_result_codes(raw, 0);
   // A lock held elsewhere (another window, or the background checkpoint
-  // cutting the log) is waited for up to 5 s, the window drawing meanwhile.
+  // cutting the log) is waited for up to the busy timeout, the window
+  // drawing meanwhile.
   sqlite3_busy_handler(raw, &Db::busy_wait, this);
   // Write-ahead logging: a commit appends to the log instead of syncing the
   // database file and its journal, which makes the many small commits of
@@ -204,7 +205,7 @@ void Db::run_background() {
       // writer, so this connection's statements go on meanwhile. A failure
       // (a full disk, say) leaves the log as it is, for the next checkpoint.
       // A new connection opens the log only with its first read.
-      sqlite3_busy_timeout(own, 5000);
+      sqlite3_busy_timeout(own, static_cast<int>(busy_timeout_.count()));
       sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
       if (work == Work::truncate) {
         rc = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -232,7 +233,7 @@ int Db::busy_wait(void* self, int count) {
   using clock = std::chrono::steady_clock;
   const auto now = clock::now();
   if (count == 0) db->busy_since_ = now;
-  if (now - db->busy_since_ >= kBusyTimeout) return 0;
+  if (now - db->busy_since_ >= db->busy_timeout_) return 0;
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
   if (db->redraw_ && clock::now() - db->redraw_->last_ >= std::chrono::milliseconds(50)) db->redraw_->turn();
   return 1;
@@ -264,7 +265,7 @@ void Db::execute_apart(const std::string& sql) {
     sqlite3* own = nullptr;
     rc = sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(own, 5000);
+      sqlite3_busy_timeout(own, static_cast<int>(busy_timeout_.count()));
       rc = sqlite3_exec(own, sql.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) error = own ? sqlite3_errmsg(own) : sqlite3_errstr(rc);

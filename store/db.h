@@ -38,9 +38,14 @@ class DbError : public std::runtime_error {
 
 class Db {
  public:
-  // Opens (and creates when missing) the database file with a 5 s busy
-  // timeout. Throws DbError when the file cannot be opened.
-  explicit Db(const std::string& path);
+  // How long a statement waits for a lock another connection holds before
+  // it fails with SQLITE_BUSY: the program's connection waits 5 s.
+  static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+
+  // Opens (and creates when missing) the database file; a statement waits
+  // up to `busy_timeout` for another connection's lock. Throws DbError when
+  // the file cannot be opened.
+  explicit Db(const std::string& path, std::chrono::milliseconds busy_timeout = kBusyTimeout);
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
@@ -98,7 +103,7 @@ class Db {
     void operator()(sqlite3_stmt* st) const;
   };
   sqlite3_stmt* prepare(const std::string& sql);
-  static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+  std::chrono::milliseconds busy_timeout_;
   static int busy_wait(void* self, int count);
   std::chrono::steady_clock::time_point busy_since_;
   // Sleeps in short slices until done(), redrawing through the innermost

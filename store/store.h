@@ -2,6 +2,7 @@
 // loaded from sys_config. Tests replace the connection with one of their own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 struct Store {
   std::unique_ptr<Db> conn;                  // the one connection of the program
+  std::chrono::milliseconds busy_timeout = Db::kBusyTimeout;  // start-up opens conn with it
   int64_t filesize_min = 0;                  // minimum size of a counted duplicate
   std::optional<std::string> purge_dir;      // archive folder, none when not set
   int DevMode = TS_DEVMODE;                  // 1: no run-counter fetches

@@ -90,7 +90,7 @@ void Fn_Data_Phase() {
   // Writing operations of every window on this data folder share its lock.
   set_writer_lock_file(platform::join(app.VelmoraFilePath, "velmoratwinsweep.lock"));
   // Connection; one that cannot be opened ends start-up.
-  store.conn = std::make_unique<Db>(app.DB_File);
+  store.conn = std::make_unique<Db>(app.DB_File, store.busy_timeout);
   // Cursor: only when the file exists now.
   if (!platform::exists(app.DB_File)) {
     app.SystemFailMsg = "无法创建数据文件！\n请检查 " + app.DB_File + " 的写入权限。";
