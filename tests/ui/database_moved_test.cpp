@@ -1,5 +1,5 @@
 // The database file put back from a backup, or removed, while the window is
-// open: the next scan and compaction are refused with the reason in the
+// open: the next scan, compaction and setting are refused with the reason in the
 // status bar, the page stays usable, and the backup stays a sound database.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -107,6 +107,13 @@ TEST_F(DatabaseMoved, RemovedDatabaseFailsTheScanInsteadOfReportingSuccess) {
   for (const char* end : {"", "-wal", "-shm"}) fs::remove(db_file + end);
   scan();
   expect_refused("扫描");
+  // A setting is a write of its own, refused too.
+  chosen_directory = home.mkdir("archive");
+  for (const std::string& button : {button_Conf_PurgeDir, button_Conf_PurgeDir_new}) {
+    tk::call({"after", "idle", button, "invoke"});
+    pump();
+  }
+  EXPECT_NE(std::string::npos, tk::get_var(label_Status_BarVar).find("失败：" + kLost)) << tk::get_var(label_Status_BarVar);
   EXPECT_FALSE(fs::exists(db_file));
 }
 
