@@ -70,8 +70,10 @@ class Db {
 
   // Copies the write-ahead log back into the database file on a thread of
   // its own, over a connection of its own, so that the sync it ends with
-  // stalls no statement of this one. Asked while the thread is busy, it
-  // runs as soon as the thread's current work is done.
+  // stalls no statement of this one, and cuts a log longer than
+  // kLogLimitBytes once all of it is back. Asked while the thread is busy,
+  // it runs as soon as the thread's current work is done. Nothing is done
+  // once the path names another file than this connection's.
   void checkpoint_in_background();
   // Waits for the background thread's work (checkpoint or log write-out),
   // if any. While the innermost StatementRedraw lives, the wait is cut into
