@@ -12,6 +12,9 @@ bool is_lock_conflict(const DbError& e) {
 
 bool hold_write_lock(Db& db) {
   sqlite3* h = db.handle();
+  // The disk step that follows must be recorded in the file at the path,
+  // also in the middle of a run.
+  db.require_own_file();
   if (sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE) return true;
   // A read transaction cannot be upgraded reliably; its reads are done.
   if (!sqlite3_get_autocommit(h)) db.commit();

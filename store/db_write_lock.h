@@ -11,7 +11,8 @@ bool is_lock_conflict(const DbError& e);
 // Makes sure this connection holds the database's write lock: confirms an
 // open write transaction, or ends a read-only one and begins an immediate
 // transaction. False when another connection keeps the lock past the busy
-// timeout; other failures throw DbError.
+// timeout; other failures throw DbError, also a database file no longer at
+// its path (Db::require_own_file).
 bool hold_write_lock(Db& db);
 
 // Copies the write-ahead log back into the database file and truncates it,

@@ -104,10 +104,9 @@ void Fn_DB_VACUUM(Db& db) {
 
 int64_t Fn_DB_Getsize(const std::string& DB_File) {
   // The database's committed pages live in the file and, until the next
-  // checkpoint, in its write-ahead log beside it, which keeps its size for
-  // the next operation until the window closes or the database is
-  // compacted; both are what the data occupies on disk. A missing database
-  // file fails.
+  // checkpoint, in its write-ahead log beside it, which is cut back to a few
+  // MiB once an operation's writes are copied into the file; both are what
+  // the data occupies on disk. A missing database file fails.
   int64_t size = static_cast<int64_t>(std::filesystem::file_size(DB_File));
   std::error_code ec;
   const auto wal = std::filesystem::file_size(DB_File + "-wal", ec);

@@ -12,6 +12,10 @@ WriterGuard::WriterGuard(const std::string& operation) {
     blocker_ = g_holder;
     return;
   }
+  // A database file moved, removed or replaced under the window takes no
+  // more writes: the operation ends here, before it changes anything, and
+  // the failure report gives the reason.
+  if (store.conn) store.conn->require_own_file();
   const std::string name = operation.empty() ? "?" : operation;
   auto lock = std::make_unique<ProcessWriterLock>(name);
   if (!lock->acquired()) {

@@ -15,7 +15,9 @@ class ProcessWriterLock;
 
 class WriterGuard {
  public:
-  // Takes the guard for the named operation when it is free.
+  // Takes the guard for the named operation when it is free. Throws
+  // DbError when the database file the connection has open is no longer at
+  // its path (Db::require_own_file).
   explicit WriterGuard(const std::string& operation);
   ~WriterGuard();
   WriterGuard(const WriterGuard&) = delete;

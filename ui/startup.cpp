@@ -12,6 +12,7 @@
 
 #include "ui/pages/page3/page3.h"
 #include "platform/file_io.h"
+#include "platform/path_state.h"
 #include "platform/platform.h"
 #include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/page1_state.h"
@@ -22,6 +23,7 @@
 #include "store/schema.h"
 #include "store/settings.h"
 #include "store/stop_request.h"
+#include "store/write_blocker.h"
 #include "ui/counter_watch.h"
 #include "ui/failure_sink.h"
 #include "ui/status_log.h"
@@ -78,6 +80,32 @@ std::string database_in_use_text() {
 std::string database_initial_failed_text() {
   return "数据库初始失败！\n请删除 " + app.VelmoraFilePath + " 目录下的数据文件。";
 }
+// A sound database that cannot be written: the box names the cause, and
+// never advises deleting the file.
+std::string database_blocked_text(WriteBlocker blocker) {
+  switch (blocker) {
+    case WriteBlocker::read_only_file_system:
+      return "数据库无法写入：数据目录位于只读文件系统。\n请将 " + app.VelmoraFilePath + " 所在的文件系统改为可写后再启动。";
+    case WriteBlocker::disk_full:
+      return "数据库无法写入：磁盘已满。\n请在 " + app.VelmoraFilePath + " 所在的磁盘上释放空间后再启动。";
+    case WriteBlocker::permission:
+    case WriteBlocker::none:
+      break;
+  }
+  return "数据库无法写入：没有写入权限。\n请检查 " + app.VelmoraFilePath + " 目录及其中数据文件的写入权限。";
+}
+// The schema step's failure: another program's lock, a damaged file (the
+// only case where deleting it helps), a cause the user can remove, or
+// SQLite's own words.
+std::string schema_failed_text(const DbError& e) {
+  if (is_lock_conflict(e)) return database_in_use_text();
+  if (is_damaged_database(e)) return database_initial_failed_text();
+  const WriteBlocker blocker = database_write_blocker(conn(), e);
+  if (blocker != WriteBlocker::none) return database_blocked_text(blocker);
+  std::string reason = e.what();
+  reason = reason.substr(0, reason.find(" ["));  // without the statement
+  return "数据库初始失败！\n" + reason;
+}
 
 // The data phase. Stops at the first failed guarded step, whose message is
 // kept in SystemFailMsg; every other failure throws and ends start-up.
@@ -89,8 +117,17 @@ void Fn_Data_Phase() {
   }
   // Writing operations of every window on this data folder share its lock.
   set_writer_lock_file(platform::join(app.VelmoraFilePath, "velmoratwinsweep.lock"));
-  // Connection; one that cannot be opened ends start-up.
-  store.conn = std::make_unique<Db>(app.DB_File);
+  // Connection; one that cannot be opened ends start-up, with the box when
+  // permissions, a read-only file system or a full disk are the cause.
+  try {
+    store.conn = std::make_unique<Db>(app.DB_File);
+  } catch (const DbError& e) {
+    const WriteBlocker blocker = database_write_blocker(app.DB_File, e.code(), 0);
+    if (blocker == WriteBlocker::none) throw;
+    std::fprintf(stderr, "twinsweep: open: %s\n", e.what());
+    app.SystemFailMsg = database_blocked_text(blocker);
+    return;
+  }
   // Cursor: only when the file exists now.
   if (!platform::exists(app.DB_File)) {
     app.SystemFailMsg = "无法创建数据文件！\n请检查 " + app.DB_File + " 的写入权限。";
@@ -99,15 +136,24 @@ void Fn_Data_Phase() {
   // Donation picture, rewritten at every start.
   std::string gif;
   if (!Fn_Base64_Decode(donation_str, gif) || !platform::write_file(app.donate_File, gif)) {
-    app.SystemFailMsg = "无法创建数据文件！\n请检查 " + app.VelmoraFilePath + " 目录的写入权限。";
+    // On a read-only file system no permission would help: the box says so,
+    // as the schema step would.
+    app.SystemFailMsg = platform::on_read_only_file_system(app.VelmoraFilePath)
+                            ? database_blocked_text(WriteBlocker::read_only_file_system)
+                            : "无法创建数据文件！\n请检查 " + app.VelmoraFilePath + " 目录的写入权限。";
     return;
   }
-  // Schema.
+  // Schema. A file that SQLite could open for reading only would pass it
+  // when its tables exist, and fail every write after.
+  if (conn().read_only()) {
+    app.SystemFailMsg = database_blocked_text(read_only_cause(conn()));
+    return;
+  }
   try {
     Fn_DB_Initial(conn());
   } catch (const DbError& e) {
     std::fprintf(stderr, "twinsweep: schema: %s\n", e.what());
-    app.SystemFailMsg = is_lock_conflict(e) ? database_in_use_text() : database_initial_failed_text();
+    app.SystemFailMsg = schema_failed_text(e);
     return;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "twinsweep: schema: %s\n", e.what());

@@ -422,6 +422,25 @@ TEST_F(CleanRun, TheArchiveFolderIsReadAtEveryMove) {
   EXPECT_EQ(std::distance(fs::directory_iterator(second), {}), 2);
 }
 
+// The database file removed (or replaced) under the run: no file is
+// deleted or archived, since no removal could be recorded, and every file
+// counts as failed. (The window refuses the run before it starts.)
+TEST_F(CleanRun, DatabaseFileGoneRemovesNothing) {
+  const std::string archive = tmp.mkdir("archive");
+  std::vector<std::string> copies;
+  for (int i = 0; i < 4; ++i) copies.push_back(add("d/f" + std::to_string(i), "same"));
+  recount();
+  for (const char* end : {"", "-wal", "-shm"}) fs::remove(db_file() + end);
+  for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
+    SCOPED_TRACE(type);
+    const CleanResult res = run(copies, type, archive);
+    EXPECT_EQ(0, res.done_counter);
+    EXPECT_EQ(4, res.fail_counter);
+    for (const std::string& f : copies) EXPECT_EQ("same", read_whole_file(f)) << f;
+    EXPECT_TRUE(fs::is_empty(archive));
+  }
+}
+
 TEST(CleanTexts, QuestionAndResultBoxes) {
   EXPECT_EQ(clean_question_title("删除"), "文件删除确认");
   EXPECT_EQ(clean_question_text("删除", 25), "共删除25个文件，请确认。");

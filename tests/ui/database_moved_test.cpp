@@ -1,0 +1,120 @@
+// The database file put back from a backup, or removed, while the window is
+// open: the next scan, compaction and setting are refused with the reason in the
+// status bar, the page stays usable, and the backup stays a sound database.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "store/db.h"
+#include "store/store.h"
+#include "store/writer_guard.h"
+#include "tests/ui/app_fixture.h"
+#include "ui/pages/page2/page2_state.h"
+#include "ui/pages/page2/page2_widgets.h"
+#include "ui/pages/page5/page5_widgets.h"
+#include "ui/tk/tk.h"
+#include "ui/widget_names.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLost = "数据库文件已被移走或替换，";
+
+class DatabaseMoved : public AppTest {
+ protected:
+  void BeforeStartup() override {
+    tree = home.mkdir("tree") + "/";
+    add_files(0, 200);
+  }
+  void add_files(int first, int count) {
+    for (int f = first; f < first + count; ++f) home.write("tree/f" + std::to_string(f), std::to_string(f % 40));
+  }
+  void mark_and_select() {
+    conn().execute("insert into target_path (pathname) values (?)", {tree});
+    conn().commit();
+    press(Button_DB_Reload);
+    for (auto& item : tk::tree_children(tv_DB)) tk::tree_selection_set(tv_DB, {item});
+    pump();
+    ASSERT_EQ(tree, scan_state.tv_DB_Selected_Path_Value);
+  }
+  void scan() {
+    press(Button_DB_Scan);
+    pump();
+  }
+  int64_t rows() { return as_int(conn().query_one("select count(*) from target_file")[0]); }
+  void back_up_to(const std::string& copy) {
+    sqlite3* to = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(copy.c_str(), &to));
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", conn().handle(), "main");
+    ASSERT_NE(nullptr, b);
+    EXPECT_EQ(SQLITE_DONE, sqlite3_backup_step(b, -1));
+    sqlite3_backup_finish(b);
+    sqlite3_close(to);
+  }
+  // The refusal reached the user, and page 2 is back to idle.
+  void expect_refused(const std::string& operation) {
+    const std::string status = tk::get_var(label_Status_BarVar);
+    EXPECT_EQ(0u, status.rfind(operation + "失败：" + kLost, 0)) << status;
+    EXPECT_EQ("", WriterGuard::holder());
+    EXPECT_EQ("", scan_state.scan_status);
+    EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
+    EXPECT_EQ("normal", tk::cget(Button_DB_Scan, "-state"));
+  }
+  // The file's bytes alone, without any log beside them.
+  std::pair<std::string, int64_t> copy_of_bytes(const std::string& path) {
+    const std::string copy = home / "bytes.db";
+    fs::remove(copy);
+    fs::copy_file(path, copy);
+    Db c(copy);
+    return {as_text(c.query_one("PRAGMA integrity_check")[0]),
+            as_int(c.query_one("select count(*) from target_file")[0])};
+  }
+
+  std::string tree;
+};
+
+TEST_F(DatabaseMoved, RestoredBackupIsRefusedAndStaysSound) {
+  const std::string db_file = database_file(home.path());
+  mark_and_select();
+  scan();
+  ASSERT_EQ(200, rows());
+  const std::string backup = home / "backup.db";
+  back_up_to(backup);
+  add_files(200, 300);
+  scan();
+  ASSERT_EQ(500, rows());
+  ASSERT_EQ(0, std::rename(backup.c_str(), db_file.c_str()));
+
+  scan();
+  expect_refused("扫描");
+  tk::call({"after", "idle", button_Conf_DBV, "invoke"});
+  pump();
+  EXPECT_NE(std::string::npos, tk::get_var(label_Status_BarVar).find(kLost)) << tk::get_var(label_Status_BarVar);
+  conn().wait_for_checkpoint();
+  EXPECT_EQ(std::make_pair(std::string("ok"), int64_t{200}), copy_of_bytes(db_file));
+
+  // Closed, the window leaves the backup as it was.
+  store.conn.reset();
+  EXPECT_EQ(std::make_pair(std::string("ok"), int64_t{200}), copy_of_bytes(db_file));
+}
+
+TEST_F(DatabaseMoved, RemovedDatabaseFailsTheScanInsteadOfReportingSuccess) {
+  const std::string db_file = database_file(home.path());
+  mark_and_select();
+  for (const char* end : {"", "-wal", "-shm"}) fs::remove(db_file + end);
+  scan();
+  expect_refused("扫描");
+  // A setting is a write of its own, refused too.
+  chosen_directory = home.mkdir("archive");
+  for (const std::string& button : {button_Conf_PurgeDir, button_Conf_PurgeDir_new}) {
+    tk::call({"after", "idle", button, "invoke"});
+    pump();
+  }
+  EXPECT_NE(std::string::npos, tk::get_var(label_Status_BarVar).find("失败：" + kLost)) << tk::get_var(label_Status_BarVar);
+  EXPECT_FALSE(fs::exists(db_file));
+}
+
+}  // namespace
