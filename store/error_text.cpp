@@ -130,6 +130,9 @@ std::string errno_text(int err) {
 std::string sqlite_text(int rc) {
   // Extended codes carry their primary code in the low byte; 0 (OK) and
   // negative values are no SQLite error and fall through to the code text.
+  // The one extended code that tells more than its primary code: the file
+  // the connection writes into is no longer the database's file.
+  if (rc == SQLITE_READONLY_DBMOVED) return kDatabaseFileLostText;
   if (rc > 0)
     if (const char* text = look_up(kSqliteTexts, rc & 0xff)) return text;
   return "数据库错误（代码 " + std::to_string(rc) + "）";

@@ -46,7 +46,7 @@ TEST(ErrorText, SqliteCodesGiveTheirReasonsExtendedOnesTheirPrimarysAndAnUnknown
   const CodeCase cases[] = {
       {SQLITE_FULL, "磁盘空间已满"},
       {SQLITE_READONLY, "数据库只读，无法写入"},
-      {SQLITE_READONLY_DBMOVED, "数据库只读，无法写入"},
+      {SQLITE_READONLY_DBMOVED, kDatabaseFileLostText.c_str()},
       {SQLITE_IOERR, "数据库文件读写错误"},
       {SQLITE_IOERR_WRITE, "数据库文件读写错误"},
       {SQLITE_CORRUPT, "数据库文件已损坏"},
