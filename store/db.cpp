@@ -260,7 +260,7 @@ Db::Work Db::next_background_work() {
 void Db::run_background() {
   for (Work work = next_background_work(); work != Work::none; work = next_background_work()) {
     if (work == Work::write_back) {
-      platform::start_writeback(path_ + "-wal");
+      platform::start_writeback_of_open_file(path_ + "-wal");
       continue;
     }
     int rc = SQLITE_OK;
