@@ -135,12 +135,17 @@ void Fn_Data_Phase() {
   }
   // Donation picture, rewritten at every start.
   std::string gif;
+  errno = 0;
   if (!Fn_Base64_Decode(donation_str, gif) || !platform::write_file(app.donate_File, gif)) {
-    // On a read-only file system no permission would help: the box says so,
-    // as the schema step would.
-    app.SystemFailMsg = platform::on_read_only_file_system(app.VelmoraFilePath)
-                            ? database_blocked_text(WriteBlocker::read_only_file_system)
-                            : "无法创建数据文件！\n请检查 " + app.VelmoraFilePath + " 目录的写入权限。";
+    const int err = errno;
+    // On a read-only file system or a full disk no permission would help:
+    // the box names the cause, as the schema step would.
+    if (platform::on_read_only_file_system(app.VelmoraFilePath))
+      app.SystemFailMsg = database_blocked_text(WriteBlocker::read_only_file_system);
+    else if (err == ENOSPC || err == EDQUOT)
+      app.SystemFailMsg = database_blocked_text(WriteBlocker::disk_full);
+    else
+      app.SystemFailMsg = "无法创建数据文件！\n请检查 " + app.VelmoraFilePath + " 目录的写入权限。";
     return;
   }
   // Schema. A file that SQLite could open for reading only would pass it

@@ -293,10 +293,11 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
 namespace {
 
 // A data folder too full for the donation picture: start-up shows the
-// "系统错误" warning with its message and ends with exit code 1.
+// "系统错误" warning naming the full disk (no permission would help) and
+// ends with exit code 1.
 class FullDiskAtStart : public StartupTest {};
 
-TEST_F(FullDiskAtStart, ShowsSystemErrorWhenThePictureCannotBeWritten) {
+TEST_F(FullDiskAtStart, ShowsTheFullDiskWhenThePictureCannotBeWritten) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   const std::string dir = data_folder(home.path());
   fs::create_directories(dir);
@@ -306,7 +307,7 @@ TEST_F(FullDiskAtStart, ShowsSystemErrorWhenThePictureCannotBeWritten) {
   EXPECT_EQ(1, start());
   ASSERT_EQ(1u, warnings.size());
   EXPECT_EQ("系统错误", warnings[0].first);
-  EXPECT_EQ("无法创建数据文件！\n请检查 " + dir + " 目录的写入权限。", warnings[0].second);
+  EXPECT_EQ("数据库无法写入：磁盘已满。\n请在 " + dir + " 所在的磁盘上释放空间后再启动。", warnings[0].second);
   store.conn.reset();
   umount2(dir.c_str(), MNT_DETACH);
 }
