@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -205,6 +206,11 @@ void record_one(Db& db, const Walked& w, const std::string& tag) {
 void record_one_logged(Db& db, Reporter& reporter, const Walked& w, const std::string& tag) {
   try {
     record_one(db, w, tag);
+  } catch (const DbError& err) {
+    // A database file moved or replaced refuses every write from now on:
+    // the scan fails once instead of logging each path.
+    if (err.code() == SQLITE_READONLY_DBMOVED) throw;
+    reporter.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(w.filename), failure_reason(err)));
   } catch (const std::exception& err) {
     reporter.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(w.filename), failure_reason(err)));
   }

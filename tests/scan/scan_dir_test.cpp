@@ -2,6 +2,7 @@
 // rescan, the progress boundaries, links, awkward names, unreadable and
 // vanishing entries, deep trees.
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -260,6 +261,20 @@ TEST_F(ScanDir, UnreadableFolderIsLoggedAndItsOldRowsGo) {
 
 TEST_F(ScanDir, MissingScannedFolderFailsTheScan) {
   EXPECT_THROW(Fn_Scan_Dir(*db, rep, tmp / "missing/"), std::exception);
+}
+
+// The database file moved away under the scan: every write is refused, and
+// the scan fails once rather than logging each of its paths as failed.
+TEST_F(ScanDir, DatabaseFileMovedAwayFailsTheScanOnce) {
+  for (int i = 0; i < 50; ++i) tmp.write("data/f" + std::to_string(i), "x");
+  ASSERT_EQ(0, rename(db_file().c_str(), (db_file() + ".moved").c_str()));
+  try {
+    Fn_Scan_Dir(*db, rep, data);
+    ADD_FAILURE() << "the scan reported success";
+  } catch (const DbError& e) {
+    EXPECT_EQ(SQLITE_READONLY_DBMOVED, e.code());
+  }
+  EXPECT_TRUE(rep.logs.empty());
 }
 
 TEST_F(ScanDir, FileDeletedBetweenWalkAndRecordIsLoggedAndItsRowDeleted) {
