@@ -20,6 +20,7 @@
 #include "ui/pages/page5/page5.h"
 #include "store/counter.h"
 #include "store/db_write_lock.h"
+#include "store/error_text.h"
 #include "store/schema.h"
 #include "store/settings.h"
 #include "store/stop_request.h"
@@ -96,15 +97,14 @@ std::string database_blocked_text(WriteBlocker blocker) {
 }
 // The schema step's failure: another program's lock, a damaged file (the
 // only case where deleting it helps), a cause the user can remove, or
-// SQLite's own words.
+// the reason of SQLite's code.
 std::string schema_failed_text(const DbError& e) {
   if (is_lock_conflict(e)) return database_in_use_text();
   if (is_damaged_database(e)) return database_initial_failed_text();
   const WriteBlocker blocker = database_write_blocker(conn(), e);
   if (blocker != WriteBlocker::none) return database_blocked_text(blocker);
-  std::string reason = e.what();
-  reason = reason.substr(0, reason.find(" ["));  // without the statement
-  return "数据库初始失败！\n" + reason;
+  // SQLite's own words went to standard error with the statement.
+  return "数据库初始失败！\n" + sqlite_text(e.code());
 }
 
 // The data phase. Stops at the first failed guarded step, whose message is
