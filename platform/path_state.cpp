@@ -11,12 +11,6 @@
 
 namespace platform {
 
-std::optional<FileIdentity> file_identity(const std::string& path) {
-  struct stat st{};
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
-
 bool on_read_only_file_system(const std::string& path) {
   struct statvfs vfs{};
   return ::statvfs(path.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;

@@ -51,7 +51,7 @@ Db::Db(const std::string& path) : path_(path) {
   sqlite3_exec(raw, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
   // SQLite took the file's identity from its open descriptor; the path
   // naming the same inode now ties this identity to that file.
-  identity_ = platform::file_identity(path);
+  identity_ = platform::file_id_of(path);
   if (identity_ && !has_own_file(raw)) file_lost_ = true;
   try {
     fit_cache();
@@ -69,7 +69,7 @@ bool Db::has_own_file(sqlite3* connection) const {
   // identity adds the device.
   int moved = 0;
   if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return false;
-  return platform::file_identity(path_) == identity_;
+  return platform::file_id_of(path_) == identity_;
 }
 
 void Db::require_own_file() {
@@ -84,7 +84,7 @@ sqlite3* Db::open_beside(int& rc) {
   if (file_lost_) return nullptr;
   sqlite3* own = nullptr;
   rc = sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr);
-  const bool same = rc == SQLITE_OK ? has_own_file(own) : !identity_ || platform::file_identity(path_) == identity_;
+  const bool same = rc == SQLITE_OK ? has_own_file(own) : !identity_ || platform::file_id_of(path_) == identity_;
   if (same) return own;
   // A connection that has read nothing has opened neither the log nor the
   // index, so closing it leaves both alone.

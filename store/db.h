@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/path_state.h"
+#include "platform/file_id.h"
 #include "store/value.h"
 
 struct sqlite3;
@@ -144,7 +144,7 @@ class Db {
   // this connection's, which that work must never touch.
   sqlite3* open_beside(int& rc);
   int64_t log_bytes() const;  // size of the write-ahead log file, 0 when none
-  std::optional<platform::FileIdentity> identity_;
+  std::optional<platform::FileId> identity_;
   std::atomic<bool> file_lost_{false};  // set by either thread
   bool let_go_ = false;
 
