@@ -5,19 +5,12 @@
 
 #include "cleanup/clean_process.h"
 #include "store/stop_request.h"
+#include "tests/support/stopping_reporter.h"
 #include "tests/cleanup/page3_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct StoppingReporter : RecordingReporter {
-  std::string trigger;
-  void status(const std::string& text) override {
-    RecordingReporter::status(text);
-    if (text.find(trigger) != std::string::npos) request_stop();
-  }
-};
 
 class CleanStop : public Page3DbTest {
  protected:

@@ -5,19 +5,10 @@
 
 #include "scan/scan_run.h"
 #include "store/stop_request.h"
+#include "tests/support/stopping_reporter.h"
 #include "tests/scan/scan_fixture.h"
 
 namespace {
-
-// Records like RecordingReporter and asks for the stop when a status text
-// holding `trigger` is shown, as a close handled inside that redraw would.
-struct StoppingReporter : RecordingReporter {
-  std::string trigger;
-  void status(const std::string& text) override {
-    RecordingReporter::status(text);
-    if (text.find(trigger) != std::string::npos) request_stop();
-  }
-};
 
 class ScanStop : public ScanTest {
  protected:
