@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -198,15 +199,19 @@ bool xdotool(const TempDir& tmp, const std::vector<std::string>& words) {
   std::vector<std::string> argv{"/usr/bin/xdotool"};
   argv.insert(argv.end(), words.begin(), words.end());
   Child run(argv, "", tmp.path(), tmp / "xdotool.out", tmp / "xdotool.err");
-  return run.pid > 0 && run.wait_for_exit(10s) && run.exit_code() == 0;
+  const bool ok = run.pid > 0 && run.wait_for_exit(10s) && run.exit_code() == 0;
+  if (!ok) std::cerr << "xdotool failed: " << read_file(tmp / "xdotool.err") << "\n";
+  return ok;
 }
 // A left click at a point of the window, in the window's own coordinates.
 // The window is raised first, in the same run: the windows of the tests
 // running beside this one share the display and lie over the same place.
 bool click_at(const TempDir& tmp, unsigned long window, int x, int y) {
   const std::string id = std::to_string(window);
-  const bool ok = xdotool(tmp, {"windowraise", id, "mousemove", "--window", id, std::to_string(x), std::to_string(y),
-                                "click", "1"});
+  // The raise is tried once more: on a display loaded by the tests running
+  // beside this one it has been seen to fail once.
+  const bool raised = xdotool(tmp, {"windowraise", id}) || xdotool(tmp, {"windowraise", id});
+  const bool ok = raised && xdotool(tmp, {"mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
   std::this_thread::sleep_for(500ms);
   return ok;
 }
