@@ -23,7 +23,7 @@ void poll() {
 
 }  // namespace
 
-void Fn_Counter_Watch_Install() {
+void install_counter_watch() {
   scheduled = false;
   Fn_Counter_Set_Watcher([] {
     if (scheduled || !tk::initialised()) return;

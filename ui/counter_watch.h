@@ -3,4 +3,4 @@
 #pragma once
 
 // Makes every counter fetch that starts schedule the poll timer.
-void Fn_Counter_Watch_Install();
+void install_counter_watch();

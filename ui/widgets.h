@@ -6,8 +6,8 @@
 
 #include "ui/tk/tk.h"
 
-// The font (Font_Label, size) of every label, caption and text box.
-tk::Obj label_font(int size);
+// The font (font_label, size) of every label, caption and text box.
+tk::Obj caption_font(int size);
 
 // "ttk::label PATH OPTIONS..." placed at (x, y), anchor nw.
 void make_label(const std::string& path, const tk::Words& options, int x, int y);

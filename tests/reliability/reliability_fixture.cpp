@@ -126,7 +126,7 @@ void ReliabilityTest::expect_start_works() {
         store.conn.reset();
         char arg0[] = "twinsweep";
         char* argv[] = {arg0, nullptr};
-        int rc = Fn_Startup(1, argv);
+        int rc = start_up(1, argv);
         _exit(rc == -1 ? 0 : 10 + rc);
       },
       &code);

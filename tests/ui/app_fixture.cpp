@@ -31,7 +31,7 @@ void StartupTest::SetUp() {
 int StartupTest::start() {
   std::string exe = platform::real_path("/proc/self/exe");
   char* argv[] = {exe.data(), nullptr};
-  return Fn_Startup(1, argv);
+  return start_up(1, argv);
 }
 
 void StartupTest::pump() { tk::update(); }

@@ -29,4 +29,4 @@ inline tk::Handler plain(void (*fn)()) {
 
 // Creates each row's command (once per name) and, for a row with a widget,
 // its binding; records the operation words with the failure sink.
-void Fn_Page_Register(const std::vector<PageEntry>& table);
+void register_page_table(const std::vector<PageEntry>& table);

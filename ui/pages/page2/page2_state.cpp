@@ -1,4 +1,4 @@
 // Page 2's module-level state.
 #include "ui/pages/page2/page2_state.h"
 
-ScanState scan_state;
+Page2State page2;

@@ -1,0 +1,31 @@
+// Widget states and the scope that disables widgets while an operation runs.
+#include "ui/widget_state.h"
+
+#include <exception>
+
+#include "ui/tk/tk.h"
+
+const char* state_name(WidgetState state) { return state == WidgetState::normal ? "normal" : "disabled"; }
+
+void set_state(const std::string& widget, WidgetState state) { tk::set_state(widget, state_name(state)); }
+
+DisabledWidgets::DisabledWidgets(std::vector<std::string> widgets) : widgets_(std::move(widgets)) {
+  for (const std::string& w : widgets_) set_state(w, WidgetState::disabled);
+}
+
+DisabledWidgets::~DisabledWidgets() {
+  for (const std::string& w : widgets_) {
+    try {
+      set_state(w, WidgetState::normal);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void DisabledWidgets::enable_now() {
+  std::vector<std::string> widgets;
+  widgets.swap(widgets_);
+  for (const std::string& w : widgets) set_state(w, WidgetState::normal);
+}
+
+void DisabledWidgets::keep_disabled() { widgets_.clear(); }
