@@ -5,12 +5,12 @@
 #include <string>
 
 struct App {
-  std::string systemtype;       // the real system's name
-  std::string program_dir;      // folder of the executable
+  std::string systemtype;         // the real system's name
+  std::string program_dir;        // folder of the executable
   std::string user_file_path;     // real path of the home folder
   std::string velmora_file_path;  // data folder, no trailing separator
-  std::string db_file;          // database file
-  std::string donate_file;      // donation picture file
+  std::string db_file;            // database file
+  std::string donate_file;        // donation picture file
   std::string system_fail_msg;    // empty while start-up is sound
 };
 

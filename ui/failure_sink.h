@@ -14,6 +14,6 @@ std::string failure_operation(const std::string& command);
 // log entry (operation, "失败", subject).
 void report_failure(const std::string& command, const std::string& subject, const std::string& reason);
 
-// Creates the object command report_failure and makes it the
+// Creates the Tcl command "Fn_Report_Failure" (report_failure) and makes it the
 // interpreter's background-error handler ("interp bgerror").
 void install_failure_sink();

@@ -49,7 +49,7 @@ void build_page1() {
   tk::set_var(folder_tree_count_var, "0 项");
   count_label(folder_tree_count, folder_tree_count_var, 10 + after2_count_x, folder_panes_y + count_dy);
   tk::call({"ttk::button", folder_up_button, "-text", "↑..", "-width", 4, "-command", "Button_PathUp_command"});
-  tk::place(folder_up_button, main_path_x + main_tab_path_up_x, folder_panes_y + button_dy);
+  tk::place(folder_up_button, main_path_x + main_tab_path_up_x, folder_panes_y + row_button_dy);
 
   // Right pane's header.
   page1.main_content_x = 255;
@@ -62,7 +62,7 @@ void build_page1() {
               folder_panes_y + count_dy);
   tk::call({"ttk::button", mark_button, "-state", state_name(WidgetState::disabled), "-text", "设为分析目录", "-command",
             "Button_ContentMark_Click"});
-  tk::place(mark_button, main_content_x + main_tab_mark_x, folder_panes_y + button_dy);
+  tk::place(mark_button, main_content_x + main_tab_mark_x, folder_panes_y + row_button_dy);
 
   // Right pane: the content list.
   make_list_frame(content_view_frame, main_content_x, folder_panes_y + list_dy, content_view,

@@ -1,5 +1,5 @@
-// Page 1's folder tree: the working folder, current_folder_text, the sub-folders of the
-// current folder and the up button.
+// Page 1's folder tree: the working folder, current_folder_text, the
+// sub-folders of the current folder and the up button.
 #include <system_error>
 
 #include "platform/platform.h"

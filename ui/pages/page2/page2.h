@@ -6,8 +6,8 @@
 void reload_marked_list();
 // Empties page 2's list.
 void clear_marked_list();
-// "<<TreeviewSelect>>" of marked_view: remembers the selected folder and, while no
-// scan or un-marking runs, enables the scan and un-mark buttons.
+// "<<TreeviewSelect>>" of marked_view: remembers the selected folder and,
+// while no scan or un-marking runs, enables the scan and un-mark buttons.
 void on_marked_select();
 // The scan button: walk, record, digest, recount, then refresh pages 2 and 3.
 void on_scan_pressed();

@@ -5,9 +5,9 @@
 #include <string>
 
 struct Page2State {
-  bool scan_running = false;              // a scan is between its start and its end
-  std::string selected_path;  // folder key last selected on page 2
-  bool unmark_running = false;            // an un-marking is between its first and last step
+  bool scan_running = false;    // a scan is between its start and its end
+  std::string selected_path;    // folder key last selected on page 2
+  bool unmark_running = false;  // an un-marking is between its first and last step
 };
 
 extern Page2State page2;

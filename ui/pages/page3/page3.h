@@ -28,7 +28,7 @@ void show_file_list();
 void clear_file_list();
 
 // Selection helpers.
-void apply_selection_rule(const std::string& Mode);
+void apply_selection_rule(const std::string& mode);
 void on_select_none_pressed();
 void on_select_toggle_pressed();
 void on_select_main_pressed();

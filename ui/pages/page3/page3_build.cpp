@@ -38,13 +38,13 @@ void build_page3_folders() {
                   main_folder_view_yscroll, main_folder_view_xscroll);
   set_list_frame_options(main_folder_view_frame, 400, 100);
 
-  const int button_y = clean_tab_mas_rel_y + button_dy;
+  const int buttons_row_y = clean_tab_mas_rel_y + row_button_dy;
   make_button(main_folder_up_button, {"-text", "↑..", "-width", 3, "-state", state_name(WidgetState::disabled)}, "button_Clean_PathUp_command",
-         clean_tab_pathup_x, button_y);
+         clean_tab_pathup_x, buttons_row_y);
   make_button(home_list_button, {"-text", "回主列表", "-state", state_name(WidgetState::disabled)}, "treeview_clean_MasterPath_GoHome",
-         clean_tab_pathup_x + clean_tab_home_x_add, button_y);
+         clean_tab_pathup_x + clean_tab_home_x_add, buttons_row_y);
   make_button(main_folder_open_button, {"-text", "打开所选目录", "-state", state_name(WidgetState::disabled)},
-         "button_Clean_Master_OpenDir_click", clean_tab_pathup_x + clean_tab_mas_open_x_add, button_y);
+         "button_Clean_Master_OpenDir_click", clean_tab_pathup_x + clean_tab_mas_open_x_add, buttons_row_y);
 
   make_label(related_caption, {"-text", "相关目录：", "-font", caption_font(caption_font_size)}, clean_tab_rel_x,
         clean_tab_mas_rel_y);
@@ -63,9 +63,9 @@ void build_page3_folders() {
   set_list_frame_options(related_view_frame, 600, 300);
 
   make_button(related_to_main_button, {"-text", "切换为主操作目录", "-state", state_name(WidgetState::disabled)},
-         "button_Clean_Relative_be_Master_click", clean_tab_rel_x + clean_tab_rel_switch_x_add, button_y);
+         "button_Clean_Relative_be_Master_click", clean_tab_rel_x + clean_tab_rel_switch_x_add, buttons_row_y);
   make_button(related_open_button, {"-text", "打开所选目录", "-state", state_name(WidgetState::disabled)},
-         "button_Clean_Relative_OpenDir_click", clean_tab_rel_x + clean_tab_rel_open_x_add, button_y);
+         "button_Clean_Relative_OpenDir_click", clean_tab_rel_x + clean_tab_rel_open_x_add, buttons_row_y);
 
 }
 
@@ -85,7 +85,7 @@ void build_page3_files() {
   set_list_frame_options(file_list_view_frame, 600, 320);
 
   const int x = clean_tab_file_button_x;
-  const int y = clean_tab_filelist_y + button_dy;
+  const int y = clean_tab_filelist_y + row_button_dy;
   make_button(select_none_button, {"-text", "全部不选", "-width", clean_tab_button_all_width},
          "tv_Clean_File_Select_None", x, y);
   make_button(select_toggle_button, {"-text", "反选", "-width", clean_tab_button_inv_width},

@@ -5,7 +5,7 @@
 #include "ui/pages/page3/page3_widgets.h"
 #include "ui/tk/tk.h"
 
-void apply_selection_rule(const std::string& Mode) {
+void apply_selection_rule(const std::string& mode) {
   // Only kept rows that are still in the widget take part: after the home
   // list emptied the widget, the kept rows of the last fill are gone from it
   // and a press changes nothing.
@@ -18,7 +18,7 @@ void apply_selection_rule(const std::string& Mode) {
 
   std::vector<std::string> before_list = tk::tree_selection(file_list_view);
   std::set<std::string> before(before_list.begin(), before_list.end());
-  std::set<std::string> after = file_selection_after(rows, before, Mode);
+  std::set<std::string> after = file_selection_after(rows, before, mode);
   if (after == before) return;
   // One selection call in display order instead of one per row: the list
   // has no selection binding, so only the end result can be seen.

@@ -12,9 +12,9 @@ struct Page5State {
 extern Page5State page5;
 
 // Database maintenance.
-void show_db_info();           // writes the size and place of the database into db_info_caption
-void on_db_reset_pressed();          // after a yes, empties every table but sys_config and refreshes pages 2 and 3
-void on_compact_pressed();  // compaction (Fn_DB_VACUUM) under the one-writer guard
+void show_db_info();         // writes the size and place of the database into db_info_caption
+void on_db_reset_pressed();  // after a yes, empties every table but sys_config and refreshes pages 2 and 3
+void on_compact_pressed();   // compaction (Fn_DB_VACUUM) under the one-writer guard
 
 // Minimum file size.
 void show_min_size();

@@ -69,15 +69,15 @@ void build_page5_settings() {
 
   // Quick-set row: the position grows before each button is placed, so the
   // first one stands at 340. All eleven exist on every system.
-  int label_x_Conf_Quickset = conf_tab_label_x;
+  int quickset_x = conf_tab_label_x;
   caption(quickset_caption, "最小处理文件尺寸快捷输入：");
-  tk::place(quickset_caption, label_x_Conf_Quickset, 170 + caption_dy);
-  label_x_Conf_Quickset += conf_tab_quick_set_x_add;
+  tk::place(quickset_caption, quickset_x, 170 + caption_dy);
+  quickset_x += conf_tab_quick_set_x_add;
   for (const auto& q : Fn_Conf_QuickSet_Values()) {
     const std::string path = quickset_button_prefix + q.text;
     tk::call({"ttk::button", path, "-text", q.text, "-width", conf_tab_quick_set_button_width, "-state", state_name(WidgetState::normal)});
-    label_x_Conf_Quickset += quickset_step_x;
-    tk::place(path, label_x_Conf_Quickset, 170);
+    quickset_x += quickset_step_x;
+    tk::place(path, quickset_x, 170);
   }
 
   // Archive-folder rows.

@@ -19,8 +19,8 @@ inline const std::string db_reset_button = ".nb.conf.frame_Conf.button_Conf_DBRe
 inline const std::string db_reset_caption = ".nb.conf.frame_Conf.label_Conf_DBReset";
 
 // Minimum file size row (its button is in ui/widget_names.h) and its
-// quick-set row. A quick-set button's path is
-// quickset_button_prefix followed by its text ("0K" ... "100M").
+// quick-set row. A quick-set button's path is quickset_button_prefix
+// followed by its text ("0K" ... "100M").
 inline const std::string min_size_text = ".nb.conf.frame_Conf.text_FileSize_Min";
 inline const std::string min_size_caption = ".nb.conf.frame_Conf.label_Conf_Currsize";
 inline const std::string quickset_caption = ".nb.conf.frame_Conf.label_Conf_Filesize_Quick";

@@ -7,7 +7,7 @@
 struct Page6State {
   std::vector<std::string> guide_sections;  // the five guide sections
   std::string txt_version;                  // the about text
-  std::vector<std::string> images;            // photo image names, FA to FE; held for the window's life
+  std::vector<std::string> images;          // photo image names, FA to FE; held for the window's life
   int guide_count = 0;
 };
 
