@@ -23,9 +23,13 @@ DisabledWidgets::~DisabledWidgets() {
 }
 
 void DisabledWidgets::enable_now() {
-  std::vector<std::string> widgets;
-  widgets.swap(widgets_);
-  for (const std::string& w : widgets) set_state(w, WidgetState::normal);
+  // One that cannot be enabled stops here with its failure; those after it
+  // are still enabled at the end of the scope.
+  while (!widgets_.empty()) {
+    const std::string w = widgets_.front();
+    widgets_.erase(widgets_.begin());
+    set_state(w, WidgetState::normal);
+  }
 }
 
 void DisabledWidgets::keep_disabled() { widgets_.clear(); }
