@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ui {
+
 struct App {
   std::string systemtype;         // the real system's name
   std::string program_dir;        // folder of the executable
@@ -22,3 +24,5 @@ int start_up(int argc, char** argv);
 
 // The whole program: start-up, then the event loop; the process exit code.
 int twinsweep_main(int argc, char** argv);
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 #include "store/store.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 namespace {
 
 constexpr int kPollMs = 100;
@@ -31,3 +33,5 @@ void install_counter_watch() {
     tk::after(kPollMs, poll);
   });
 }
+
+}  // namespace ui

@@ -9,6 +9,8 @@
 #include "ui/status_log.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 namespace {
 std::map<std::string, std::string>& operations() {
   static std::map<std::string, std::string> words;
@@ -54,3 +56,5 @@ void install_failure_sink() {
   });
   tk::call({"interp", "bgerror", "", "Fn_Report_Failure"});
 }
+
+}  // namespace ui

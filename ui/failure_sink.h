@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ui {
+
 // The words the user sees for the operation of a handler command (its Tcl
 // command name), as the pages' tables record them (ui/pages/page_table.h);
 // a command that no table names shows as "操作".
@@ -17,3 +19,5 @@ void report_failure(const std::string& command, const std::string& subject, cons
 // Creates the Tcl command "Fn_Report_Failure" (report_failure) and makes it the
 // interpreter's background-error handler ("interp bgerror").
 void install_failure_sink();
+
+}  // namespace ui

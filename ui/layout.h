@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ui {
+
 // Window, theme and status bar.
 inline constexpr int window_width = 985;
 inline constexpr int window_height = 600;
@@ -102,3 +104,5 @@ struct Fonts {
   std::string os_theme = "clam";
 };
 extern Fonts fonts;
+
+}  // namespace ui

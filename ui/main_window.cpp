@@ -7,6 +7,8 @@
 #include "ui/tk/tk.h"
 #include "ui/layout.h"
 
+namespace ui {
+
 MainWindow main_window;
 
 std::string centred_geometry(int screenwidth, int screenheight) {
@@ -115,3 +117,5 @@ void build_status_bar() {
   tk::call({"ttk::label", status_line, "-textvariable", status_var, "-font", font});
   tk::place(status_line, status_line_x, status_bar_text_y);
 }
+
+}  // namespace ui

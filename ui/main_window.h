@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ui {
+
 struct MainWindow {
   int screenwidth = 0;   // screen size read from the root window
   int screenheight = 0;
@@ -26,3 +28,5 @@ void build_main_window();
 
 // Status bar: status_var ("就绪"), status_frame and its two labels.
 void build_status_bar();
+
+}  // namespace ui

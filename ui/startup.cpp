@@ -37,6 +37,8 @@
 
 extern const std::string donation_str;  // generated from resources/velmoradonate.gif
 
+namespace ui {
+
 App app;
 Fonts fonts;
 
@@ -244,3 +246,5 @@ int twinsweep_main(int argc, char** argv) {
   store.conn.reset();
   return rc;
 }
+
+}  // namespace ui

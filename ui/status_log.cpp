@@ -10,6 +10,8 @@
 #include "ui/widget_names.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 StatusLog status_log;
 
 void show_status(const std::string& msg) {
@@ -63,3 +65,5 @@ Reporter& window_reporter() {
   static WindowReporter reporter;
   return reporter;
 }
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 #include "store/reporter.h"
 #include "store/value.h"
 
+namespace ui {
+
 // Module-level state of the operation log.
 struct StatusLog {
   int64_t log_counter = 0;  // entries added since start; page 4 sets it to 0
@@ -23,3 +25,5 @@ void add_log_entry(const std::string& process, const std::string& result, const 
 
 // The reporter that writes into the window (show_status, add_log_entry).
 Reporter& window_reporter();
+
+}  // namespace ui

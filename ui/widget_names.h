@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ui {
+
 inline const std::string root_window = ".";
 inline const std::string main_notebook = ".nb";
 inline const std::string folder_tab = ".nb.main";
@@ -28,3 +30,5 @@ inline const std::string log_view = ".nb.log.frame_Log_Log.tv_Log";
 // Page 5's minimum-size button, which a scan and an un-marking on page 2
 // keep disabled while they run: no recount may start inside theirs.
 inline const std::string min_size_button = ".nb.conf.frame_Conf.button_Conf_Filesize";
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 const char* state_name(WidgetState state) { return state == WidgetState::normal ? "normal" : "disabled"; }
 
 void set_state(const std::string& widget, WidgetState state) { tk::set_state(widget, state_name(state)); }
@@ -33,3 +35,5 @@ void DisabledWidgets::enable_now() {
 }
 
 void DisabledWidgets::keep_disabled() { widgets_.clear(); }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace ui {
+
 enum class WidgetState { normal, disabled };
 
 // Tk's word for the state ("normal", "disabled").
@@ -31,3 +33,5 @@ class DisabledWidgets {
  private:
   std::vector<std::string> widgets_;
 };
+
+}  // namespace ui

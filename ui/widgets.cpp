@@ -3,6 +3,8 @@
 
 #include "ui/layout.h"
 
+namespace ui {
+
 tk::Obj caption_font(int size) { return tk::Obj(tk::Words{fonts.font_label, size}); }
 
 void make_label(const std::string& path, const tk::Words& options, int x, int y) {
@@ -41,3 +43,5 @@ void fit_label_height(const std::string& path, int size, int height) {
     if (tk::call({"winfo", "reqheight", path}).integer() <= height) return;
   }
 }
+
+}  // namespace ui

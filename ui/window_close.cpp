@@ -7,6 +7,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_names.h"
 
+namespace ui {
+
 void install_window_close() {
   set_failure_operation("Fn_Window_Close", "关闭窗口");
   set_failure_operation("Fn_Window_Destroyed", "关闭窗口");
@@ -33,3 +35,5 @@ void install_window_close() {
 void destroy_main_window() {
   if (tk::call({"winfo", "exists", root_window}).integer() == 1) tk::call({"destroy", root_window});
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 #include "store/writer_guard.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 std::string busy_reason(const std::string& action) { return "其他操作正在进行，请在其完成后再" + action + "。"; }
 
 bool refused_while_busy(const WriterGuard& guard, const std::string& reason) {
@@ -11,3 +13,5 @@ bool refused_while_busy(const WriterGuard& guard, const std::string& reason) {
   tk::showwarning("操作进行中", reason);
   return true;
 }
+
+}  // namespace ui

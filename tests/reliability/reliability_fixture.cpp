@@ -17,6 +17,8 @@
 #include "store/store.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 void KillingReporter::status(const std::string& text) {

@@ -10,6 +10,8 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 void StartupTest::SetUp() {
   setenv("HOME", home.path().c_str(), 1);
   store.DevMode = 1;

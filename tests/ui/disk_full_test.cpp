@@ -31,6 +31,8 @@
 #include "tests/support/permissions.h"
 #include "ui/tk/tk.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -12,6 +12,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_names.h"
 
+using namespace ui;
+
 namespace {
 
 class FailureSinkTest : public AppTest {

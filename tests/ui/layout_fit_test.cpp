@@ -14,6 +14,8 @@
 #include "ui/tk/tk.h"
 #include "ui/layout.h"
 
+using namespace ui;
+
 namespace {
 
 int number(const tk::Words& words) { return static_cast<int>(tk::call(words).integer()); }

@@ -9,6 +9,8 @@
 #include "ui/failure_sink.h"
 #include "ui/main_window.h"
 
+using namespace ui;
+
 TEST(AlignStr, CentresTheWindowCuttingHalvesTowardZero) {
   struct Case {
     int w, h;

@@ -8,6 +8,8 @@
 #include "ui/app.h"
 #include "ui/pages/page6/page6.h"
 
+using namespace ui;
+
 namespace {
 
 std::vector<std::string> lines_of(const std::string& text) {

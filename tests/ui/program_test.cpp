@@ -36,6 +36,8 @@
 // framework's headers; they are undefined again below.
 #include <X11/Xlib.h>
 
+using namespace ui;
+
 extern char** environ;
 
 namespace fs = std::filesystem;

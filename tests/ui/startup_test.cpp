@@ -16,6 +16,8 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
 
+using namespace ui;
+
 class StatusLogTest : public AppTest {};
 
 TEST_F(StatusLogTest, StatusShowsTextsAndNumbersAsDigits) {

@@ -8,6 +8,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_state.h"
 
+using namespace ui;
+
 namespace {
 
 class DisabledWidgetsTest : public ::testing::Test {

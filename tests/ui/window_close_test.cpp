@@ -11,6 +11,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_names.h"
 
+using namespace ui;
+
 namespace {
 
 class WindowClose : public AppTest {

@@ -9,6 +9,8 @@
 #include "ui/failure_sink.h"
 #include "store/stop_request.h"
 
+namespace ui {
+
 void register_page_table(const std::vector<PageEntry>& table) {
   std::set<std::string> created;
   for (const PageEntry& e : table) {
@@ -35,3 +37,5 @@ void register_page_table(const std::vector<PageEntry>& table) {
     if (!e.widget.empty()) tk::bind(e.widget, e.event, e.command, e.pass_widget);
   }
 }
+
+}  // namespace ui

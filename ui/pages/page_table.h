@@ -10,6 +10,8 @@
 
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 struct PageEntry {
   std::string widget;     // "" for a command that a widget names in its -command
   std::string event;      // the bound event, "" with no widget
@@ -30,3 +32,5 @@ inline tk::Handler plain(void (*fn)()) {
 // Creates each row's command (once per name) and, for a row with a widget,
 // its binding; records the operation words with the failure sink.
 void register_page_table(const std::vector<PageEntry>& table);
+
+}  // namespace ui

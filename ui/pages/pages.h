@@ -2,6 +2,8 @@
 // files), 5 (settings, donation), 4, 6.
 #pragma once
 
+namespace ui {
+
 void build_page1();          // folder choice
 void build_page2();          // marked folders and scan
 void build_page3_folders();  // main and related folders
@@ -17,3 +19,5 @@ void register_page1();
 void register_page2();
 void register_page3();
 void register_page5();
+
+}  // namespace ui

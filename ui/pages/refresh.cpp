@@ -4,6 +4,8 @@
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page3/page3.h"
 
+namespace ui {
+
 void refresh_after_recount() {
   reload_marked_list();
   show_home_list();
@@ -15,3 +17,5 @@ void refresh_after_reset() {
   forget_marked_selection();
   refresh_after_recount();
 }
+
+}  // namespace ui

@@ -2,6 +2,8 @@
 // calls these and includes no other page's header.
 #pragma once
 
+namespace ui {
+
 // The recorded counts or marks changed (a mark, a recount, an un-marking, a
 // database reset): rebuilds page 2's list of marked folders and sends page 3
 // back to its home list, both from the new counts.
@@ -16,3 +18,5 @@ void show_cleanup_home();
 // un-marking does, so its scan button cannot scan it; then as after a
 // recount.
 void refresh_after_reset();
+
+}  // namespace ui

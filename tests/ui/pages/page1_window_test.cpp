@@ -21,6 +21,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_names.h"
 
+using namespace ui;
+
 namespace {
 
 using Names = std::vector<std::string>;

@@ -19,6 +19,8 @@
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
 
+using namespace ui;
+
 namespace {
 
 class Page2Window : public AppTest {

@@ -28,6 +28,8 @@
 #include "tests/support/recording_reporter.h"
 #include "ui/tk/tk.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -35,6 +35,8 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include "scan/page1.h"
 
+namespace ui {
+
 void add_drive_buttons(const std::vector<std::string>& disk);
 void on_drive_chosen();
 
@@ -27,3 +29,5 @@ bool show_content_list(const std::string& path);
 void on_content_select();
 void on_content_double_click();
 void on_mark_pressed();
+
+}  // namespace ui

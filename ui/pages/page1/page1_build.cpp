@@ -12,6 +12,8 @@
 #include "ui/list_frame.h"
 #include "ui/pages/pages.h"
 
+namespace ui {
+
 namespace {
 
 void label(const std::string& w, const std::string& text, int size, int x, int y) {
@@ -87,3 +89,5 @@ void build_page1() {
 
   register_page1();
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include "ui/pages/page_table.h"
 #include "ui/pages/pages.h"
 
+namespace ui {
+
 void register_page1() {
   auto selected = [] { return page1.selected_content_path; };
   auto current = [] { return page1.current_path; };
@@ -21,3 +23,5 @@ void register_page1() {
       {"", "", "Button_ContentMark_Click", "标记分析", plain(on_mark_pressed), selected},
   });
 }
+
+}  // namespace ui

@@ -16,6 +16,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_state.h"
 
+namespace ui {
+
 void clear_content_list() {
   tk::tree_clear(content_view);
   page1.content_names.clear();
@@ -102,3 +104,5 @@ void on_mark_pressed() {
   refresh_after_recount();
   if (!page1.current_content_path.empty()) reload_content_list(page1.current_content_path);
 }
+
+}  // namespace ui

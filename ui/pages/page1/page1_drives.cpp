@@ -5,6 +5,8 @@
 #include "ui/pages/page1/page1_widgets.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 void add_drive_buttons(const std::vector<std::string>& disk) {
   for (size_t i = 0; i < disk.size(); ++i) {
     std::string rb = drive_button(i);
@@ -19,3 +21,5 @@ void on_drive_chosen() {
   if (!show_folder_tree(root)) return;
   show_content_list(root);
 }
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace ui {
+
 struct Page1State {
   int main_path_x = 55;                // x base of the left pane's header
   int main_content_x = 255;            // x of the right pane and its header
@@ -22,3 +24,5 @@ struct Page1State {
 };
 
 extern Page1State page1;
+
+}  // namespace ui

@@ -13,6 +13,8 @@
 #include "ui/status_log.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 void clear_folder_tree() {
   tk::tree_clear(folder_tree_view);
   page1.tree_names.clear();
@@ -100,3 +102,5 @@ void on_folder_up_pressed() {
   if (!show_folder_tree(platform::dir_name(platform::current_dir()))) return;
   show_content_list(page1.current_path);
 }
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 
 #include "ui/widget_names.h"
 
+namespace ui {
+
 inline const std::string folder_tree_frame = folder_tab + ".frame_MainTab_Path";
 inline const std::string folder_tree_view = folder_tree_frame + ".wg_tv_Main_Path";
 inline const std::string folder_tree_yscroll = folder_tree_frame + ".yScroll_Main_Path";
@@ -36,3 +38,5 @@ inline std::string drive_button(size_t i) { return folder_tab + ".radiobutton_di
 inline const std::string folder_tree_count_var = "labelDirCountVar";
 inline const std::string content_count_var = "labelContentCountVar";
 inline const std::string drive_var = "radiobuttonDiskVar";
+
+}  // namespace ui

@@ -1,6 +1,8 @@
 // Page 2 handlers: the marked-folder list and the scan.
 #pragma once
 
+namespace ui {
+
 // Rebuilds page 2's list of marked folders with their statistics and selects
 // the remembered folder's row again.
 void reload_marked_list();
@@ -19,3 +21,5 @@ void on_purge_stats_pressed();
 // Forgets page 2's selected folder and disables its scan and un-mark buttons,
 // as an un-marking leaves them (used by the database reset).
 void forget_marked_selection();
+
+}  // namespace ui

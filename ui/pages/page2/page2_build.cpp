@@ -11,6 +11,8 @@
 #include "ui/widgets.h"
 #include "ui/list_frame.h"
 
+namespace ui {
+
 void build_page2() {
   // The scan's state (selection, flag, walk list, status prefix) starts
   // fresh with the page.
@@ -48,3 +50,5 @@ void build_page2() {
 
   register_page2();
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include "ui/pages/page_table.h"
 #include "ui/pages/pages.h"
 
+namespace ui {
+
 void register_page2() {
   // The scan names the folder it was at itself.
   auto selected = [] { return page2.selected_path; };
@@ -16,3 +18,5 @@ void register_page2() {
       {marked_view, "<<TreeviewSelect>>", "tv_DB_Selected", "选择目录", plain(on_marked_select), selected},
   });
 }
+
+}  // namespace ui

@@ -21,6 +21,8 @@
 #include "ui/widget_state.h"
 #include "ui/writer_busy_box.h"
 
+namespace ui {
+
 void clear_marked_list() { tk::tree_clear(marked_view); }
 
 void reload_marked_list() {
@@ -154,3 +156,5 @@ void forget_marked_selection() {
   set_state(scan_button, WidgetState::disabled);
   set_state(unmark_button, WidgetState::disabled);
 }
+
+}  // namespace ui

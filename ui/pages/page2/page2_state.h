@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ui {
+
 struct Page2State {
   bool scan_running = false;    // a scan is between its start and its end
   std::string selected_path;    // folder key last selected on page 2
@@ -11,3 +13,5 @@ struct Page2State {
 };
 
 extern Page2State page2;
+
+}  // namespace ui

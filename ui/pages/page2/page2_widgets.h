@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ui {
+
 inline const std::string marked_caption = ".nb.db.label_DB";
 inline const std::string marked_count = ".nb.db.label_Mark_Count";
 inline const std::string reload_button = ".nb.db.button_DB_Reload";
@@ -21,3 +23,5 @@ inline const std::string marked_count_var = "label_Mark_CountVar";
 inline const std::string scan_button_var = "Button_DB_Scan_Var";
 
 inline const std::string scan_button_text = "扫描目录、生成文件校验码";
+
+}  // namespace ui

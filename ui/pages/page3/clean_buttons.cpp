@@ -13,6 +13,8 @@
 #include "ui/writer_busy_box.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 void on_delete_pressed() { run_clean(Clean_Type_Delete); }
 
 void on_archive_pressed() {
@@ -62,3 +64,5 @@ void run_clean(const std::string& processtype) {
     tk::showinfo(clean_result_title(W), clean_result_text(res));
   show_file_list();
 }
+
+}  // namespace ui

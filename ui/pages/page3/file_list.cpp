@@ -6,6 +6,8 @@
 #include "store/store.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 void clear_file_list() { tk::tree_clear(file_list_view); }
 
 static void fill_file_list(std::vector<FileListRow> ContentList) {
@@ -24,3 +26,5 @@ void show_file_list() {
               Fn_FormatComma(static_cast<int64_t>(page3.treeview_Clean_File_list.size())) + " 项");
   fill_file_list(treeview_Clean_FileList_generator(page3.treeview_Clean_File_list, main_folder, related));
 }
+
+}  // namespace ui

@@ -14,6 +14,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_state.h"
 
+namespace ui {
+
 void clear_main_folders() { tk::tree_clear(main_folder_view); }
 
 void show_main_folders(const std::string& loadpath) {
@@ -134,3 +136,5 @@ void on_main_folder_up_pressed() {
 }
 
 void on_main_folder_up_key() { on_main_folder_up_pressed(); }
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_state.h"
 
+namespace ui {
+
 void open_folder(const std::string& path2open) {
   // A folder that is gone opens nothing and shows nothing; the key goes
   // over whole, trailing separator included, and is not waited for.
@@ -31,3 +33,5 @@ void on_related_open_pressed() {
   }
   open_folder(page3.treeview_Relative_Selected_Path);
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ui {
+
 // Fresh page-3 state, as the page build creates it.
 void reset_page3_state();
 
@@ -44,3 +46,5 @@ void run_clean(const std::string& processtype);
 void open_folder(const std::string& path2open);
 void on_main_folder_open_pressed();
 void on_related_open_pressed();
+
+}  // namespace ui

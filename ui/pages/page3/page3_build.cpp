@@ -10,6 +10,8 @@
 #include "ui/list_frame.h"
 #include "ui/pages/pages.h"
 
+namespace ui {
+
 // The list frames keep geometry propagation on, so these sizes do not
 // limit them; they are the frames' own options all the same.
 static void set_list_frame_options(const std::string& frame, int w, int h) {
@@ -102,3 +104,5 @@ void build_page3_files() {
   // Both halves of the page exist now.
   register_page3();
 }
+
+}  // namespace ui

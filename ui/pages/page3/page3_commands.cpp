@@ -5,7 +5,10 @@
 #include "ui/pages/page_table.h"
 #include "ui/pages/pages.h"
 
+// Declared in cleanup/page3_state.h, outside the ui namespace.
 Page3State page3;
+
+namespace ui {
 
 void reset_page3_state() { page3 = Page3State{}; }
 
@@ -46,3 +49,5 @@ void register_page3() {
       {"", "", "Fn_Clean_File_Remove", "删除", plain(on_delete_pressed), master},
   });
 }
+
+}  // namespace ui

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace ui {
+
 // Upper half: current folder, main-folder tree, related folders.
 inline const std::string cleanup_folder_caption = ".nb.clean.label_Clean_CurrentPath";
 inline const std::string cleanup_folder_text = ".nb.clean.text_Clean_CurrentPath";
@@ -44,3 +46,5 @@ inline const std::string delete_button = ".nb.clean.button_Clean_File_Remove";
 inline const std::string main_folder_count_var = "label_Clean_Master_Path_Count";
 inline const std::string related_count_var = "label_Clean_RelativePath_Count_Value";
 inline const std::string file_list_count_var = "label_Clean_File_CountVar";
+
+}  // namespace ui

@@ -10,6 +10,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_state.h"
 
+namespace ui {
+
 void clear_related_folders() {
   // Emptying the list is a newer request for it: a computation still
   // running inside a redraw stops there instead of filling it afterwards.
@@ -62,3 +64,5 @@ void on_related_to_main_pressed() {
   page3.treeview_Relative_Selected_Path.clear();
   show_main_folders(page3.treeview_Master_Selected_Path);
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 #include "ui/pages/page3/page3_widgets.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 void apply_selection_rule(const std::string& mode) {
   // Only kept rows that are still in the widget take part: after the home
   // list emptied the widget, the kept rows of the last fill are gone from it
@@ -33,3 +35,5 @@ void on_select_toggle_pressed() { apply_selection_rule("Toggle"); }
 void on_select_main_pressed() { apply_selection_rule("Master"); }
 void on_select_not_main_pressed() { apply_selection_rule("NotMaster"); }
 void on_select_related_pressed() { apply_selection_rule("Relative"); }
+
+}  // namespace ui

@@ -8,6 +8,8 @@
 #include "ui/list_frame.h"
 #include "ui/pages/pages.h"
 
+namespace ui {
+
 void build_page4() {
   const int log_caption_y = 10;
   make_label(log_caption, {"-text", "记录数量：", "-font", caption_font(caption_font_size)}, 10, log_caption_y);
@@ -23,3 +25,5 @@ void build_page4() {
                    {"c3", "处理结果", 100, "e"},
                    {"c4", "文件、目录", 590, "w"}});
 }
+
+}  // namespace ui

@@ -13,6 +13,8 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
+namespace ui {
+
 void show_db_info() {
   tk::configure(db_info_caption, {"-text", Fn_DB_Info_Text(app.db_file)});
   tk::update();
@@ -39,3 +41,5 @@ void on_compact_pressed() {
   const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
   Fn_DB_VACUUM(conn());
 }
+
+}  // namespace ui

@@ -19,6 +19,8 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_state.h"
 
+namespace ui {
+
 void show_min_size() {
   tk::configure(min_size_caption,
                 {"-text", "原设值：" + Fn_FormatSize(Value{store.filesize_min}) +
@@ -73,3 +75,5 @@ void on_quickset_pressed(const std::string& widget) {
   tk::call({min_size_text, "delete", "1.0", "end"});
   tk::call({min_size_text, "insert", "1.0", std::to_string(*bytes)});
 }
+
+}  // namespace ui

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace ui {
+
 // Page 5's module-level state.
 struct Page5State {
   std::string purge_dir_new;  // archive folder chosen and not yet saved; "" when none
@@ -28,3 +30,5 @@ void on_archive_save_pressed();
 
 // Donation.
 void on_paypal_pressed();
+
+}  // namespace ui

@@ -15,6 +15,8 @@
 #include "ui/widgets.h"
 #include "ui/pages/pages.h"
 
+namespace ui {
+
 namespace {
 
 tk::Obj row_caption_font() { return caption_font(conf_tab_label_font_size); }
@@ -136,3 +138,5 @@ void build_page5_donation() {
   button(paypal_button, "在浏览器中打开", "Fn_OpenPayPal", conf_tab_paypal_width);
   tk::place(paypal_button, 725, 60);
 }
+
+}  // namespace ui

@@ -7,6 +7,8 @@
 #include "ui/pages/page_table.h"
 #include "ui/pages/pages.h"
 
+namespace ui {
+
 void register_page5() {
   auto database = [] { return app.db_file; };
   auto new_archive = [] { return page5.purge_dir_new; };
@@ -29,3 +31,5 @@ void register_page5() {
                      {}, /*pass_widget=*/true});
   register_page_table(table);
 }
+
+}  // namespace ui

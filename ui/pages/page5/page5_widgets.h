@@ -7,6 +7,8 @@
 
 #include "ui/widget_names.h"
 
+namespace ui {
+
 inline const std::string settings_frame = ".nb.conf.frame_Conf";
 inline const std::string donation_frame = ".nb.conf.frame_donate";
 
@@ -42,3 +44,5 @@ inline const std::string paypal_button = ".nb.conf.frame_donate.button_donate_pa
 
 // The donation picture, a Tk photo image that lives as long as the window.
 inline const std::string donation_image = "donate_img";
+
+}  // namespace ui

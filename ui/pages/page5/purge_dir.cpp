@@ -10,6 +10,8 @@
 #include "store/store.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 Page5State page5;
 
 void show_archive_dir() {
@@ -41,3 +43,5 @@ void on_archive_save_pressed() {
   tk::update();
   page5.purge_dir_new.clear();
 }
+
+}  // namespace ui

@@ -11,6 +11,8 @@
 #include "ui/widgets.h"
 #include "ui/pages/pages.h"
 
+namespace ui {
+
 Page6State page6;
 
 
@@ -134,3 +136,5 @@ void build_page6() {
   }
   set_state(about_view, WidgetState::disabled);
 }
+
+}  // namespace ui

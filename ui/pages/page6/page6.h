@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace ui {
+
 struct Page6State {
   std::vector<std::string> guide_sections;  // the five guide sections
   std::string txt_version;                  // the about text
@@ -19,3 +21,5 @@ inline const std::string about_view_yscroll = ".nb.about.wg_txt_about_VScroll1";
 std::vector<std::string> about_lines();
 std::vector<std::string> guide_texts();
 std::string guide_picture_path(char letter);  // program_dir/guide/F?.gif
+
+}  // namespace ui
