@@ -20,6 +20,7 @@
 #include "ui/pages/page2/page2_widgets.h"
 #include "ui/pages/page2/page2_state.h"
 #include "ui/pages/page5/page5.h"
+#include "ui/pages/page5/page5_state.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "store/counter.h"
 #include "store/db.h"

@@ -7,12 +7,6 @@
 
 namespace ui {
 
-// Page 5's module-level state.
-struct Page5State {
-  std::string purge_dir_new;  // archive folder chosen and not yet saved; "" when none
-};
-extern Page5State page5;
-
 // Database maintenance.
 void show_db_info();         // writes the size and place of the database into db_info_caption
 void on_db_reset_pressed();  // after a yes, empties every table but sys_config and refreshes pages 2 and 3

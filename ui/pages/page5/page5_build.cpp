@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ui/pages/page5/page5.h"
+#include "ui/pages/page5/page5_state.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "settings/conf.h"
 #include "store/store.h"

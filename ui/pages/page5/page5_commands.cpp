@@ -3,6 +3,7 @@
 #include "store/store.h"
 #include "ui/app.h"
 #include "ui/pages/page5/page5.h"
+#include "ui/pages/page5/page5_state.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "ui/pages/page_table.h"
 #include "ui/pages/pages.h"

@@ -2,6 +2,7 @@
 // settings reload, and the two captions.
 #include "platform/platform.h"
 #include "ui/pages/page5/page5.h"
+#include "ui/pages/page5/page5_state.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "settings/conf.h"
 #include "store/reporter.h"
@@ -11,8 +12,6 @@
 #include "ui/tk/tk.h"
 
 namespace ui {
-
-Page5State page5;
 
 void show_archive_dir() {
   tk::configure(archive_dir_caption, {"-text", "用于归档重复文件，以便手动清理。 已设置目录：" +
