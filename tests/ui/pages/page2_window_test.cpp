@@ -264,6 +264,7 @@ TEST_F(Page2Window, UnmarkingRemovesTheFolderAndItsFilesFromEveryCount) {
   press(unmark_button);
   ASSERT_EQ(1u, warnings.size());
   EXPECT_EQ("操作进行中", warnings[0].first);
+  EXPECT_EQ("其他操作正在进行，请在其完成后再取消所选分析。", warnings[0].second);
   EXPECT_EQ(1u, rows().size());
   EXPECT_EQ(b, page2.selected_path);
   EXPECT_EQ("normal", state(unmark_button));

@@ -307,6 +307,9 @@ TEST_F(Page5RecountTest, WritersRefusedWhileAnotherHoldsTheGuard) {
 
     ASSERT_EQ(3u, warnings.size());
     for (const auto& w : warnings) EXPECT_EQ("操作进行中", w.first);
+    EXPECT_EQ("其他操作正在进行，请在其完成后再设置最小处理文件尺寸。", warnings[0].second);
+    EXPECT_EQ("其他操作正在进行，请在其完成后再清空数据库。", warnings[1].second);
+    EXPECT_EQ("其他操作正在进行，请在其完成后再整理压缩数据库。", warnings[2].second);
 
     // Checks that write nothing still answer.
     set_entry("x");
