@@ -15,7 +15,7 @@ namespace ui {
 struct PageEntry {
   std::string widget;     // "" for a command that a widget names in its -command
   std::string event;      // the bound event, "" with no widget
-  std::string command;    // the Tcl command, named as its handler
+  std::string command;    // the Tcl command's name, part of the window's outside interface
   std::string operation;  // the operation's words in a failure's status text and log entry
   tk::Handler handler;
   // The folder or file the handler works on, read before it runs; none

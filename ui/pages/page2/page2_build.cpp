@@ -27,17 +27,17 @@ void build_page2() {
              10 + after5_count_x, marked_caption_y + count_dy);
 
   const int buttons_row_y = marked_caption_y + row_button_dy;
-  make_button(reload_button, {"-text", "刷新", "-width", db_tab_button_reload_width}, "DBMark_reload",
-              db_tab_button_scan_x + db_tab_button_reload_x, buttons_row_y);
+  make_button(reload_button, {"-text", "刷新", "-width", scan_tab_button_reload_width}, "DBMark_reload",
+              scan_tab_button_scan_x + scan_tab_button_reload_x, buttons_row_y);
   make_button(scan_button,
-              {"-textvariable", scan_button_var, "-width", db_tab_button_scan_width, "-state", state_name(WidgetState::disabled)},
-              "Fn_Do_Scan_and_hashchecksum", db_tab_button_scan_x, buttons_row_y);
+              {"-textvariable", scan_button_var, "-width", scan_tab_button_scan_width, "-state", state_name(WidgetState::disabled)},
+              "Fn_Do_Scan_and_hashchecksum", scan_tab_button_scan_x, buttons_row_y);
   make_button(unmark_button, {"-text", "取消所选分析", "-state", state_name(WidgetState::disabled)}, "Button_CancelMark_Click",
-              db_tab_button_scan_x + db_tab_button_cancel_x, buttons_row_y);
+              scan_tab_button_scan_x + scan_tab_button_cancel_x, buttons_row_y);
   make_button(purge_stats_button, {"-text", "清空全部统计缓存"}, "Fn_Button_Purge_Stat",
-              db_tab_button_scan_x + db_tab_button_clean_path_stat_cache_x, buttons_row_y);
+              scan_tab_button_scan_x + scan_tab_button_clean_path_stat_cache_x, buttons_row_y);
 
-  make_list_frame(marked_view_frame, 10, marked_caption_y + list_dy, marked_view, db_tab_treeview_height, "browse",
+  make_list_frame(marked_view_frame, 10, marked_caption_y + list_dy, marked_view, scan_tab_treeview_height, "browse",
                   {{"c1", "目录容量", 75, "e"},
                    {"c2", "文件数量", 75, "e"},
                    {"c3", "已生成校验码", 95, "e"},

@@ -20,7 +20,7 @@ namespace ui {
 
 namespace {
 
-tk::Obj row_caption_font() { return caption_font(conf_tab_label_font_size); }
+tk::Obj row_caption_font() { return caption_font(settings_tab_label_font_size); }
 
 void button(const std::string& path, const std::string& text, const std::string& command, int width = 0) {
   tk::Words w{"ttk::button", path, "-text", text, "-state", state_name(WidgetState::normal), "-command", command};
@@ -40,59 +40,59 @@ void caption(const std::string& path, const std::string& text) {
 void build_page5_settings() {
   page5.purge_dir_new.clear();
 
-  tk::call({"ttk::frame", settings_frame, "-width", 979, "-height", conf_tab_frame_conf_height, "-relief", "sunken",
+  tk::call({"ttk::frame", settings_frame, "-width", 979, "-height", settings_tab_frame_conf_height, "-relief", "sunken",
             "-borderwidth", 1});
   tk::place(settings_frame, 0, 0);
   tk::call({"ttk::frame", donation_frame, "-width", 979, "-height", 252, "-relief", "sunken", "-borderwidth", 1});
   tk::place(donation_frame, 0, 290);
 
   // Database rows: a button at x 10 and its caption to the right.
-  button(compact_button, "数据库整理压缩", "Fn_DB_VACUUM", conf_tab_button_width);
+  button(compact_button, "数据库整理压缩", "Fn_DB_VACUUM", settings_tab_button_width);
   tk::place(compact_button, 10, 10);
   caption(compact_caption, "数据库空间整理，缩小数据库所占空间。(请在没有其他操作时执行，否则可能无法执行）");
-  tk::place(compact_caption, conf_tab_label_x, 10 + caption_dy);
-  button(db_info_button, "更新数据库信息", "Fn_DB_Info", conf_tab_button_width);
+  tk::place(compact_caption, settings_tab_label_x, 10 + caption_dy);
+  button(db_info_button, "更新数据库信息", "Fn_DB_Info", settings_tab_button_width);
   tk::place(db_info_button, 10, 50);
   caption(db_info_caption, "");
-  tk::place(db_info_caption, conf_tab_label_x, 50 + caption_dy);
-  button(db_reset_button, "清空数据库", "Fn_DB_Reset", conf_tab_button_width);
+  tk::place(db_info_caption, settings_tab_label_x, 50 + caption_dy);
+  button(db_reset_button, "清空数据库", "Fn_DB_Reset", settings_tab_button_width);
   tk::place(db_reset_button, 10, 90);
   caption(db_reset_caption, "清空所有数据，所有数据消失。【慎用】");
-  tk::place(db_reset_caption, conf_tab_label_x, 90 + caption_dy);
+  tk::place(db_reset_caption, settings_tab_label_x, 90 + caption_dy);
 
   // Minimum-size row.
-  tk::call({"text", min_size_text, "-width", conf_tab_text_width, "-height", 1, "-font",
-            caption_font(conf_tab_text_font_size)});
-  tk::place(min_size_text, 10 + conf_tab_text_x_add, 130 + caption_dy);
+  tk::call({"text", min_size_text, "-width", settings_tab_text_width, "-height", 1, "-font",
+            caption_font(settings_tab_text_font_size)});
+  tk::place(min_size_text, 10 + settings_tab_text_x_add, 130 + caption_dy);
   button(min_size_button, "设置为最小处理文件尺寸", "Fn_Conf_Button_Filesize");
-  tk::place(min_size_button, conf_tab_label_x, 130);
+  tk::place(min_size_button, settings_tab_label_x, 130);
   caption(min_size_caption, "");
-  tk::place(min_size_caption, conf_tab_orig_filesize_x, 130 + caption_dy);
+  tk::place(min_size_caption, settings_tab_orig_filesize_x, 130 + caption_dy);
   show_min_size();
 
   // Quick-set row: the position grows before each button is placed, so the
   // first one stands at 340. All eleven exist on every system.
-  int quickset_x = conf_tab_label_x;
+  int quickset_x = settings_tab_label_x;
   caption(quickset_caption, "最小处理文件尺寸快捷输入：");
   tk::place(quickset_caption, quickset_x, 170 + caption_dy);
-  quickset_x += conf_tab_quick_set_x_add;
+  quickset_x += settings_tab_quick_set_x_add;
   for (const auto& q : Fn_Conf_QuickSet_Values()) {
     const std::string path = quickset_button_prefix + q.text;
-    tk::call({"ttk::button", path, "-text", q.text, "-width", conf_tab_quick_set_button_width, "-state", state_name(WidgetState::normal)});
+    tk::call({"ttk::button", path, "-text", q.text, "-width", settings_tab_quick_set_button_width, "-state", state_name(WidgetState::normal)});
     quickset_x += quickset_step_x;
     tk::place(path, quickset_x, 170);
   }
 
   // Archive-folder rows.
-  button(archive_choose_button, "选择新归档目录", "Fn_Conf_PurgeFileDialog", conf_tab_button_width);
+  button(archive_choose_button, "选择新归档目录", "Fn_Conf_PurgeFileDialog", settings_tab_button_width);
   tk::place(archive_choose_button, 10, 210);
   caption(archive_dir_caption, "用于归档重复文件，以便手动清理。");
-  tk::place(archive_dir_caption, conf_tab_label_x, 210 + caption_dy);
+  tk::place(archive_dir_caption, settings_tab_label_x, 210 + caption_dy);
   show_archive_dir();
-  button(archive_save_button, "设置为所选目录", "Fn_Conf_Button_PurgeDirSave", conf_tab_button_width);
-  tk::place(archive_save_button, conf_tab_label_x, 250);
+  button(archive_save_button, "设置为所选目录", "Fn_Conf_Button_PurgeDirSave", settings_tab_button_width);
+  tk::place(archive_save_button, settings_tab_label_x, 250);
   caption(archive_new_caption, "新选择目录：");
-  tk::place(archive_new_caption, conf_tab_label_x + conf_tab_new_dir_x_add, 250 + caption_dy);
+  tk::place(archive_new_caption, settings_tab_label_x + settings_tab_new_dir_x_add, 250 + caption_dy);
 
   register_page5();
 }
@@ -136,7 +136,7 @@ void build_page5_donation() {
   tk::call({paypal_text, "insert", "insert", store.URL_PayPal});
   set_state(paypal_text, WidgetState::disabled);
 
-  button(paypal_button, "在浏览器中打开", "Fn_OpenPayPal", conf_tab_paypal_width);
+  button(paypal_button, "在浏览器中打开", "Fn_OpenPayPal", settings_tab_paypal_width);
   tk::place(paypal_button, 725, 60);
 }
 
