@@ -31,11 +31,11 @@ TEST_F(DisabledWidgetsTest, EveryWayOutLeavesTheStateItSays) {
   enum class Way { fails, enables_early, keeps_disabled, falls_off_the_end };
   struct Case {
     Way way;
-    const char* inside_after;  // state of ".a" after the call inside the scope
+    const char* inside_after;  // state of ".a" at the scope's last step ("" when it fails before)
     const char* after;         // state of ".a" after the scope
   };
   const Case cases[] = {
-      {Way::fails, "disabled", "normal"},
+      {Way::fails, "", "normal"},
       {Way::enables_early, "normal", "normal"},
       {Way::keeps_disabled, "disabled", "disabled"},
       {Way::falls_off_the_end, "disabled", "normal"},
@@ -51,7 +51,6 @@ TEST_F(DisabledWidgetsTest, EveryWayOutLeavesTheStateItSays) {
       if (c.way == Way::keeps_disabled) scope.keep_disabled();
       inside = state(".a");
     } catch (const std::runtime_error&) {
-      inside = "disabled";
     }
     EXPECT_EQ(c.inside_after, inside) << static_cast<int>(c.way);
     EXPECT_EQ(c.after, state(".a")) << static_cast<int>(c.way);
