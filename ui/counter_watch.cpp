@@ -6,6 +6,8 @@
 #include "store/store.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 namespace {
 
 constexpr int kPollMs = 100;
@@ -23,7 +25,7 @@ void poll() {
 
 }  // namespace
 
-void Fn_Counter_Watch_Install() {
+void install_counter_watch() {
   scheduled = false;
   Fn_Counter_Set_Watcher([] {
     if (scheduled || !tk::initialised()) return;
@@ -31,3 +33,5 @@ void Fn_Counter_Watch_Install() {
     tk::after(kPollMs, poll);
   });
 }
+
+}  // namespace ui

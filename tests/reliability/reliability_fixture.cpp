@@ -17,6 +17,8 @@
 #include "store/store.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 void KillingReporter::status(const std::string& text) {
@@ -126,7 +128,7 @@ void ReliabilityTest::expect_start_works() {
         store.conn.reset();
         char arg0[] = "twinsweep";
         char* argv[] = {arg0, nullptr};
-        int rc = Fn_Startup(1, argv);
+        int rc = start_up(1, argv);
         _exit(rc == -1 ? 0 : 10 + rc);
       },
       &code);

@@ -10,6 +10,8 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 void StartupTest::SetUp() {
   setenv("HOME", home.path().c_str(), 1);
   store.DevMode = 1;
@@ -31,7 +33,7 @@ void StartupTest::SetUp() {
 int StartupTest::start() {
   std::string exe = platform::real_path("/proc/self/exe");
   char* argv[] = {exe.data(), nullptr};
-  return Fn_Startup(1, argv);
+  return start_up(1, argv);
 }
 
 void StartupTest::pump() { tk::update(); }

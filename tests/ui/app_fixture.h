@@ -12,7 +12,7 @@
 #include "tests/support/temp_dir.h"
 #include "ui/tk/tk.h"
 
-// Start-up that may fail: start() returns Fn_Startup's result.
+// Start-up that may fail: start() returns start_up's result.
 class StartupTest : public ::testing::Test {
  protected:
   // HOME -> home.path(), store.DevMode = 1, dialogs answered by the members.

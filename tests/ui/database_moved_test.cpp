@@ -18,6 +18,7 @@
 #include "ui/widget_names.h"
 
 namespace fs = std::filesystem;
+using namespace ui;
 
 namespace {
 
@@ -35,13 +36,13 @@ class DatabaseMoved : public AppTest {
   void mark_and_select() {
     conn().execute("insert into target_path (pathname) values (?)", {tree});
     conn().commit();
-    press(Button_DB_Reload);
-    for (auto& item : tk::tree_children(tv_DB)) tk::tree_selection_set(tv_DB, {item});
+    press(reload_button);
+    for (auto& item : tk::tree_children(marked_view)) tk::tree_selection_set(marked_view, {item});
     pump();
-    ASSERT_EQ(tree, scan_state.tv_DB_Selected_Path_Value);
+    ASSERT_EQ(tree, page2.selected_path);
   }
   void scan() {
-    press(Button_DB_Scan);
+    press(scan_button);
     pump();
   }
   int64_t rows() { return as_int(conn().query_one("select count(*) from target_file")[0]); }
@@ -56,12 +57,12 @@ class DatabaseMoved : public AppTest {
   }
   // The refusal reached the user, and page 2 is back to idle.
   void expect_refused(const std::string& operation) {
-    const std::string status = tk::get_var(label_Status_BarVar);
+    const std::string status = tk::get_var(status_var);
     EXPECT_EQ(0u, status.rfind(operation + "失败：" + kLost, 0)) << status;
     EXPECT_EQ("", WriterGuard::holder());
-    EXPECT_EQ("", scan_state.scan_status);
-    EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
-    EXPECT_EQ("normal", tk::cget(Button_DB_Scan, "-state"));
+    EXPECT_FALSE(page2.scan_running);
+    EXPECT_EQ(scan_button_text, tk::get_var(scan_button_var));
+    EXPECT_EQ("normal", tk::cget(scan_button, "-state"));
   }
   // The file's bytes alone, without any log beside them.
   std::pair<std::string, int64_t> copy_of_bytes(const std::string& path) {
@@ -90,9 +91,9 @@ TEST_F(DatabaseMoved, RestoredBackupIsRefusedAndStaysSound) {
 
   scan();
   expect_refused("扫描");
-  tk::call({"after", "idle", button_Conf_DBV, "invoke"});
+  tk::call({"after", "idle", compact_button, "invoke"});
   pump();
-  EXPECT_NE(std::string::npos, tk::get_var(label_Status_BarVar).find(kLost)) << tk::get_var(label_Status_BarVar);
+  EXPECT_NE(std::string::npos, tk::get_var(status_var).find(kLost)) << tk::get_var(status_var);
   conn().wait_for_checkpoint();
   EXPECT_EQ(std::make_pair(std::string("ok"), int64_t{200}), copy_of_bytes(db_file));
 
@@ -109,11 +110,11 @@ TEST_F(DatabaseMoved, RemovedDatabaseFailsTheScanInsteadOfReportingSuccess) {
   expect_refused("扫描");
   // A setting is a write of its own, refused too.
   chosen_directory = home.mkdir("archive");
-  for (const std::string& button : {button_Conf_PurgeDir, button_Conf_PurgeDir_new}) {
+  for (const std::string& button : {archive_choose_button, archive_save_button}) {
     tk::call({"after", "idle", button, "invoke"});
     pump();
   }
-  EXPECT_NE(std::string::npos, tk::get_var(label_Status_BarVar).find("失败：" + kLost)) << tk::get_var(label_Status_BarVar);
+  EXPECT_NE(std::string::npos, tk::get_var(status_var).find("失败：" + kLost)) << tk::get_var(status_var);
   EXPECT_FALSE(fs::exists(db_file));
 }
 

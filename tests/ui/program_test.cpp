@@ -37,6 +37,8 @@
 // framework's headers; they are undefined again below.
 #include <X11/Xlib.h>
 
+using namespace ui;
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -389,16 +391,16 @@ void first_window(const std::string& home, const std::string& later, int in, int
   d.warning = d.info = [out](const std::string& t, const std::string& m) { tell(out, "box " + t + ": " + m); };
   std::string exe = platform::real_path("/proc/self/exe");
   char* argv[] = {exe.data(), nullptr};
-  if (Fn_Startup(1, argv) != -1) return tell(out, "start-up failed");
-  invoke(Button_PathUp);
-  if (!select_row(tv_Content, 0, platform::base_name(home))) return tell(out, "no row for the home folder");
-  invoke(Button_Content_Mark);
-  if (!select_row(tv_DB, 7, home + "/")) return tell(out, "the home folder is not marked");
-  invoke(Button_DB_Scan);
+  if (start_up(1, argv) != -1) return tell(out, "start-up failed");
+  invoke(folder_up_button);
+  if (!select_row(content_view, 0, platform::base_name(home))) return tell(out, "no row for the home folder");
+  invoke(mark_button);
+  if (!select_row(marked_view, 7, home + "/")) return tell(out, "the home folder is not marked");
+  invoke(scan_button);
   tell(out, "scanned " + std::to_string(as_int(conn().query_one("select count(*) from target_file")[0])));
   if (next_line(in, 300s) != "mark") return;
-  if (!select_row(tv_Content, 0, platform::base_name(later))) return tell(out, "no row for the later folder");
-  invoke(Button_Content_Mark);
+  if (!select_row(content_view, 0, platform::base_name(later))) return tell(out, "no row for the later folder");
+  invoke(mark_button);
   tell(out, "marked");
   for (;;) pause();  // until killed
 }

@@ -16,6 +16,8 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,7 +40,7 @@ std::pair<int, int> gif_size(const std::string& gif) {
   return {b(6) | b(7) << 8, b(8) | b(9) << 8};
 }
 
-bool window_built() { return tk::calls({"winfo", "exists", MainNoteBook}) == "1"; }
+bool window_built() { return tk::calls({"winfo", "exists", main_notebook}) == "1"; }
 
 }  // namespace
 
@@ -46,9 +48,9 @@ class FirstStart : public AppTest {};
 
 TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
   EXPECT_TRUE(platform::is_dir(data_folder(home.path())));
-  EXPECT_EQ(home.path(), app.UserFilePath);
-  EXPECT_EQ(data_folder(home.path()), app.VelmoraFilePath);
-  EXPECT_EQ(database_file(home.path()), app.DB_File);
+  EXPECT_EQ(home.path(), app.user_file_path);
+  EXPECT_EQ(data_folder(home.path()), app.velmora_file_path);
+  EXPECT_EQ(database_file(home.path()), app.db_file);
   EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(conn()));
 
   std::string gif = read_file(data_folder(home.path()) + "/velmoradonate.gif");
@@ -59,7 +61,7 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
 
   EXPECT_EQ(0, store.filesize_min);
   EXPECT_FALSE(store.purge_dir.has_value());
-  EXPECT_EQ("准备就绪！", tk::get_var(label_Status_BarVar));
+  EXPECT_EQ("准备就绪！", tk::get_var(status_var));
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -98,8 +100,8 @@ class GuardedFailure : public StartupTest {
     auto record = tk::dialogs().warning;
     tk::dialogs().warning = [&](const std::string& t, const std::string& m) {
       record(t, m);
-      tabs_at_warning = tk::call({MainNoteBook, "tabs"}).elements().size();
-      status_bar_at_warning = tk::calls({"winfo", "exists", frame_Status}) == "1";
+      tabs_at_warning = tk::call({main_notebook, "tabs"}).elements().size();
+      status_bar_at_warning = tk::calls({"winfo", "exists", status_frame}) == "1";
     };
     ASSERT_EQ(1, start());
     EXPECT_EQ(6u, tabs_at_warning);

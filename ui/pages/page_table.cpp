@@ -9,11 +9,13 @@
 #include "ui/failure_sink.h"
 #include "store/stop_request.h"
 
-void Fn_Page_Register(const std::vector<PageEntry>& table) {
+namespace ui {
+
+void register_page_table(const std::vector<PageEntry>& table) {
   std::set<std::string> created;
   for (const PageEntry& e : table) {
     if (created.insert(e.command).second) {
-      Fn_Failure_Operation_Set(e.command, e.operation);
+      set_failure_operation(e.command, e.operation);
       tk::Handler handler = e.handler;
       std::function<std::string()> subject = e.subject;
       tk::create_command(e.command, [handler, subject](const tk::Words& args) {
@@ -35,3 +37,5 @@ void Fn_Page_Register(const std::vector<PageEntry>& table) {
     if (!e.widget.empty()) tk::bind(e.widget, e.event, e.command, e.pass_widget);
   }
 }
+
+}  // namespace ui

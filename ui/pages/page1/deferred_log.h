@@ -8,6 +8,8 @@
 
 #include "store/reporter.h"
 
+namespace ui {
+
 struct DeferredLog : Reporter {
   struct Entry {
     std::string operation, result, path;
@@ -23,3 +25,5 @@ struct DeferredLog : Reporter {
     for (const Entry& e : entries) to.log(e.operation, e.result, e.path);
   }
 };
+
+}  // namespace ui

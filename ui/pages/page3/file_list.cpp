@@ -6,21 +6,25 @@
 #include "store/store.h"
 #include "ui/tk/tk.h"
 
-void treeview_Clean_File_DO_Clean() { tk::tree_clear(treeview_Clean_File); }
+namespace ui {
 
-static void treeview_Clean_File_Fill(std::vector<FileListRow> ContentList) {
+void clear_file_list() { tk::tree_clear(file_list_view); }
+
+static void fill_file_list(std::vector<FileListRow> ContentList) {
   page3.treeview_Clean_File_List_for_Selection = std::move(ContentList);
   for (const FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
-    tk::tree_insert(treeview_Clean_File, {r.display, r.path}, std::to_string(r.row_id));
+    tk::tree_insert(file_list_view, {r.display, r.path}, std::to_string(r.row_id));
 }
 
-void treeview_Clean_File_filter() {
+void show_file_list() {
   if (page3.treeview_Master_Selected_Path.empty()) return;
-  treeview_Clean_File_DO_Clean();
+  clear_file_list();
   const std::string& main_folder = page3.treeview_Master_Selected_Path;
   const std::string& related = page3.treeview_Relative_Selected_Path;
   page3.treeview_Clean_File_list = file_list_query(conn(), main_folder, related, store.filesize_min);
-  tk::set_var(label_Clean_File_CountVar,
+  tk::set_var(file_list_count_var,
               Fn_FormatComma(static_cast<int64_t>(page3.treeview_Clean_File_list.size())) + " 项");
-  treeview_Clean_File_Fill(treeview_Clean_FileList_generator(page3.treeview_Clean_File_list, main_folder, related));
+  fill_file_list(treeview_Clean_FileList_generator(page3.treeview_Clean_File_list, main_folder, related));
 }
+
+}  // namespace ui
