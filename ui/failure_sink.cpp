@@ -27,7 +27,7 @@ std::string Fn_Failure_Operation(const std::string& command) {
 
 void Fn_Report_Failure(const std::string& command, const std::string& subject, const std::string& reason) {
   const std::string operation = Fn_Failure_Operation(command);
-  Reporter& reporter = window_reporter();
+  store::Reporter& reporter = window_reporter();
   reporter.status(operation + "失败：" + reason);
   reporter.log(operation, "失败", subject);
 }
@@ -50,7 +50,7 @@ void Fn_Failure_Sink_Install() {
     // A handler boundary words its reason in Chinese; an error raised by Tcl
     // itself carries the toolkit's English message, kept for developers.
     if (!ours) std::fprintf(stderr, "twinsweep: %s\n", message.c_str());
-    Fn_Report_Failure(command, subject, ours ? message : Error_Text_Internal);
+    Fn_Report_Failure(command, subject, ours ? message : store::kInternalErrorText);
   });
   tk::call({"interp", "bgerror", "", "Fn_Report_Failure"});
 }

@@ -19,7 +19,7 @@ void Fn_Status_Update(const std::string& msg) {
   tk::update();
 }
 
-void Fn_Status_Update(const Value& msg) {
+void Fn_Status_Update(const store::Value& msg) {
   std::string text;
   if (auto s = std::get_if<std::string>(&msg)) text = *s;
   else if (auto n = std::get_if<int64_t>(&msg)) text = std::to_string(*n);
@@ -32,7 +32,7 @@ void Fn_Log_Insert(const std::string& process, const std::string& result, const 
   // The row first: when it cannot be added, the count stays as it was.
   tk::tree_insert(tv_Log, {platform::local_time_text(), process, result, content});
   ++status_log.Log_Counter;
-  tk::set_var(label_Log_CountVar, Fn_FormatComma(Value{status_log.Log_Counter}) + " 项");
+  tk::set_var(label_Log_CountVar, store::with_thousands_separators(store::Value{status_log.Log_Counter}) + " 项");
   tk::update();
 }
 
@@ -40,12 +40,12 @@ namespace {
 // The window's events just ran, among them perhaps its closing: work with
 // nothing uncommitted may end here (its commits are the other such points).
 void stop_point() {
-  if (store.conn && !store.conn->in_transaction()) stop_here_if_requested();
+  if (store::state.conn && !store::state.conn->in_transaction()) store::stop_here_if_requested();
 }
 }  // namespace
 
-Reporter& window_reporter() {
-  struct WindowReporter : Reporter {
+store::Reporter& window_reporter() {
+  struct WindowReporter : store::Reporter {
     void status(const std::string& text) override {
       Fn_Status_Update(text);
       stop_point();

@@ -15,11 +15,11 @@ extern StatusLog status_log;
 
 // Shows msg in the status bar and processes all pending window events.
 void Fn_Status_Update(const std::string& msg);
-void Fn_Status_Update(const Value& msg);  // a number shows as its digits
+void Fn_Status_Update(const store::Value& msg);  // a number shows as its digits
 
 // Appends one row (local time, operation, result, file or folder) to tv_Log,
 // raises the counter, rewrites "N 项" and processes pending window events.
 void Fn_Log_Insert(const std::string& process, const std::string& result, const std::string& content);
 
 // The reporter that writes into the window (Fn_Status_Update, Fn_Log_Insert).
-Reporter& window_reporter();
+store::Reporter& window_reporter();

@@ -16,7 +16,7 @@ void Fn_Window_Close_Install() {
   // leaving its handler waiting for an answer nobody can give: the window
   // then stays until the box is answered.
   tk::create_command("Fn_Window_Close", [](const tk::Words&) {
-    request_stop();
+    store::request_stop();
     if (tk::calls({"grab", "current"}).empty()) tk::call({"wm", "withdraw", RootWindow});
   });
   tk::call({"wm", "protocol", RootWindow, "WM_DELETE_WINDOW", "Fn_Window_Close"});
@@ -25,7 +25,7 @@ void Fn_Window_Close_Install() {
   // binding tags, so the handler sees each one go and acts on the main
   // window's end only.
   tk::create_command("Fn_Window_Destroyed", [](const tk::Words& args) {
-    if (!args.empty() && args[0].str() == RootWindow && !WriterGuard::holder().empty()) request_stop();
+    if (!args.empty() && args[0].str() == RootWindow && !store::WriterGuard::holder().empty()) store::request_stop();
   });
   tk::bind(RootWindow, "<Destroy>", "Fn_Window_Destroyed", true);
 }

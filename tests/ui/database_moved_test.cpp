@@ -33,8 +33,8 @@ class DatabaseMoved : public AppTest {
     for (int f = first; f < first + count; ++f) home.write("tree/f" + std::to_string(f), std::to_string(f % 40));
   }
   void mark_and_select() {
-    conn().execute("insert into target_path (pathname) values (?)", {tree});
-    conn().commit();
+    store::conn().execute("insert into target_path (pathname) values (?)", {tree});
+    store::conn().commit();
     press(Button_DB_Reload);
     for (auto& item : tk::tree_children(tv_DB)) tk::tree_selection_set(tv_DB, {item});
     pump();
@@ -44,11 +44,11 @@ class DatabaseMoved : public AppTest {
     press(Button_DB_Scan);
     pump();
   }
-  int64_t rows() { return as_int(conn().query_one("select count(*) from target_file")[0]); }
+  int64_t rows() { return store::as_int(store::conn().query_one("select count(*) from target_file")[0]); }
   void back_up_to(const std::string& copy) {
     sqlite3* to = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(copy.c_str(), &to));
-    sqlite3_backup* b = sqlite3_backup_init(to, "main", conn().handle(), "main");
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", store::conn().handle(), "main");
     ASSERT_NE(nullptr, b);
     EXPECT_EQ(SQLITE_DONE, sqlite3_backup_step(b, -1));
     sqlite3_backup_finish(b);
@@ -58,7 +58,7 @@ class DatabaseMoved : public AppTest {
   void expect_refused(const std::string& operation) {
     const std::string status = tk::get_var(label_Status_BarVar);
     EXPECT_EQ(0u, status.rfind(operation + "失败：" + kLost, 0)) << status;
-    EXPECT_EQ("", WriterGuard::holder());
+    EXPECT_EQ("", store::WriterGuard::holder());
     EXPECT_EQ("", scan_state.scan_status);
     EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
     EXPECT_EQ("normal", tk::cget(Button_DB_Scan, "-state"));
@@ -68,9 +68,9 @@ class DatabaseMoved : public AppTest {
     const std::string copy = home / "bytes.db";
     fs::remove(copy);
     fs::copy_file(path, copy);
-    Db c(copy);
-    return {as_text(c.query_one("PRAGMA integrity_check")[0]),
-            as_int(c.query_one("select count(*) from target_file")[0])};
+    store::Db c(copy);
+    return {store::as_text(c.query_one("PRAGMA integrity_check")[0]),
+            store::as_int(c.query_one("select count(*) from target_file")[0])};
   }
 
   std::string tree;
@@ -93,11 +93,11 @@ TEST_F(DatabaseMoved, RestoredBackupIsRefusedAndStaysSound) {
   tk::call({"after", "idle", button_Conf_DBV, "invoke"});
   pump();
   EXPECT_NE(std::string::npos, tk::get_var(label_Status_BarVar).find(kLost)) << tk::get_var(label_Status_BarVar);
-  conn().wait_for_checkpoint();
+  store::conn().wait_for_checkpoint();
   EXPECT_EQ(std::make_pair(std::string("ok"), int64_t{200}), copy_of_bytes(db_file));
 
   // Closed, the window leaves the backup as it was.
-  store.conn.reset();
+  store::state.conn.reset();
   EXPECT_EQ(std::make_pair(std::string("ok"), int64_t{200}), copy_of_bytes(db_file));
 }
 

@@ -229,8 +229,8 @@ TEST(Program, ClosingTheWindowDuringAScanEndsTheProgramAtOnce) {
   }
   fs::create_directories(data_folder(home));
   {
-    Db db(database_file(home));
-    Fn_DB_Initial(db);
+    store::Db db(database_file(home));
+    store::create_schema(db);
     db.execute("insert into target_path (pathname) values (?)", {big});
     db.commit();
   }
@@ -253,10 +253,10 @@ TEST(Program, ClosingTheWindowDuringAScanEndsTheProgramAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - closed, 2500ms);
   EXPECT_EQ(0, program.exit_code()) << read_file(tmp / "err.txt");
 
-  Db db(database_file(home));
-  EXPECT_EQ("ok", as_text(db.query_one("pragma integrity_check")[0]));
-  EXPECT_EQ(8, as_int(db.query_one("select count(*) from target_file")[0])) << "the scan did not run";
-  EXPECT_EQ(0, as_int(db.query_one("select count(*) from target_file where hashchecksum is not null")[0]));
+  store::Db db(database_file(home));
+  EXPECT_EQ("ok", store::as_text(db.query_one("pragma integrity_check")[0]));
+  EXPECT_EQ(8, store::as_int(db.query_one("select count(*) from target_file")[0])) << "the scan did not run";
+  EXPECT_EQ(0, store::as_int(db.query_one("select count(*) from target_file where hashchecksum is not null")[0]));
 }
 
 // A failed guarded step in the real program: the toolkit's own warning box
@@ -379,7 +379,7 @@ void invoke(const std::string& button) {
 // a line on `out`.
 void first_window(const std::string& home, const std::string& later, int in, int out) {
   setenv("HOME", home.c_str(), 1);
-  store.DevMode = 1;
+  store::state.dev_mode = 1;
   tk::Dialogs& d = tk::dialogs();
   d.warning = d.info = [out](const std::string& t, const std::string& m) { tell(out, "box " + t + ": " + m); };
   std::string exe = platform::real_path("/proc/self/exe");
@@ -390,7 +390,7 @@ void first_window(const std::string& home, const std::string& later, int in, int
   invoke(Button_Content_Mark);
   if (!select_row(tv_DB, 7, home + "/")) return tell(out, "the home folder is not marked");
   invoke(Button_DB_Scan);
-  tell(out, "scanned " + std::to_string(as_int(conn().query_one("select count(*) from target_file")[0])));
+  tell(out, "scanned " + std::to_string(store::as_int(store::conn().query_one("select count(*) from target_file")[0])));
   if (next_line(in, 300s) != "mark") return;
   if (!select_row(tv_Content, 0, platform::base_name(later))) return tell(out, "no row for the later folder");
   invoke(Button_Content_Mark);
@@ -474,8 +474,8 @@ TEST(Program, SecondWindowClosedAfterAScanOfTheDataFolderLeavesTheFirstWindowsLo
   close(to_child[1]);
   close(from_child[0]);
 
-  Db after(database_file(home));
+  store::Db after(database_file(home));
   std::vector<std::string> marked;
-  for (const Row& r : after.query("select pathname from target_path order by pathname")) marked.push_back(as_text(r[0]));
+  for (const store::Row& r : after.query("select pathname from target_path order by pathname")) marked.push_back(store::as_text(r[0]));
   EXPECT_EQ((std::vector<std::string>{home + "/", later + "/"}), marked);
 }

@@ -13,7 +13,7 @@ class StatusLogTest : public AppTest {};
 TEST_F(StatusLogTest, StatusShowsTextsAndNumbersAsDigits) {
   Fn_Status_Update(std::string("扫描中 [exec touch x] $HOME {"));
   EXPECT_EQ("扫描中 [exec touch x] $HOME {", tk::get_var(label_Status_BarVar));
-  Fn_Status_Update(Value{int64_t{1234567}});
+  Fn_Status_Update(store::Value{int64_t{1234567}});
   EXPECT_EQ("1234567", tk::get_var(label_Status_BarVar));
   window_reporter().status("经由报告器");
   EXPECT_EQ("经由报告器", tk::get_var(label_Status_BarVar));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/page1.h"
+#include "scan/folder_content.h"
 
 void radiobutton_disk_add(const std::vector<std::string>& disk);
 void radiobutton_click();

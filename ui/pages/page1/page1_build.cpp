@@ -79,7 +79,7 @@ void Page1_Build() {
   tk::configure(frame_MainTab_Content, {"-width", 42, "-height", 10});
 
   // The drive buttons, none of them selected.
-  page1.list_disk = Fn_Get_disklist();
+  page1.list_disk = scan::drive_names();
   std::sort(page1.list_disk.begin(), page1.list_disk.end());
   tk::set_var(radiobuttonDiskVar, "");
   radiobutton_disk_add(page1.list_disk);

@@ -34,25 +34,25 @@ bool Fn_wg_tv_content_reload_force(const std::string& pathname) {
   // are all read before any is shown.
   tv_MainTab_Content_DO_Clean();
   DeferredLog skipped;
-  std::vector<ContentRow> rows;
+  std::vector<scan::ContentRow> rows;
   try {
     // Statistics computed for many marked folders keep the window drawing;
     // no handler runs meanwhile.
-    const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
-    rows = Fn_Content_List(conn(), skipped, pathname, store.filesize_min);
+    const store::StatementRedraw redraw(store::conn(), [] { window_reporter().redraw(); });
+    rows = scan::folder_content(store::conn(), skipped, pathname, store::state.filesize_min);
   } catch (const std::system_error& err) {
     // The count keeps its text. No folder counts as shown, so the one shown
     // before is listed afresh when it is asked for again.
     page1.current_contentPath.clear();
     forget_content_selection();
-    window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(pathname), failure_reason(err)));
+    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(pathname), store::failure_reason(err)));
     return false;
   }
   for (auto& row : rows) {
     std::string id = tk::tree_insert(tv_Content, row.values);
     page1.content_names.emplace(std::move(id), std::move(row.name));
   }
-  tk::set_var(labelContentCountVar, Fn_FormatComma(Value(static_cast<int64_t>(rows.size()))) + " 项");
+  tk::set_var(labelContentCountVar, store::with_thousands_separators(store::Value(static_cast<int64_t>(rows.size()))) + " 项");
   skipped.replay(window_reporter());
   return true;
 }
@@ -98,7 +98,7 @@ void tv_Content_Double1() {
 
 void Button_ContentMark_Click() {
   if (!markable(page1.tv_Content_Selected_Value)) return;
-  Fn_Mark_Folder(conn(), page1.tv_Content_Selected_Value);
+  scan::mark_folder(store::conn(), page1.tv_Content_Selected_Value);
   DBMark_reload();
   treeview_clean_MasterPath_GoHome();
   if (!page1.current_contentPath.empty()) Fn_wg_tv_content_reload_force(page1.current_contentPath);

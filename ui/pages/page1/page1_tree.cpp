@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "ui/pages/page1/page1.h"
-#include "scan/page1_listing.h"
+#include "scan/folder_listing.h"
 #include "ui/pages/page1/deferred_log.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
@@ -38,7 +38,7 @@ bool Listbox_dir_reload(const std::string& listpath) {
       } catch (const std::system_error&) {
       }
     }
-    window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(listpath), failure_reason(err)));
+    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(listpath), store::failure_reason(err)));
     return false;
   };
   try {
@@ -50,18 +50,18 @@ bool Listbox_dir_reload(const std::string& listpath) {
     DeferredLog skipped;
     std::vector<std::string> dir_list;
     try {
-      dir_list = Fn_Get_dirlist(skipped, listpath);
+      dir_list = scan::subfolder_names(skipped, listpath);
     } catch (const std::system_error& err) {
       return refuse(err);
     }
-    Fn_Sort_Names(dir_list);
+    scan::sort_names(dir_list);
     Fn_wg_Main_Path_DO_Clean();
     for (auto& name : dir_list) {
       std::string id = tk::tree_insert(wg_tv_Main_Path, {platform::escape_invalid_utf8(name)});
       page1.tree_names.emplace(std::move(id), name);
     }
     page1.current_path = listpath;
-    tk::set_var(labelDirCountVar, Fn_FormatComma(Value(static_cast<int64_t>(dir_list.size()))) + " 项");
+    tk::set_var(labelDirCountVar, store::with_thousands_separators(store::Value(static_cast<int64_t>(dir_list.size()))) + " 项");
     skipped.replay(window_reporter());
   }
   tk::text_replace(text_Path, platform::escape_invalid_utf8(platform::current_dir()));

@@ -41,15 +41,15 @@ void DBMark_reload() {
   tv_DB_DO_Clean();
   // Each marked folder's statistics, when not cached, read its whole
   // subtree: the window keeps drawing meanwhile.
-  std::vector<MarkedEntry> list;
+  std::vector<scan::MarkedFolder> list;
   {
-    const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
-    list = Marked_List(conn(), store.filesize_min);
+    const store::StatementRedraw redraw(store::conn(), [] { window_reporter().redraw(); });
+    list = scan::marked_folders(store::conn(), store::state.filesize_min);
   }
   const std::string& remembered = scan_state.tv_DB_Selected_Path_Value;
   std::vector<std::string> reselect;
-  for (const MarkedEntry& e : list) {
-    std::string item = tk::tree_insert(tv_DB, Marked_Row(e));
+  for (const scan::MarkedFolder& e : list) {
+    std::string item = tk::tree_insert(tv_DB, scan::marked_row_values(e));
     if (!remembered.empty() && e.pathname == remembered) reselect.push_back(item);
   }
   tk::set_var(label_Mark_CountVar, std::to_string(list.size()) + " 项");
@@ -71,7 +71,7 @@ void tv_DB_Selected() {
   }
 }
 
-// The scan button: the scan itself is Fn_Scan_Run (its stages are drawn in
+// The scan button: the scan itself is run_scan (its stages are drawn in
 // scan/scan_run.h); this handler guards it, keeps the buttons disabled while
 // it runs, and refreshes pages 2 and 3 afterwards.
 void Fn_Do_Scan_and_hashchecksum() {
@@ -83,7 +83,7 @@ void Fn_Do_Scan_and_hashchecksum() {
     tk::showwarning("无法启动扫描", "请先选择一个目录。");
     return;
   }
-  std::optional<WriterGuard> guard;
+  std::optional<store::WriterGuard> guard;
   guard.emplace("扫描");
   if (!guard->acquired()) {
     tk::showwarning("无法启动扫描", "其他操作正在进行，请在其完成后再开始扫描。");
@@ -97,17 +97,17 @@ void Fn_Do_Scan_and_hashchecksum() {
   const std::string current_scan = scan_state.tv_DB_Selected_Path_Value;
   scan_state.scan_status.assign(1, 'B');  // "B"
 
-  Db& db = conn();
+  store::Db& db = store::conn();
   // The log the scan wrote is checkpointed once pages 2 and 3 are rebuilt:
   // the checkpoint's sync would otherwise hold their first writes to the
   // statistics cache, with the window not drawing.
-  const CheckpointPause lists_first(db);
-  Reporter& reporter = window_reporter();
+  const store::CheckpointPause lists_first(db);
+  store::Reporter& reporter = window_reporter();
   std::string status_msg;
   try {
     // Page 3 goes back to its home list before the recount, so that it shows
     // no folder whose counts are about to change.
-    status_msg = Fn_Scan_Run(db, reporter, current_scan, store.filesize_min, [] { treeview_clean_MasterPath_GoHome(); });
+    status_msg = scan::run_scan(db, reporter, current_scan, store::state.filesize_min, [] { treeview_clean_MasterPath_GoHome(); });
     DBMark_reload();
   } catch (const std::exception& e) {
     // A failed scan must not leave page 2 unusable: back to idle, and the
@@ -120,7 +120,7 @@ void Fn_Do_Scan_and_hashchecksum() {
     set_state_quietly(Button_Conf_Filesize, NORMAL);
     set_state_quietly(Button_DB_Scan, NORMAL);
     set_state_quietly(Button_DB_Cancel, NORMAL);
-    throw tk::Failure(current_scan, failure_reason(e));
+    throw tk::Failure(current_scan, store::failure_reason(e));
   }
   scan_state.scan_status.clear();
   guard.reset();
@@ -133,7 +133,7 @@ void Fn_Do_Scan_and_hashchecksum() {
 }
 
 void Button_CancelMark_Click() {
-  WriterGuard guard("取消分析");
+  store::WriterGuard guard("取消分析");
   if (!guard.acquired()) {
     Fn_Writer_Busy_Warning("其他操作正在进行，请在其完成后再取消所选分析。");
     return;
@@ -146,14 +146,14 @@ void Button_CancelMark_Click() {
 
   tk::set_state(Button_DB_Scan, DISABLED);
   tk::set_state(Button_DB_Cancel, DISABLED);
-  Db& db = conn();
+  store::Db& db = store::conn();
   // The log the recount wrote is checkpointed once pages 2 and 3 are
   // rebuilt, as after a scan.
-  const CheckpointPause lists_first(db);
+  const store::CheckpointPause lists_first(db);
   try {
-    if (!scan_state.tv_DB_Selected_Path_Value.empty()) Fn_Unmark_Folder(db, scan_state.tv_DB_Selected_Path_Value);
+    if (!scan_state.tv_DB_Selected_Path_Value.empty()) scan::unmark_folder(db, scan_state.tv_DB_Selected_Path_Value);
     tk::set_state(Button_Conf_Filesize, DISABLED);
-    Fn_Recount(db, window_reporter(), store.filesize_min);
+    scan::recount(db, window_reporter(), store::state.filesize_min);
   } catch (...) {
     // A failed un-marking leaves the page usable: the folder is still
     // selected, so it can be scanned or un-marked again.
@@ -170,7 +170,7 @@ void Button_CancelMark_Click() {
 }
 
 void Fn_Button_Purge_Stat() {
-  Fn_Path_stat_del_all(conn());
+  store::clear_folder_statistics(store::conn());
   DBMark_reload();
 }
 

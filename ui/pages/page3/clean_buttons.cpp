@@ -3,7 +3,7 @@
 #include <set>
 
 #include "cleanup/clean_process.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "store/reporter.h"
@@ -13,14 +13,14 @@
 #include "ui/writer_busy_box.h"
 #include "ui/tk/tk.h"
 
-void Fn_Clean_File_Remove() { Fn_Clean_File_Process(Clean_Type_Delete); }
+void Fn_Clean_File_Remove() { Fn_Clean_File_Process(cleanup::Clean_Type_Delete); }
 
 void Fn_Clean_File_Move() {
-  if (!store.purge_dir) {
+  if (!store::state.purge_dir) {
     tk::showwarning("归档失败", "请先到<软件设置>标签设置归档目录。");
     return;
   }
-  Fn_Clean_File_Process(Clean_Type_Archive);
+  Fn_Clean_File_Process(cleanup::Clean_Type_Archive);
 }
 
 // The full paths of the selected rows, from top to bottom. Each comes from
@@ -32,7 +32,7 @@ static std::vector<std::string> Fn_Clean_File_GetSelected() {
   std::vector<std::string> filelist;
   if (selected.empty()) return filelist;
   std::map<std::string, const std::string*> path_of;
-  for (const FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
+  for (const cleanup::FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
     path_of.emplace(std::to_string(r.row_id), &r.path);
   for (const std::string& item : tk::tree_children(treeview_Clean_File)) {
     if (!selected.count(item)) continue;
@@ -46,7 +46,7 @@ void Fn_Clean_File_Process(const std::string& processtype) {
   const std::string& W = processtype;
   // One writer at a time: a scan, an un-marking, a recount or another run of
   // these buttons (started from one of this run's redraws) is refused here.
-  WriterGuard guard(W);
+  store::WriterGuard guard(W);
   if (!guard.acquired()) {
     Fn_Writer_Busy_Warning("正在进行" + guard.blocker() + "，请等它完成后再" + W + "。");
     return;
@@ -56,12 +56,12 @@ void Fn_Clean_File_Process(const std::string& processtype) {
     tk::showwarning("没有需要处理的文件", "请先选择要" + W + "的文件。");
     return;
   }
-  if (!tk::askyesno(clean_question_title(W), clean_question_text(W, filelist.size()))) return;
-  const CleanResult res = Fn_Clean_File_Run(conn(), window_reporter(), filelist, W, store.purge_dir);
-  if (res.db_locked) tk::showwarning("数据库被占用", clean_locked_text(W));
+  if (!tk::askyesno(cleanup::clean_question_title(W), cleanup::clean_question_text(W, filelist.size()))) return;
+  const cleanup::CleanResult res = cleanup::clean_files(store::conn(), window_reporter(), filelist, W, store::state.purge_dir);
+  if (res.db_locked) tk::showwarning("数据库被占用", cleanup::clean_locked_text(W));
   if (res.db_unwritable)
-    tk::showwarning(clean_result_title(W), clean_unwritable_text(W, res));
+    tk::showwarning(cleanup::clean_result_title(W), cleanup::clean_unwritable_text(W, res));
   else
-    tk::showinfo(clean_result_title(W), clean_result_text(res));
+    tk::showinfo(cleanup::clean_result_title(W), cleanup::clean_result_text(res));
   treeview_Clean_File_filter();
 }

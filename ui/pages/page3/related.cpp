@@ -1,6 +1,6 @@
 // Related-folder list of page 3: computing, filling, choosing, switching.
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "cleanup/related_compute.h"
 #include "store/format.h"
@@ -16,12 +16,12 @@ void treeview_Clean_Relative_DO_Clean() {
   tk::tree_clear(treeview_Clean_RelativePath);
 }
 
-static void treeview_Clean_RelativePath_Fill(const std::vector<RelativeEntry>& content_list) {
-  tk::set_var(label_Clean_RelativePath_Count_Value, Fn_FormatComma(static_cast<int64_t>(content_list.size())) + " 项");
-  for (const RelativeEntry& e : content_list)
+static void treeview_Clean_RelativePath_Fill(const std::vector<cleanup::RelatedFolder>& content_list) {
+  tk::set_var(label_Clean_RelativePath_Count_Value, store::with_thousands_separators(static_cast<int64_t>(content_list.size())) + " 项");
+  for (const cleanup::RelatedFolder& e : content_list)
     tk::tree_insert(treeview_Clean_RelativePath,
-                    {Fn_FormatSize(e.path_size), Fn_FormatSize(Value(e.path_dup_size)), e.relative_path_dup_rate,
-                     Fn_FormatComma(Value(e.path_count)), e.path_name});
+                    {store::size_with_unit(e.path_size), store::size_with_unit(store::Value(e.path_dup_size)), e.relative_path_dup_rate,
+                     store::with_thousands_separators(store::Value(e.path_count)), e.path_name});
 }
 
 void treeview_Clean_RelativePath_Filter() {
@@ -32,7 +32,7 @@ void treeview_Clean_RelativePath_Filter() {
   tk::set_state(button_Clean_Relative_OpenDir, "disabled");
   tk::set_state(button_Clean_Relative_be_Master, "disabled");
   auto relative_path_list =
-      relative_compute(conn(), window_reporter(), page3.treeview_Master_Selected_Path, store.filesize_min,
+      cleanup::related_folders(store::conn(), window_reporter(), page3.treeview_Master_Selected_Path, store::state.filesize_min,
                        [request] { return page3.relative_request != request; });
   if (!relative_path_list) return;
   treeview_Clean_RelativePath_Fill(*relative_path_list);

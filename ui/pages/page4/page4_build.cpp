@@ -13,7 +13,7 @@ void Page4_Build() {
   make_label(label_Log, {"-text", "记录数量：", "-font", label_font(Font_Label_Size)}, 10, Log_Label_y);
 
   status_log.Log_Counter = 0;
-  tk::set_var(label_Log_CountVar, Fn_FormatComma(Value{status_log.Log_Counter}) + " 项");
+  tk::set_var(label_Log_CountVar, store::with_thousands_separators(store::Value{status_log.Log_Counter}) + " 项");
   make_label(label_Log_Count, {"-textvariable", label_Log_CountVar, "-font", label_font(10)},
              10 + Ww_After4Count_x, Log_Label_y + label_y_number);
 

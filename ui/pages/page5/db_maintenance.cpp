@@ -16,22 +16,22 @@
 #include "ui/app.h"
 
 void Fn_DB_Info() {
-  tk::configure(label_Conf_DBInfo, {"-text", Fn_DB_Info_Text(app.DB_File)});
+  tk::configure(label_Conf_DBInfo, {"-text", settings::database_info_text(app.DB_File)});
   tk::update();
 }
 
 void Fn_DB_Reset() {
   // Refused before the question: tables dropped under a running scan or
   // cleanup would leave it working against empty tables.
-  WriterGuard guard("清空数据库");
+  store::WriterGuard guard("清空数据库");
   if (!guard.acquired()) {
     Fn_Writer_Busy_Warning("其他操作正在进行，请在其完成后再清空数据库。");
     return;
   }
   if (!tk::askyesno("清空数据库确认", "确定要清空数据库？")) return;
-  Db& db = conn();
-  Fn_DB_DropTable(db);
-  Fn_DB_Initial(db);
+  store::Db& db = store::conn();
+  store::drop_tables(db);
+  store::create_schema(db);
   // The folder selected on page 2 is no longer marked: forget it as an
   // un-marking does, so the scan button cannot scan it.
   Fn_Page2_Clear_Selection();
@@ -41,12 +41,12 @@ void Fn_DB_Reset() {
 void button_Conf_DBV_click() {
   // Compaction commits first, which would commit another operation's
   // half-done batch, so it waits for that operation to end.
-  WriterGuard guard("数据库整理压缩");
+  store::WriterGuard guard("数据库整理压缩");
   if (!guard.acquired()) {
     Fn_Writer_Busy_Warning("其他操作正在进行，请在其完成后再整理压缩数据库。");
     return;
   }
   // One statement that rewrites the whole file: the window keeps drawing.
-  const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
-  Fn_DB_VACUUM(conn());
+  const store::StatementRedraw redraw(store::conn(), [] { window_reporter().redraw(); });
+  store::vacuum(store::conn());
 }

@@ -5,5 +5,5 @@
 
 void Fn_OpenPayPal() {
   // Detached and not waited for; whether a browser started is not shown.
-  platform::open_with_desktop(store.URL_PayPal);
+  platform::open_with_desktop(store::state.url_paypal);
 }

@@ -22,7 +22,7 @@
 
 void Fn_Conf_label_Currsize() {
   tk::configure(label_Conf_Currsize,
-                {"-text", "原设值：" + Fn_FormatSize(Value{store.filesize_min}) +
+                {"-text", "原设值：" + store::size_with_unit(store::Value{store::state.filesize_min}) +
                               "。设值后，将重新统计重复文件数据，请留意状态栏。（扫描时无法更改）"});
   tk::update();
 }
@@ -47,23 +47,23 @@ struct FilesizeIdle {
 }  // namespace
 
 void Fn_Conf_Button_Filesize() {
-  Reporter& reporter = window_reporter();
+  store::Reporter& reporter = window_reporter();
   tk::set_state(Button_Conf_Filesize, "disabled");
   tk::set_state(text_FileSize_Min, "disabled");
   FilesizeIdle idle;
 
   const std::string minset = tk::text_get(text_FileSize_Min);
-  const FilesizeInput in = Fn_Conf_Filesize_Parse(minset);
+  const settings::MinSizeInput in = settings::parse_min_size(minset);
   std::string outstr;
-  std::optional<WriterGuard> guard;
-  if (in.kind == FilesizeInput::NotDigits) {
-    reporter.status(Filesize_Status_NotDigits);
-    outstr = Filesize_Word_NotDigits;
-  } else if (in.kind == FilesizeInput::TooLarge) {
-    reporter.status(Filesize_Status_TooLarge);
-    outstr = Filesize_Word_TooLarge;
-  } else if (in.value == store.filesize_min) {
-    outstr = Filesize_Word_Same;
+  std::optional<store::WriterGuard> guard;
+  if (in.kind == settings::MinSizeInput::NotDigits) {
+    reporter.status(settings::kSizeStatusNotDigits);
+    outstr = settings::kSizeWordNotDigits;
+  } else if (in.kind == settings::MinSizeInput::TooLarge) {
+    reporter.status(settings::kSizeStatusTooLarge);
+    outstr = settings::kSizeWordTooLarge;
+  } else if (in.value == store::state.filesize_min) {
+    outstr = settings::kSizeWordSame;
   } else {
     // The recount must not have a scan, an un-marking or a cleanup run inside
     // it, nor run inside one of them.
@@ -72,15 +72,15 @@ void Fn_Conf_Button_Filesize() {
       Fn_Writer_Busy_Warning("其他操作正在进行，请在其完成后再设置最小处理文件尺寸。");
       return;
     }
-    Db& db = conn();
+    store::Db& db = store::conn();
     // The log the recount wrote is checkpointed once pages 2 and 3 are
     // rebuilt, as after a scan.
-    const CheckpointPause lists_first(db);
-    outstr = Fn_Conf_Filesize_Store(db, reporter, in.value);
+    const store::CheckpointPause lists_first(db);
+    outstr = settings::store_min_size(db, reporter, in.value);
     Fn_Conf_label_Currsize();
-    Fn_Recount(db, reporter, store.filesize_min);
+    scan::recount(db, reporter, store::state.filesize_min);
     Fn_Refresh_After_Recount();
-    reporter.status(Filesize_Status_Done);
+    reporter.status(settings::kSizeStatusDone);
   }
 
   idle.armed = false;
@@ -89,7 +89,7 @@ void Fn_Conf_Button_Filesize() {
 }
 
 void Fn_Conf_QuickSet(const std::string& widget) {
-  const std::optional<int64_t> bytes = Fn_Conf_QuickSet_Value(tk::cget(widget, "-text"));
+  const std::optional<int64_t> bytes = settings::quick_size_bytes(tk::cget(widget, "-text"));
   if (!bytes) return;
   // A disabled Text ignores both commands, so a press while the set button
   // works changes nothing.

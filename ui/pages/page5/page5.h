@@ -14,7 +14,7 @@ extern Page5 page5;
 // Database maintenance.
 void Fn_DB_Info();           // writes the size and place of the database into label_Conf_DBInfo
 void Fn_DB_Reset();          // after a yes, empties every table but sys_config and refreshes pages 2 and 3
-void button_Conf_DBV_click();  // compaction (Fn_DB_VACUUM) under the one-writer guard
+void button_Conf_DBV_click();  // compaction (vacuum) under the one-writer guard
 
 // Minimum file size.
 void Fn_Conf_label_Currsize();

@@ -72,7 +72,7 @@ void Page5_Settings_Build() {
   caption(label_Conf_Filesize_Quick, "最小处理文件尺寸快捷输入：");
   tk::place(label_Conf_Filesize_Quick, label_x_Conf_Quickset, 170 + label_y_str);
   label_x_Conf_Quickset += Ww_ConfTab_QuickSet_x_add;
-  for (const auto& q : Fn_Conf_QuickSet_Values()) {
+  for (const auto& q : settings::quick_sizes()) {
     const std::string path = quickset_button_prefix + q.text;
     tk::call({"ttk::button", path, "-text", q.text, "-width", Ww_ConfTab_QuickSet_Button_width, "-state", "normal"});
     label_x_Conf_Quickset += label_x_Conf_Quickset_step;
@@ -129,7 +129,7 @@ void Page5_Donate_Build() {
 
   tk::call({"text", text_donate_paypal, "-font", label_font(12), "-width", 26, "-height", 1});
   tk::place(text_donate_paypal, 725, 35);
-  tk::call({text_donate_paypal, "insert", "insert", store.URL_PayPal});
+  tk::call({text_donate_paypal, "insert", "insert", store::state.url_paypal});
   tk::set_state(text_donate_paypal, "disabled");
 
   button(button_donate_paypal, "在浏览器中打开", "Fn_OpenPayPal", Ww_ConfTab_paypal_width);

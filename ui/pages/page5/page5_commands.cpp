@@ -17,14 +17,14 @@ void Page5_Register() {
       {"", "", "Fn_Conf_Button_Filesize", "最小处理文件尺寸设置", plain(Fn_Conf_Button_Filesize)},
       {"", "", "Fn_Conf_PurgeFileDialog", "选择归档目录", plain(Fn_Conf_PurgeFileDialog)},
       {"", "", "Fn_Conf_Button_PurgeDirSave", "归档目录设置", plain(Fn_Conf_Button_PurgeDirSave), new_archive},
-      {"", "", "Fn_OpenPayPal", "打开捐助页面", plain(Fn_OpenPayPal), [] { return store.URL_PayPal; }},
+      {"", "", "Fn_OpenPayPal", "打开捐助页面", plain(Fn_OpenPayPal), [] { return store::state.url_paypal; }},
   };
   // The quick-set buttons pass themselves (%W): the pressed button's text
   // tells the value.
   auto quickset = [](const tk::Words& args) {
     if (!args.empty()) Fn_Conf_QuickSet(args[0].str());
   };
-  for (const auto& q : Fn_Conf_QuickSet_Values())
+  for (const auto& q : settings::quick_sizes())
     table.push_back({quickset_button_prefix + q.text, "<Button-1>", "Fn_Conf_QuickSet", "最小处理文件尺寸设置", quickset,
                      {}, /*pass_widget=*/true});
   Fn_Page_Register(table);
