@@ -1,6 +1,8 @@
 // The rule of the five selection helpers.
 #include "cleanup/selection_rule.h"
 
+namespace cleanup {
+
 std::set<std::string> file_selection_after(const std::vector<FileListRow>& rows, const std::set<std::string>& selected,
                                            const std::string& Mode) {
   std::set<std::string> out = selected;
@@ -16,3 +18,5 @@ std::set<std::string> file_selection_after(const std::vector<FileListRow>& rows,
   }
   return out;
 }
+
+}  // namespace cleanup

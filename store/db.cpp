@@ -10,6 +10,8 @@
 #include "platform/file_io.h"
 #include "store/stop_request.h"
 
+namespace store {
+
 void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void Db::StmtFinalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
@@ -476,3 +478,4 @@ void Db::commit() {
 
 bool Db::in_transaction() const { return !sqlite3_get_autocommit(db_.get()); }
 
+}  // namespace store

@@ -24,6 +24,8 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace store {
+
 class StatementRedraw;
 
 // A failed SQLite call: its result code, and for developers SQLite's message
@@ -253,3 +255,5 @@ class SmallCache {
  private:
   Db& db_;
 };
+
+}  // namespace store

@@ -10,6 +10,8 @@
 
 #include "store/db.h"
 
+namespace store {
+
 namespace {
 
 struct CodeText {
@@ -146,13 +148,15 @@ std::string error_text(const std::exception& e) {
     // the system category's values are errno values too.
     const std::error_category& cat = sys->code().category();
     if (cat == std::generic_category() || cat == std::system_category()) return errno_text(sys->code().value());
-    return Error_Text_Internal;
+    return kInternalErrorText;
   }
   if (dynamic_cast<const std::bad_alloc*>(&e)) return errno_text(ENOMEM);
-  return Error_Text_Internal;
+  return kInternalErrorText;
 }
 
 std::string failure_reason(const std::exception& e) {
   if (!dynamic_cast<const ReasonError*>(&e)) std::fprintf(stderr, "twinsweep: %s\n", e.what());
   return error_text(e);
 }
+
+}  // namespace store

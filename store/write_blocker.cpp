@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "store/db.h"
 
+namespace store {
+
 WriteBlocker database_write_blocker(const std::string& path, int code, int system_errno) {
   const std::string folder = platform::dir_name(path);
   const int primary = code & 0xff;
@@ -39,3 +41,5 @@ bool is_damaged_database(const DbError& e) {
   const int primary = e.code() & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
+
+}  // namespace store

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace store {
+
 enum class WriteBlocker { none, permission, read_only_file_system, disk_full };
 
 // The blocker behind a failure to open or write the database file at `path`:
@@ -28,3 +30,5 @@ WriteBlocker read_only_cause(Db& db);
 // SQLite found the file not to be a database, or its content damaged
 // (SQLITE_NOTADB, SQLITE_CORRUPT): only then can deleting it help.
 bool is_damaged_database(const DbError& e);
+
+}  // namespace store

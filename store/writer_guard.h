@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
-class ProcessWriterLock;
+namespace store {
+
+class WriterLockFile;
 
 class WriterGuard {
  public:
@@ -35,5 +37,7 @@ class WriterGuard {
  private:
   bool acquired_ = false;
   std::string blocker_;
-  std::unique_ptr<ProcessWriterLock> process_lock_;
+  std::unique_ptr<WriterLockFile> process_lock_;
 };
+
+}  // namespace store

@@ -29,7 +29,7 @@ std::string failure_operation(const std::string& command) {
 
 void report_failure(const std::string& command, const std::string& subject, const std::string& reason) {
   const std::string operation = failure_operation(command);
-  Reporter& reporter = window_reporter();
+  store::Reporter& reporter = window_reporter();
   reporter.status(operation + "失败：" + reason);
   reporter.log(operation, "失败", subject);
 }
@@ -52,7 +52,7 @@ void install_failure_sink() {
     // A handler boundary words its reason in Chinese; an error raised by Tcl
     // itself carries the toolkit's English message, kept for developers.
     if (!ours) std::fprintf(stderr, "twinsweep: %s\n", message.c_str());
-    report_failure(command, subject, ours ? message : Error_Text_Internal);
+    report_failure(command, subject, ours ? message : store::kInternalErrorText);
   });
   tk::call({"interp", "bgerror", "", "Fn_Report_Failure"});
 }

@@ -16,8 +16,8 @@
 #include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page5/page5.h"
-#include "store/counter.h"
-#include "store/db_write_lock.h"
+#include "counter/counter.h"
+#include "store/database_write_lock.h"
 #include "store/error_text.h"
 #include "store/schema.h"
 #include "store/settings.h"
@@ -27,7 +27,7 @@
 #include "ui/failure_sink.h"
 #include "ui/status_log.h"
 #include "store/store.h"
-#include "store/writer_lock.h"
+#include "store/writer_lock_file.h"
 #include "ui/widget_names.h"
 #include "ui/tk/tk.h"
 #include "ui/app.h"
@@ -84,14 +84,14 @@ std::string database_initial_failed_text() {
 }
 // A sound database that cannot be written: the box names the cause, and
 // never advises deleting the file.
-std::string database_blocked_text(WriteBlocker blocker) {
+std::string database_blocked_text(store::WriteBlocker blocker) {
   switch (blocker) {
-    case WriteBlocker::read_only_file_system:
+    case store::WriteBlocker::read_only_file_system:
       return "数据库无法写入：数据目录位于只读文件系统。\n请将 " + app.velmora_file_path + " 所在的文件系统改为可写后再启动。";
-    case WriteBlocker::disk_full:
+    case store::WriteBlocker::disk_full:
       return "数据库无法写入：磁盘已满。\n请在 " + app.velmora_file_path + " 所在的磁盘上释放空间后再启动。";
-    case WriteBlocker::permission:
-    case WriteBlocker::none:
+    case store::WriteBlocker::permission:
+    case store::WriteBlocker::none:
       break;
   }
   return "数据库无法写入：没有写入权限。\n请检查 " + app.velmora_file_path + " 目录及其中数据文件的写入权限。";
@@ -99,13 +99,13 @@ std::string database_blocked_text(WriteBlocker blocker) {
 // The schema step's failure: another program's lock, a damaged file (the
 // only case where deleting it helps), a cause the user can remove, or
 // the reason of SQLite's code.
-std::string schema_failed_text(const DbError& e) {
-  if (is_lock_conflict(e)) return database_in_use_text();
-  if (is_damaged_database(e)) return database_initial_failed_text();
-  const WriteBlocker blocker = database_write_blocker(conn(), e);
-  if (blocker != WriteBlocker::none) return database_blocked_text(blocker);
+std::string schema_failed_text(const store::DbError& e) {
+  if (store::is_lock_conflict(e)) return database_in_use_text();
+  if (store::is_damaged_database(e)) return database_initial_failed_text();
+  const store::WriteBlocker blocker = store::database_write_blocker(store::conn(), e);
+  if (blocker != store::WriteBlocker::none) return database_blocked_text(blocker);
   // SQLite's own words went to standard error with the statement.
-  return "数据库初始失败！\n" + sqlite_text(e.code());
+  return "数据库初始失败！\n" + store::sqlite_text(e.code());
 }
 
 // The data phase. Stops at the first failed guarded step, whose message is
@@ -117,14 +117,14 @@ void run_data_phase() {
     return;
   }
   // Writing operations of every window on this data folder share its lock.
-  set_writer_lock_file(platform::join(app.velmora_file_path, "velmoratwinsweep.lock"));
+  store::set_writer_lock_file(platform::join(app.velmora_file_path, "velmoratwinsweep.lock"));
   // Connection; one that cannot be opened ends start-up, with the box when
   // permissions, a read-only file system or a full disk are the cause.
   try {
-    store.conn = std::make_unique<Db>(app.db_file);
-  } catch (const DbError& e) {
-    const WriteBlocker blocker = database_write_blocker(app.db_file, e.code(), 0);
-    if (blocker == WriteBlocker::none) throw;
+    store::state.conn = std::make_unique<store::Db>(app.db_file);
+  } catch (const store::DbError& e) {
+    const store::WriteBlocker blocker = store::database_write_blocker(app.db_file, e.code(), 0);
+    if (blocker == store::WriteBlocker::none) throw;
     std::fprintf(stderr, "twinsweep: open: %s\n", e.what());
     app.system_fail_msg = database_blocked_text(blocker);
     return;
@@ -142,22 +142,22 @@ void run_data_phase() {
     // On a read-only file system or a full disk no permission would help:
     // the box names the cause, as the schema step would.
     if (platform::on_read_only_file_system(app.velmora_file_path))
-      app.system_fail_msg = database_blocked_text(WriteBlocker::read_only_file_system);
+      app.system_fail_msg = database_blocked_text(store::WriteBlocker::read_only_file_system);
     else if (err == ENOSPC || err == EDQUOT)
-      app.system_fail_msg = database_blocked_text(WriteBlocker::disk_full);
+      app.system_fail_msg = database_blocked_text(store::WriteBlocker::disk_full);
     else
       app.system_fail_msg = "无法创建数据文件！\n请检查 " + app.velmora_file_path + " 目录的写入权限。";
     return;
   }
   // Schema. A file that SQLite could open for reading only would pass it
   // when its tables exist, and fail every write after.
-  if (conn().read_only()) {
-    app.system_fail_msg = database_blocked_text(read_only_cause(conn()));
+  if (store::conn().read_only()) {
+    app.system_fail_msg = database_blocked_text(store::read_only_cause(store::conn()));
     return;
   }
   try {
-    Fn_DB_Initial(conn());
-  } catch (const DbError& e) {
+    store::create_schema(store::conn());
+  } catch (const store::DbError& e) {
     std::fprintf(stderr, "twinsweep: schema: %s\n", e.what());
     app.system_fail_msg = schema_failed_text(e);
     return;
@@ -168,30 +168,30 @@ void run_data_phase() {
   }
   // Probe: the database answers a query on target_path with these
   // three columns; a failure ends start-up before any window shows.
-  conn().query(" select pathname, markedtime, finishedtime from target_path limit 1 ");
+  store::conn().query(" select pathname, markedtime, finishedtime from target_path limit 1 ");
   // Page 1's folders.
   page1.current_path.clear();
   page1.current_content_path.clear();
   // Settings (and, for a new database, the first-run page). Another
   // program's lock found here is the same message as at the schema step.
   try {
-    Fn_Conf_Set(conn());
-  } catch (const DbError& e) {
-    if (!is_lock_conflict(e)) throw;
+    store::load_settings(store::conn());
+  } catch (const store::DbError& e) {
+    if (!store::is_lock_conflict(e)) throw;
     std::fprintf(stderr, "twinsweep: settings: %s\n", e.what());
     app.system_fail_msg = database_in_use_text();
     return;
   }
   // The log of an earlier run copied back, so the file's size shows the data.
-  checkpoint_quietly(conn());
+  store::checkpoint_quietly(store::conn());
 }
 
 int start_up_steps(int argc, char** argv) {
   // Toolkit libraries, then Tcl and Tk in this process.
-  clear_stop_request();
+  store::clear_stop_request();
   use_bundled_tcl_library();
   tk::init(argc > 0 ? argv[0] : "twinsweep");
-  // DevMode is the build switch already held by the store.
+  // dev_mode is the build switch already held by the store.
   // The real system's name; the layout block is used on every system.
   app.systemtype = platform::systemtype();
   // Program folder, found through the running executable.
@@ -242,7 +242,7 @@ int start_up_steps(int argc, char** argv) {
   show_status(std::string("准备就绪！"));
   // Run counter, in the background: its result is not used, it never
   // fails start-up and the window does not wait for it.
-  Fn_Counter_Run_Start();
+  counter::start_run_fetch();
   return -1;
 }
 
@@ -266,13 +266,13 @@ void show_startup_failure(const std::string& detail, const std::string& reason) 
 int start_up(int argc, char** argv) {
   try {
     return start_up_steps(argc, argv);
-  } catch (const OperationStopped&) {
+  } catch (const store::OperationStopped&) {
     // Closed while start-up filled the pages.
     return 0;
   } catch (const std::exception& e) {
-    show_startup_failure(e.what(), error_text(e));
+    show_startup_failure(e.what(), store::error_text(e));
   } catch (...) {
-    show_startup_failure("an exception of unknown type", Error_Text_Unknown);
+    show_startup_failure("an exception of unknown type", store::kUnknownErrorText);
   }
   return 1;
 }
@@ -283,7 +283,7 @@ int twinsweep_main(int argc, char** argv) {
     // Runs until the main window is closed with the frame's close button
     // (an operation running then has ended at its commit point) or is
     // destroyed.
-    tk::main_loop(stop_requested);
+    tk::main_loop(store::stop_requested);
     rc = 0;
   }
   try {
@@ -292,9 +292,9 @@ int twinsweep_main(int argc, char** argv) {
     // No interpreter: nothing left to destroy.
   }
   // A fetch that hangs does not hold the program's end.
-  Fn_Counter_Shutdown();
+  counter::shut_down();
   // The database closed here, not at some point of the static teardown.
-  store.conn.reset();
+  store::state.conn.reset();
   return rc;
 }
 

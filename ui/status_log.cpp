@@ -21,7 +21,7 @@ void show_status(const std::string& msg) {
   tk::update();
 }
 
-void show_status(const Value& msg) {
+void show_status(const store::Value& msg) {
   std::string text;
   if (auto s = std::get_if<std::string>(&msg)) text = *s;
   else if (auto n = std::get_if<int64_t>(&msg)) text = std::to_string(*n);
@@ -34,7 +34,7 @@ void add_log_entry(const std::string& process, const std::string& result, const 
   // The row first: when it cannot be added, the count stays as it was.
   tk::tree_insert(log_view, {platform::local_time_text(), process, result, content});
   ++status_log.log_counter;
-  tk::set_var(log_count_var, Fn_FormatComma(Value{status_log.log_counter}) + " 项");
+  tk::set_var(log_count_var, store::with_thousands_separators(store::Value{status_log.log_counter}) + " 项");
   tk::update();
 }
 
@@ -42,12 +42,12 @@ namespace {
 // The window's events just ran, among them perhaps its closing: work with
 // nothing uncommitted may end here (its commits are the other such points).
 void stop_point() {
-  if (store.conn && !store.conn->in_transaction()) stop_here_if_requested();
+  if (store::state.conn && !store::state.conn->in_transaction()) store::stop_here_if_requested();
 }
 }  // namespace
 
-Reporter& window_reporter() {
-  struct WindowReporter : Reporter {
+store::Reporter& window_reporter() {
+  struct WindowReporter : store::Reporter {
     void status(const std::string& text) override {
       show_status(text);
       stop_point();

@@ -18,7 +18,7 @@ void install_window_close() {
   // leaving its handler waiting for an answer nobody can give: the window
   // then stays until the box is answered.
   tk::create_command("Fn_Window_Close", [](const tk::Words&) {
-    request_stop();
+    store::request_stop();
     if (tk::calls({"grab", "current"}).empty()) tk::call({"wm", "withdraw", root_window});
   });
   tk::call({"wm", "protocol", root_window, "WM_DELETE_WINDOW", "Fn_Window_Close"});
@@ -27,7 +27,7 @@ void install_window_close() {
   // binding tags, so the handler sees each one go and acts on the main
   // window's end only.
   tk::create_command("Fn_Window_Destroyed", [](const tk::Words& args) {
-    if (!args.empty() && args[0].str() == root_window && !WriterGuard::holder().empty()) request_stop();
+    if (!args.empty() && args[0].str() == root_window && !store::WriterGuard::holder().empty()) store::request_stop();
   });
   tk::bind(root_window, "<Destroy>", "Fn_Window_Destroyed", true);
 }

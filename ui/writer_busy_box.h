@@ -4,7 +4,9 @@
 
 #include <string>
 
+namespace store {
 class WriterGuard;
+}
 
 namespace ui {
 
@@ -14,6 +16,6 @@ std::string busy_reason(const std::string& action);
 
 // True when `guard` was refused; the refusal box (title "操作进行中", the
 // reason as its text) has been shown then, and the caller returns.
-bool refused_while_busy(const WriterGuard& guard, const std::string& reason);
+bool refused_while_busy(const store::WriterGuard& guard, const std::string& reason);
 
 }  // namespace ui

@@ -16,10 +16,10 @@ class CleanStop : public Page3DbTest {
  protected:
   void SetUp() override {
     Page3DbTest::SetUp();
-    clear_stop_request();
+    store::clear_stop_request();
   }
   void TearDown() override {
-    clear_stop_request();
+    store::clear_stop_request();
     Page3DbTest::TearDown();
   }
 };
@@ -37,7 +37,7 @@ TEST_F(CleanStop, EndsAfterTheCommitOfTheTenthFileWithTheirFoldersUncached) {
 
   StoppingReporter stopping;
   stopping.trigger = "已删除 10个文件";
-  EXPECT_THROW(Fn_Clean_File_Run(*db, stopping, selected, Clean_Type_Delete, std::nullopt), OperationStopped);
+  EXPECT_THROW(cleanup::clean_files(*db, stopping, selected, cleanup::Clean_Type_Delete, std::nullopt), store::OperationStopped);
   EXPECT_FALSE(db->in_transaction());
   for (int i = 0; i < 25; ++i) {
     SCOPED_TRACE(i);

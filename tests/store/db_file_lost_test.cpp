@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "store/db.h"
-#include "store/db_write_lock.h"
+#include "store/database_write_lock.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
 #include "tests/support/shm_dir.h"
@@ -23,23 +23,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int64_t rows_in(Db& db) { return as_int(db.query_one("select count(*) from t")[0]); }
+int64_t rows_in(store::Db& db) { return store::as_int(db.query_one("select count(*) from t")[0]); }
 
 // The refusal every write meets once the file is gone.
 void expect_refused(const std::function<void()>& write) {
   try {
     write();
     ADD_FAILURE() << "the write was not refused";
-  } catch (const DbError& e) {
+  } catch (const store::DbError& e) {
     EXPECT_EQ(SQLITE_READONLY_DBMOVED, e.code());
-    EXPECT_EQ(kDatabaseFileLostText, e.what());
+    EXPECT_EQ(store::kDatabaseFileLostText, e.what());
   }
 }
 
 class DbFileLost : public ::testing::Test {
  protected:
   void SetUp() override {
-    db = std::make_unique<Db>(file);
+    db = std::make_unique<store::Db>(file);
     db->execute("create table t (n integer primary key, pad blob)");
     add_rows(100);
   }
@@ -63,13 +63,13 @@ class DbFileLost : public ::testing::Test {
     const std::string copy = tmp / "bytes.db";
     fs::remove(copy);
     fs::copy_file(path, copy);
-    Db c(copy);
-    return {as_text(c.query_one("PRAGMA integrity_check")[0]), rows_in(c)};
+    store::Db c(copy);
+    return {store::as_text(c.query_one("PRAGMA integrity_check")[0]), rows_in(c)};
   }
 
   TempDir tmp;
   const std::string file = tmp / "t.db";
-  std::unique_ptr<Db> db;
+  std::unique_ptr<store::Db> db;
 };
 
 // The report: a backup taken, more rows written (still in the log), the
@@ -89,7 +89,7 @@ TEST_F(DbFileLost, RestoredBackupIsNeverWrittenAndStaysSound) {
   expect_refused([&] { db->execute("create table u (x)"); });
   expect_refused([&] { db->execute_apart("VACUUM main;"); });
   expect_refused([&] { db->checkpoint_truncating(); });
-  expect_refused([&] { hold_write_lock(*db); });
+  expect_refused([&] { store::hold_database_write_lock(*db); });
   db->checkpoint_in_background();
   db->wait_for_checkpoint();
   // Reading goes on, from the file the connection has open.
@@ -100,8 +100,8 @@ TEST_F(DbFileLost, RestoredBackupIsNeverWrittenAndStaysSound) {
   // lies beside it, the backup is whole.
   db.reset();
   EXPECT_EQ(std::make_pair(std::string("ok"), int64_t{100}), copy_of_bytes(file));
-  Db restored(file);
-  EXPECT_EQ("ok", as_text(restored.query_one("PRAGMA integrity_check")[0]));
+  store::Db restored(file);
+  EXPECT_EQ("ok", store::as_text(restored.query_one("PRAGMA integrity_check")[0]));
   EXPECT_EQ(100, rows_in(restored));
 }
 
@@ -126,7 +126,7 @@ TEST_F(DbFileLost, EveryWayTheFileGoesRefusesTheNextWrite) {
       {"replaced by another database",
        [&] {
          fs::remove(file);
-         Db other(file);
+         store::Db other(file);
          other.execute("create table t (n integer primary key, pad blob)");
          other.execute("insert into t (pad) values ('other')");
          other.commit();
@@ -138,7 +138,7 @@ TEST_F(DbFileLost, EveryWayTheFileGoesRefusesTheNextWrite) {
     db.reset();
     for (const char* end : {"", "-wal", "-shm"}) fs::remove(file + end);
     fs::remove(moved);
-    db = std::make_unique<Db>(file);
+    db = std::make_unique<store::Db>(file);
     db->execute("create table t (n integer primary key, pad blob)");
     add_rows(10);
     c.go();
@@ -172,17 +172,17 @@ TEST_F(DbFileLost, ReplacedDuringATransactionRefusesTheCommit) {
 // An operation's guard is refused before anything begins.
 TEST_F(DbFileLost, WriterGuardRefusesAnOperationOnAMovedFile) {
   fs::rename(file, tmp / "moved.db");
-  store.conn = std::move(db);
-  expect_refused([] { WriterGuard guard("扫描"); });
-  EXPECT_EQ("", WriterGuard::holder());
-  store.conn.reset();
+  store::state.conn = std::move(db);
+  expect_refused([] { store::WriterGuard guard("扫描"); });
+  EXPECT_EQ("", store::WriterGuard::holder());
+  store::state.conn.reset();
 }
 
 // The file still at its path, reached through a link or not: nothing is
 // refused.
 TEST_F(DbFileLost, FileAtItsPathIsNeverRefused) {
   fs::create_directory_symlink(tmp.path(), tmp / "link");
-  Db through_link(tmp / "link/t.db");
+  store::Db through_link(tmp / "link/t.db");
   through_link.execute("insert into t (pad) values ('linked')");
   through_link.commit();
   through_link.execute_apart("VACUUM main;");
@@ -200,12 +200,12 @@ TEST(DbLogLimit, LogIsCutBackOnceCopiedIntoTheFile) {
     SCOPED_TRACE(reader_in_the_way ? "reader in the way" : "no reader");
     TempDir tmp;
     const std::string file = tmp / "t.db";
-    Db db(file);
+    store::Db db(file);
     db.execute("create table t (n integer primary key, pad blob)");
     db.commit();
-    Db reader(file);
+    store::Db reader(file);
     {
-      const CheckpointPause pause(db);
+      const store::CheckpointPause pause(db);
       for (int i = 0; i < 6000; ++i) {
         db.execute("insert into t (pad) values (zeroblob(4000))");
         if (i % 500 == 499) db.commit();
@@ -224,7 +224,7 @@ TEST(DbLogLimit, LogIsCutBackOnceCopiedIntoTheFile) {
       db.commit();
     }
     EXPECT_LE(fs::file_size(file + "-wal"), kLimit);
-    EXPECT_EQ(6000 + (reader_in_the_way ? 1 : 0), as_int(reader.query_one("select count(*) from t")[0]));
+    EXPECT_EQ(6000 + (reader_in_the_way ? 1 : 0), store::as_int(reader.query_one("select count(*) from t")[0]));
   }
 }
 

@@ -24,8 +24,8 @@ namespace {
 
 // A database with the program's schema, closed: no log or index beside it.
 void make_database(const std::string& file) {
-  Db db(file);
-  Fn_DB_Initial(db);
+  store::Db db(file);
+  store::create_schema(db);
   db.execute("insert into target_path (pathname) values ('/x/')");
   db.commit();
 }
@@ -41,27 +41,27 @@ void fill(const std::string& folder) {
 // What start-up meets on the database: the blocker of a read-only
 // connection or of the schema step's failure; none when the step passes.
 struct Outcome {
-  WriteBlocker blocker = WriteBlocker::none;
+  store::WriteBlocker blocker = store::WriteBlocker::none;
   bool damaged = false;
   bool passed = false;
 };
 Outcome start_on(const std::string& file) {
   Outcome out;
   try {
-    Db db(file);
+    store::Db db(file);
     if (db.read_only()) {
-      out.blocker = read_only_cause(db);
+      out.blocker = store::read_only_cause(db);
       return out;
     }
     try {
-      Fn_DB_Initial(db);
+      store::create_schema(db);
       out.passed = true;
-    } catch (const DbError& e) {
-      out.blocker = database_write_blocker(db, e);
-      out.damaged = is_damaged_database(e);
+    } catch (const store::DbError& e) {
+      out.blocker = store::database_write_blocker(db, e);
+      out.damaged = store::is_damaged_database(e);
     }
-  } catch (const DbError& e) {
-    out.blocker = database_write_blocker(file, e.code(), 0);
+  } catch (const store::DbError& e) {
+    out.blocker = store::database_write_blocker(file, e.code(), 0);
   }
   return out;
 }
@@ -102,7 +102,7 @@ TEST_F(WriteBlockerTest, PermissionsNameTheCauseAndNeverTheFile) {
     if (c.make_file) make_database(file);
     chmod((dir + c.path).c_str(), c.path[0] ? 0444 : 0555);
     const Outcome out = start_on(file);
-    EXPECT_EQ(WriteBlocker::permission, out.blocker);
+    EXPECT_EQ(store::WriteBlocker::permission, out.blocker);
     EXPECT_FALSE(out.damaged);
     chmod((dir + c.path).c_str(), c.path[0] ? 0644 : 0755);
   }
@@ -112,7 +112,7 @@ TEST_F(WriteBlockerTest, ReadOnlyFileSystem) {
   if (!mount_small("size=1m")) GTEST_SKIP() << "mounting a small file system needs root";
   make_database(file);
   ASSERT_EQ(0, mount("tmpfs", dir.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m"));
-  EXPECT_EQ(WriteBlocker::read_only_file_system, start_on(file).blocker);
+  EXPECT_EQ(store::WriteBlocker::read_only_file_system, start_on(file).blocker);
 }
 
 TEST_F(WriteBlockerTest, FullDisk) {
@@ -120,7 +120,7 @@ TEST_F(WriteBlockerTest, FullDisk) {
   make_database(file);
   fill(dir);
   const Outcome out = start_on(file);
-  EXPECT_EQ(WriteBlocker::disk_full, out.blocker);
+  EXPECT_EQ(store::WriteBlocker::disk_full, out.blocker);
   EXPECT_FALSE(out.damaged);
   // Space freed, the same file opens and takes writes.
   fs::remove(dir + "/filler");
@@ -144,7 +144,7 @@ TEST_F(WriteBlockerTest, NotADatabaseOrDamagedContentIsDamageNotABlocker) {
     make_broken();
     const Outcome out = start_on(file);
     EXPECT_TRUE(out.damaged);
-    EXPECT_EQ(WriteBlocker::none, out.blocker);
+    EXPECT_EQ(store::WriteBlocker::none, out.blocker);
   }
 }
 

@@ -11,6 +11,6 @@ struct StoppingReporter : RecordingReporter {
   std::string trigger;  // the stop comes with the first status text holding it
   void status(const std::string& text) override {
     RecordingReporter::status(text);
-    if (text.find(trigger) != std::string::npos) request_stop();
+    if (text.find(trigger) != std::string::npos) store::request_stop();
   }
 };

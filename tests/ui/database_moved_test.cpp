@@ -34,8 +34,8 @@ class DatabaseMoved : public AppTest {
     for (int f = first; f < first + count; ++f) home.write("tree/f" + std::to_string(f), std::to_string(f % 40));
   }
   void mark_and_select() {
-    conn().execute("insert into target_path (pathname) values (?)", {tree});
-    conn().commit();
+    store::conn().execute("insert into target_path (pathname) values (?)", {tree});
+    store::conn().commit();
     press(reload_button);
     for (auto& item : tk::tree_children(marked_view)) tk::tree_selection_set(marked_view, {item});
     pump();
@@ -45,11 +45,11 @@ class DatabaseMoved : public AppTest {
     press(scan_button);
     pump();
   }
-  int64_t rows() { return as_int(conn().query_one("select count(*) from target_file")[0]); }
+  int64_t rows() { return store::as_int(store::conn().query_one("select count(*) from target_file")[0]); }
   void back_up_to(const std::string& copy) {
     sqlite3* to = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(copy.c_str(), &to));
-    sqlite3_backup* b = sqlite3_backup_init(to, "main", conn().handle(), "main");
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", store::conn().handle(), "main");
     ASSERT_NE(nullptr, b);
     EXPECT_EQ(SQLITE_DONE, sqlite3_backup_step(b, -1));
     sqlite3_backup_finish(b);
@@ -59,7 +59,7 @@ class DatabaseMoved : public AppTest {
   void expect_refused(const std::string& operation) {
     const std::string status = tk::get_var(status_var);
     EXPECT_EQ(0u, status.rfind(operation + "失败：" + kLost, 0)) << status;
-    EXPECT_EQ("", WriterGuard::holder());
+    EXPECT_EQ("", store::WriterGuard::holder());
     EXPECT_FALSE(page2.scan_running);
     EXPECT_EQ(scan_button_text, tk::get_var(scan_button_var));
     EXPECT_EQ("normal", tk::cget(scan_button, "-state"));
@@ -69,9 +69,9 @@ class DatabaseMoved : public AppTest {
     const std::string copy = home / "bytes.db";
     fs::remove(copy);
     fs::copy_file(path, copy);
-    Db c(copy);
-    return {as_text(c.query_one("PRAGMA integrity_check")[0]),
-            as_int(c.query_one("select count(*) from target_file")[0])};
+    store::Db c(copy);
+    return {store::as_text(c.query_one("PRAGMA integrity_check")[0]),
+            store::as_int(c.query_one("select count(*) from target_file")[0])};
   }
 
   std::string tree;
@@ -94,11 +94,11 @@ TEST_F(DatabaseMoved, RestoredBackupIsRefusedAndStaysSound) {
   tk::call({"after", "idle", compact_button, "invoke"});
   pump();
   EXPECT_NE(std::string::npos, tk::get_var(status_var).find(kLost)) << tk::get_var(status_var);
-  conn().wait_for_checkpoint();
+  store::conn().wait_for_checkpoint();
   EXPECT_EQ(std::make_pair(std::string("ok"), int64_t{200}), copy_of_bytes(db_file));
 
   // Closed, the window leaves the backup as it was.
-  store.conn.reset();
+  store::state.conn.reset();
   EXPECT_EQ(std::make_pair(std::string("ok"), int64_t{200}), copy_of_bytes(db_file));
 }
 

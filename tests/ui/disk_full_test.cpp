@@ -69,13 +69,13 @@ class FullDisk : public AppTest {
   }
   void TearDown() override {
     AppTest::TearDown();
-    store.conn.reset();
+    store::state.conn.reset();
     if (mounted) umount2(data_dir.c_str(), MNT_DETACH);
   }
 
   void mark_and_select() {
-    conn().execute("insert or ignore into target_path (pathname) values (?)", {tree});
-    conn().commit();
+    store::conn().execute("insert or ignore into target_path (pathname) values (?)", {tree});
+    store::conn().commit();
     press(reload_button);
     pump();
     for (auto& item : tk::tree_children(marked_view))
@@ -85,11 +85,11 @@ class FullDisk : public AppTest {
   }
   void expect_idle() {
     EXPECT_FALSE(page2.scan_running);
-    EXPECT_EQ("", WriterGuard::holder());
+    EXPECT_EQ("", store::WriterGuard::holder());
     EXPECT_EQ(scan_button_text, tk::get_var(scan_button_var));
     for (auto& b : {scan_button, unmark_button, min_size_button}) EXPECT_EQ("normal", tk::cget(b, "-state")) << b;
   }
-  int64_t rows() { return as_int(conn().query_one("select count(*) from target_file")[0]); }
+  int64_t rows() { return store::as_int(store::conn().query_one("select count(*) from target_file")[0]); }
 
   std::string data_dir, tree;
   bool mounted = false;
@@ -102,14 +102,14 @@ TEST_F(FullDisk, ScanThatFillsTheDiskEndsIdleAndRescanSucceedsOnceSpaceReturns) 
   expect_idle();
   expect_reported("扫描", "磁盘空间已满", tree);
   EXPECT_LT(rows(), 3000);
-  EXPECT_EQ("ok", as_text(conn().query_one("PRAGMA integrity_check")[0]));
+  EXPECT_EQ("ok", store::as_text(store::conn().query_one("PRAGMA integrity_check")[0]));
 
   ASSERT_EQ(0, mount("tmpfs", data_dir.c_str(), "tmpfs", MS_REMOUNT, "size=64m"));
   press(scan_button);
   pump();
   expect_idle();
   EXPECT_EQ(3000, rows());
-  EXPECT_EQ(0, as_int(conn().query_one("select count(*) from target_file where hashchecksum is null or hashchecksum = 'error'")[0]));
+  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from target_file where hashchecksum is null or hashchecksum = 'error'")[0]));
 }
 
 // The database file made read-only after start-up: every write fails, the
@@ -125,8 +125,8 @@ class ReadOnlyDatabase : public AppTest {
 };
 
 TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
-  conn().execute("insert into target_path (pathname) values (?)", {tree});
-  conn().commit();
+  store::conn().execute("insert into target_path (pathname) values (?)", {tree});
+  store::conn().commit();
   press(reload_button);
   pump();
   for (auto& item : tk::tree_children(marked_view)) tk::tree_selection_set(marked_view, {item});
@@ -139,30 +139,30 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
     chmod(db_file.c_str(), 0444);
     chmod(data_folder(home.path()).c_str(), 0555);  // no journal can be made either
     // A fresh connection sees the file as read-only.
-    store.conn = std::make_unique<Db>(db_file);
+    store::state.conn = std::make_unique<store::Db>(db_file);
     press(scan_button);
     pump();
     EXPECT_FALSE(page2.scan_running);
-    EXPECT_EQ("", WriterGuard::holder());
+    EXPECT_EQ("", store::WriterGuard::holder());
     EXPECT_EQ(scan_button_text, tk::get_var(scan_button_var));
     EXPECT_EQ("normal", tk::cget(scan_button, "-state"));
-    EXPECT_EQ(0, as_int(conn().query_one("select count(*) from target_file")[0]));
+    EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from target_file")[0]));
     expect_reported("扫描", "数据库只读，无法写入", tree);
     // A failed un-marking is reported too and leaves the folder's buttons
     // usable.
     press(unmark_button);
     pump();
     expect_reported("取消分析", "数据库只读，无法写入", tree);
-    EXPECT_EQ("", WriterGuard::holder());
+    EXPECT_EQ("", store::WriterGuard::holder());
     EXPECT_EQ(tree, page2.selected_path);
     for (auto& b : {scan_button, unmark_button, min_size_button}) EXPECT_EQ("normal", tk::cget(b, "-state")) << b;
     chmod(data_folder(home.path()).c_str(), 0755);
     chmod(db_file.c_str(), 0644);
   }
-  store.conn = std::make_unique<Db>(db_file);
+  store::state.conn = std::make_unique<store::Db>(db_file);
   press(scan_button);
   pump();
-  EXPECT_EQ(50, as_int(conn().query_one("select count(*) from target_file where hashchecksum is not null")[0]));
+  EXPECT_EQ(50, store::as_int(store::conn().query_one("select count(*) from target_file where hashchecksum is not null")[0]));
 }
 
 // A hundred pairs recorded under one marked folder, the database on a
@@ -177,8 +177,8 @@ class FullDiskDelete : public AppTest {
     if (mount("tmpfs", data_dir.c_str(), "tmpfs", 0, "size=2m") != 0) GTEST_SKIP() << "cannot mount tmpfs";
     mounted = true;
     M = home.mkdir("m") + "/";
-    Db db(database_file(home.path()));
-    Fn_DB_Initial(db);
+    store::Db db(database_file(home.path()));
+    store::create_schema(db);
     for (int i = 0; i < 100; ++i) {
       const std::string name = "f" + std::to_string(100 + i);
       doomed.push_back(record(db, M + "del/" + name, "pair " + std::to_string(i)));
@@ -190,16 +190,16 @@ class FullDiskDelete : public AppTest {
   }
   void TearDown() override {
     AppTest::TearDown();
-    store.conn.reset();
+    store::state.conn.reset();
     if (mounted) umount2(data_dir.c_str(), MNT_DETACH);
   }
-  std::string record(Db& db, const std::string& path, const std::string& content) {
+  std::string record(store::Db& db, const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
     struct stat st{};
     stat(path.c_str(), &st);
     RecordingReporter r;
-    insert_file_row(db, path, st.st_size, Fn_HashCheckSum(r, path), NoValue, platform::mtime_seconds(st));
+    insert_file_row(db, path, st.st_size, scan::recorded_digest(r, path), store::kNoValue, platform::mtime_seconds(st));
     return path;
   }
   // Page 3 on the marked folder, every copy under del/ selected.
@@ -218,7 +218,7 @@ class FullDiskDelete : public AppTest {
   // Fills what room the file system has left, the write-ahead log cut to
   // nothing first so that the next commit needs new room.
   void fill_disk() {
-    conn().checkpoint_truncating();
+    store::conn().checkpoint_truncating();
     const int fd = open((data_dir + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     const std::string block(4096, 'x');
@@ -260,12 +260,12 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   EXPECT_EQ(warnings.back().second, "成功：" + std::to_string(n) + "；失败：0。\n数据库无法写入，已完成的删除未能全部记入数据库。其余" +
                                         std::to_string(100 - n) + "个文件未删除。");
   EXPECT_EQ(tk::get_var(status_var), "数据库无法写入，删除已中止。成功：" + std::to_string(n) + " ；失败：0 。");
-  EXPECT_EQ("", WriterGuard::holder());
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_EQ("", store::WriterGuard::holder());
+  EXPECT_FALSE(store::conn().in_transaction());
   // No file still on disk has lost its row; the removed files of the failed
   // commit are still recorded.
   auto recorded = [this](const std::string& f) {
-    return !conn().query_one("select 1 from target_file where filename = ?", {f}).empty();
+    return !store::conn().query_one("select 1 from target_file where filename = ?", {f}).empty();
   };
   int64_t stale = 0;
   for (const std::string& f : doomed) {
@@ -287,7 +287,7 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"删除处理结果", "成功：" + std::to_string(100 - n) + "；失败：" +
                                                                                std::to_string(stale) + "。"}));
   for (const std::string& f : doomed) EXPECT_FALSE(fs::exists(f)) << f;
-  EXPECT_EQ(as_int(conn().query_one("select count(*) from target_file where filename like ?", {M + "del/%"})[0]), stale);
+  EXPECT_EQ(store::as_int(store::conn().query_one("select count(*) from target_file where filename like ?", {M + "del/%"})[0]), stale);
 }
 
 }  // namespace
@@ -310,7 +310,7 @@ TEST_F(FullDiskAtStart, ShowsTheFullDiskWhenThePictureCannotBeWritten) {
   ASSERT_EQ(1u, warnings.size());
   EXPECT_EQ("系统错误", warnings[0].first);
   EXPECT_EQ("数据库无法写入：磁盘已满。\n请在 " + dir + " 所在的磁盘上释放空间后再启动。", warnings[0].second);
-  store.conn.reset();
+  store::state.conn.reset();
   umount2(dir.c_str(), MNT_DETACH);
 }
 

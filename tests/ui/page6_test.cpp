@@ -37,7 +37,7 @@ TEST_F(Page6Test, AboutTextLinesWithTheirBlanks) {
       {3, "发布时间：2020年1月"},
       {4, ""},
       {5, ""},
-      {10, "  " + store.CounterURL_Run},
+      {10, "  " + store::state.counter_url_run},
       {14, ""},
       {15, "软件发布信息："},
       {16, "  Ver1.2.5 2021年01月：清理八阿哥；性能、界面优化。macOS版首发。"},

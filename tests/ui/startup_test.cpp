@@ -27,10 +27,10 @@ std::string read_file(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> table_names(Db& db) {
+std::vector<std::string> table_names(store::Db& db) {
   std::vector<std::string> names;
   for (auto& r : db.query("select name from sqlite_master where type = 'table' order by name"))
-    names.push_back(as_text(r[0]));
+    names.push_back(store::as_text(r[0]));
   return names;
 }
 
@@ -51,7 +51,7 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
   EXPECT_EQ(home.path(), app.user_file_path);
   EXPECT_EQ(data_folder(home.path()), app.velmora_file_path);
   EXPECT_EQ(database_file(home.path()), app.db_file);
-  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(conn()));
+  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(store::conn()));
 
   std::string gif = read_file(data_folder(home.path()) + "/velmoradonate.gif");
   ASSERT_GE(gif.size(), 10u);
@@ -59,8 +59,8 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
   EXPECT_EQ(std::make_pair(375, 239), gif_size(gif));
   EXPECT_EQ(read_file(std::string(TS_SOURCE_DIR) + "/resources/velmoradonate.gif"), gif);
 
-  EXPECT_EQ(0, store.filesize_min);
-  EXPECT_FALSE(store.purge_dir.has_value());
+  EXPECT_EQ(0, store::state.filesize_min);
+  EXPECT_FALSE(store::state.purge_dir.has_value());
   EXPECT_EQ("准备就绪！", tk::get_var(status_var));
   EXPECT_TRUE(warnings.empty());
 }
@@ -70,20 +70,20 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
 class SecondStart : public AppTest {
   void BeforeStartup() override {
     fs::create_directories(data_folder(home.path()));
-    Db db(database_file(home.path()));
+    store::Db db(database_file(home.path()));
     db.execute("create table target_path (pathname text primary key not null unique,"
                " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
-    db.execute("insert into target_path (pathname) values (?)", {Value{home.path() + "/"}});
+    db.execute("insert into target_path (pathname) values (?)", {store::Value{home.path() + "/"}});
     db.commit();
     home.write("岚舟重复文件清理/velmoradonate.gif", "not the picture");
   }
 };
 
 TEST_F(SecondStart, KeepsDataAndRewritesThePicture) {
-  auto rows = conn().query("select pathname from target_path");
+  auto rows = store::conn().query("select pathname from target_path");
   ASSERT_EQ(1u, rows.size());
-  EXPECT_EQ(home.path() + "/", as_text(rows[0][0]));
-  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(conn()));
+  EXPECT_EQ(home.path() + "/", store::as_text(rows[0][0]));
+  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(store::conn()));
   EXPECT_EQ(read_file(std::string(TS_SOURCE_DIR) + "/resources/velmoradonate.gif"),
             read_file(data_folder(home.path()) + "/velmoradonate.gif"));
   EXPECT_TRUE(warnings.empty());
@@ -119,7 +119,7 @@ class GuardedFailure : public StartupTest {
 TEST_F(GuardedFailure, FileInPlaceOfDataFolderShowsTheDataFolderMessageAndOpensNoDatabase) {
   home.write("岚舟重复文件清理", "a file, not a folder");
   expect_failure("无法创建数据目录！\n请检查 " + home.path() + " 目录的写入权限。");
-  EXPECT_FALSE(store.conn);
+  EXPECT_FALSE(store::state.conn);
   EXPECT_TRUE(platform::is_file(data_folder(home.path())));
 }
 
@@ -134,7 +134,7 @@ TEST_F(GuardedFailure, UnwritablePictureShowsTheDataFileMessageAndSkipsTheRestOf
   }
   expect_failure("无法创建数据文件！\n请检查 " + data_folder(home.path()) + " 目录的写入权限。");
   // The connection was opened (the file exists) but no schema step ran.
-  Db db(database_file(home.path()));
+  store::Db db(database_file(home.path()));
   EXPECT_TRUE(table_names(db).empty());
 }
 
@@ -151,11 +151,11 @@ class LockedAtStart : public GuardedFailure {
   void expect_in_use(bool exclusive) {
     fs::create_directories(data_folder(home.path()));
     const std::string file = database_file(home.path());
-    Db other(file);
+    store::Db other(file);
     if (exclusive) {
       // A whole schema; a committed write in exclusive mode keeps the file
       // locked against every reader.
-      Fn_DB_Initial(other);
+      store::create_schema(other);
       other.execute("PRAGMA journal_mode=DELETE");
       other.execute("PRAGMA locking_mode=EXCLUSIVE");
       other.execute("insert into target_path (pathname) values ('/x/')");
@@ -181,7 +181,7 @@ TEST_F(LockedAtStart, WriterBesideTheLog) { expect_in_use(false); }
 TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
   fs::create_directories(data_folder(home.path()));
   {
-    Db db(database_file(home.path()));
+    store::Db db(database_file(home.path()));
     db.execute("create table target_path (pathname text primary key not null unique,"
                " markedtime timestamp DEFAULT CURRENT_TIMESTAMP)");
   }
@@ -195,7 +195,7 @@ TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
   EXPECT_THROW(window_built(), tk::TkError);
   // The schema step ran (tables that exist are left alone); the settings
   // load did not.
-  Db db(database_file(home.path()));
+  store::Db db(database_file(home.path()));
   EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(db));
 }
 

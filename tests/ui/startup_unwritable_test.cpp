@@ -33,8 +33,8 @@ class UnwritableAtStart : public StartupTest {
   // beside it) and the picture.
   void earlier_run() {
     {
-      Db db(file);
-      Fn_DB_Initial(db);
+      store::Db db(file);
+      store::create_schema(db);
       db.execute("insert into target_path (pathname) values ('/x/')");
       db.commit();
     }
@@ -63,7 +63,7 @@ TEST_F(UnwritableAtStart, ReadOnlyDataFolderNamesThePermission) {
   if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
   chmod(dir.c_str(), 0555);
   expect_box("数据库无法写入：没有写入权限。\n请检查 " + dir + " 目录及其中数据文件的写入权限。");
-  store.conn.reset();
+  store::state.conn.reset();
   chmod(dir.c_str(), 0755);
 }
 

@@ -15,7 +15,7 @@ class StatusLogTest : public AppTest {};
 TEST_F(StatusLogTest, StatusShowsTextsAndNumbersAsDigits) {
   show_status(std::string("扫描中 [exec touch x] $HOME {"));
   EXPECT_EQ("扫描中 [exec touch x] $HOME {", tk::get_var(status_var));
-  show_status(Value{int64_t{1234567}});
+  show_status(store::Value{int64_t{1234567}});
   EXPECT_EQ("1234567", tk::get_var(status_var));
   window_reporter().status("经由报告器");
   EXPECT_EQ("经由报告器", tk::get_var(status_var));

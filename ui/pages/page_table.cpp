@@ -22,15 +22,15 @@ void register_page_table(const std::vector<PageEntry>& table) {
         const std::string worked_on = subject ? subject() : std::string();
         try {
           handler(args);
-        } catch (const OperationStopped&) {
+        } catch (const store::OperationStopped&) {
           throw;  // the window was closed: no failure, on to the command's boundary
         } catch (const tk::Failure&) {
           throw;  // the handler named its subject itself
         } catch (const std::exception& e) {
-          throw tk::Failure(worked_on, failure_reason(e));
+          throw tk::Failure(worked_on, store::failure_reason(e));
         } catch (...) {
           std::fprintf(stderr, "twinsweep: an exception of unknown type\n");
-          throw tk::Failure(worked_on, Error_Text_Unknown);
+          throw tk::Failure(worked_on, store::kUnknownErrorText);
         }
       });
     }

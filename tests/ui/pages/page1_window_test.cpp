@@ -72,7 +72,7 @@ class Page1Window : public AppTest {
   }
   Names marked() {
     Names out;
-    for (auto& r : conn().query("select pathname from target_path order by pathname")) out.push_back(as_text(r[0]));
+    for (auto& r : store::conn().query("select pathname from target_path order by pathname")) out.push_back(store::as_text(r[0]));
     return out;
   }
   Names place_xy(const std::string& w) {
@@ -242,7 +242,7 @@ TEST_F(Page1Window, MarkingShowsOnPage2AndAsSignAndMarkingTwiceChangesNoRow) {
   click(content_view, "alpha");
   press(mark_button);
   EXPECT_EQ((Names{home.path() + "/alpha/"}), marked());
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_FALSE(store::conn().in_transaction());
   // Page 2 lists it; the content list shows the sign and the (empty) figures.
   auto rows = tk::tree_children(marked_view);
   ASSERT_EQ(1u, rows.size());
@@ -255,9 +255,9 @@ TEST_F(Page1Window, MarkingShowsOnPage2AndAsSignAndMarkingTwiceChangesNoRow) {
   ASSERT_EQ(1u, home_rows.size());
   EXPECT_EQ(home.path() + "/alpha/", tk::tree_values(main_folder_view, home_rows[0]).back());
 
-  Row before = conn().query_one("select pathname, markedtime from target_path");
+  store::Row before = store::conn().query_one("select pathname, markedtime from target_path");
   press(mark_button);
-  EXPECT_EQ(before, conn().query_one("select pathname, markedtime from target_path"));
+  EXPECT_EQ(before, store::conn().query_one("select pathname, markedtime from target_path"));
   EXPECT_EQ(1u, tk::tree_children(marked_view).size());
 
   // Below a marked folder the entries carry the sign too.
@@ -442,18 +442,18 @@ TEST_F(Page1Window, FoldersThatCannotBeEnteredOrListedLeaveTheTreeWhereItWasAndT
   EXPECT_EQ(home_content, column1(content_view));
   EXPECT_EQ(home.path(), page1.current_content_path);
   ASSERT_EQ(logs + 1, log_rows());
-  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "没有权限")}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", store::log_subject(home / "locked", "没有权限")}), last_log());
   logs = log_rows();
   double_click(folder_tree_view, "locked");
   expect_home_shown("locked");
   EXPECT_LT(logs, log_rows());
-  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "locked", "没有权限")}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", store::log_subject(home / "locked", "没有权限")}), last_log());
 
   // Entered but not listed: both panes stay on home, and "↑.." goes on
   // from there.
   double_click(folder_tree_view, "enter_only");
   expect_home_shown("enter_only");
-  EXPECT_EQ((Names{"扫描目录", "失败", log_subject(home / "enter_only", "没有权限")}), last_log());
+  EXPECT_EQ((Names{"扫描目录", "失败", store::log_subject(home / "enter_only", "没有权限")}), last_log());
 
   // Listed, but its file's size cannot be read: that entry is left out with
   // a log entry and the rest is shown.

@@ -38,8 +38,8 @@ class Page2Window : public AppTest {
   }
 
   void mark(const std::string& key) {
-    conn().execute("insert into target_path (pathname) values (?)", {key});
-    conn().commit();
+    store::conn().execute("insert into target_path (pathname) values (?)", {key});
+    store::conn().commit();
   }
   std::vector<std::vector<std::string>> rows() {
     std::vector<std::vector<std::string>> out;
@@ -55,7 +55,7 @@ class Page2Window : public AppTest {
   std::string state(const std::string& w) { return tk::cget(w, "-state"); }
   std::string status() { return tk::get_var(status_var); }
   int64_t dup_count(const std::string& file) {
-    return as_int(conn().query_one("select dup_count from target_file where filename = ?", {file})[0]);
+    return store::as_int(store::conn().query_one("select dup_count from target_file where filename = ?", {file})[0]);
   }
 
   // The scan's final text, which page 3's reset right after it may replace.
@@ -73,8 +73,8 @@ TEST_F(Page2Window, ListShowsEveryMarkedFolderWithItsStatisticsAndAPlainCount) {
   EXPECT_EQ("disabled", state(unmark_button));
   EXPECT_EQ(scan_button_text, tk::get_var(scan_button_var));
 
-  for (int i = 0; i < 1234; ++i) conn().execute("insert into target_path (pathname) values (?)", {"/m/" + std::to_string(i) + "/"});
-  conn().commit();
+  for (int i = 0; i < 1234; ++i) store::conn().execute("insert into target_path (pathname) values (?)", {"/m/" + std::to_string(i) + "/"});
+  store::conn().commit();
   press(reload_button);
   EXPECT_EQ("1234 项", tk::get_var(marked_count_var));
   auto r = rows();
@@ -189,7 +189,7 @@ TEST_F(Page2Window, ScanRefusesWithoutASelectionAndWhileOneRuns) {
   EXPECT_EQ("/other/", page2.selected_path);
 
   // Another writer holds the guard: refused before anything changes.
-  WriterGuard other("test");
+  store::WriterGuard other("test");
   press(scan_button);
   ASSERT_EQ(3u, warnings.size());
   EXPECT_EQ("无法启动扫描", warnings[2].first);
@@ -207,7 +207,7 @@ TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
   EXPECT_FALSE(page2.scan_running);
   EXPECT_EQ(scan_button_text, tk::get_var(scan_button_var));
   for (auto& b : {min_size_button, scan_button, unmark_button}) EXPECT_EQ("normal", state(b)) << b;
-  EXPECT_EQ("", WriterGuard::holder());
+  EXPECT_EQ("", store::WriterGuard::holder());
   // The failure is shown: the status bar names the operation and the reason
   // in Chinese, the log holds the operation, "失败" and the folder.
   EXPECT_EQ("扫描失败：文件或目录不存在", status());
@@ -248,7 +248,7 @@ TEST_F(Page2Window, UnmarkingRemovesTheFolderAndItsFilesFromEveryCount) {
   on_status = nullptr;
   EXPECT_TRUE(selected_meanwhile);
   EXPECT_EQ(1, dup_count(b + "y"));
-  EXPECT_TRUE(conn().query("select 1 from target_file where filename = ?", {a + "x"}).empty());
+  EXPECT_TRUE(store::conn().query("select 1 from target_file where filename = ?", {a + "x"}).empty());
   auto r = rows();
   ASSERT_EQ(1u, r.size());
   EXPECT_EQ(b, r[0].at(7));
@@ -260,7 +260,7 @@ TEST_F(Page2Window, UnmarkingRemovesTheFolderAndItsFilesFromEveryCount) {
 
   // Refused while another writer holds the guard, before anything changes.
   select(b);
-  WriterGuard other("test");
+  store::WriterGuard other("test");
   press(unmark_button);
   ASSERT_EQ(1u, warnings.size());
   EXPECT_EQ("操作进行中", warnings[0].first);
@@ -278,8 +278,8 @@ TEST_F(Page2Window, RefreshReadsTheCacheAndPurgeRecomputesIt) {
   press(scan_button);
   ASSERT_EQ("5 B", rows().at(0).at(0));
   // Rows removed behind the cache's back, as a cleanup on page 3 does.
-  conn().execute("delete from target_file");
-  conn().commit();
+  store::conn().execute("delete from target_file");
+  store::conn().commit();
   press(reload_button);
   EXPECT_EQ("5 B", rows().at(0).at(0));
   press(purge_stats_button);

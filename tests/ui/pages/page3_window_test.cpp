@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "platform/platform.h"
 #include "ui/pages/page5/page5_widgets.h"
@@ -50,8 +50,8 @@ class Page3Window : public AppTest {
     M = home.mkdir("数据 m") + "/";
     O = home.mkdir("other o") + "/";
     fs::create_directories(data_folder(home.path()));
-    Db db(database_file(home.path()));
-    Fn_DB_Initial(db);
+    store::Db db(database_file(home.path()));
+    store::create_schema(db);
     ax = record(db, M + "a/x.txt", "pair one");
     bx = record(db, M + "b/x.txt", "pair one");
     ay = record(db, M + "a/y.txt", "pair two!");
@@ -63,13 +63,13 @@ class Page3Window : public AppTest {
     db.commit();
   }
 
-  std::string record(Db& db, const std::string& path, const std::string& content) {
+  std::string record(store::Db& db, const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
     struct stat st{};
     stat(path.c_str(), &st);
     RecordingReporter r;
-    insert_file_row(db, path, static_cast<int64_t>(st.st_size), Fn_HashCheckSum(r, path), NoValue,
+    insert_file_row(db, path, static_cast<int64_t>(st.st_size), scan::recorded_digest(r, path), store::kNoValue,
                     platform::mtime_seconds(st));
     return path;
   }
@@ -275,11 +275,11 @@ TEST_F(Page3Window, ADeleteRunLeavesDiskDatabaseAndListConsistent) {
   EXPECT_FALSE(fs::exists(bx));
   EXPECT_FALSE(fs::exists(oy));
   EXPECT_TRUE(fs::exists(ax) && fs::exists(ay));
-  Db& db = conn();
+  store::Db& db = store::conn();
   EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {bx}).empty());
   EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {oy}).empty());
-  EXPECT_EQ(as_int(db.query_one("select dup_count from target_file where filename = ?", {ax})[0]), 1);
-  EXPECT_EQ(as_int(db.query_one("select count(*) from path_stat where pathname = ?", {M})[0]), 0);
+  EXPECT_EQ(store::as_int(db.query_one("select dup_count from target_file where filename = ?", {ax})[0]), 1);
+  EXPECT_EQ(store::as_int(db.query_one("select count(*) from path_stat where pathname = ?", {M})[0]), 0);
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0], (std::pair<std::string, std::string>{"删除处理结果", "成功：2；失败：0。"}));
   EXPECT_EQ(status_text(), "已执行2 个重复文件 删除。成功：2 ；失败：0 。");
@@ -298,20 +298,20 @@ TEST_F(Page3Window, ADeleteRunLeavesDiskDatabaseAndListConsistent) {
 
 TEST_F(Page3Window, WarningsBeforeAnyWork) {
   // Archive with no archive folder: its own warning, whatever is selected.
-  store.purge_dir.reset();
+  store::state.purge_dir.reset();
   press(archive_button);
   press(delete_button);
   EXPECT_EQ(warnings, (std::vector<std::pair<std::string, std::string>>{
                           {"归档失败", "请先到<软件设置>标签设置归档目录。"},
                           {"没有需要处理的文件", "请先选择要删除的文件。"}}));
-  store.purge_dir = home.mkdir("archive");
+  store::state.purge_dir = home.mkdir("archive");
   press(archive_button);
   EXPECT_EQ(warnings.back(), (std::pair<std::string, std::string>{"没有需要处理的文件", "请先选择要归档的文件。"}));
   // Another writer at work: refused before the question.
   click(main_folder_view, 4, M);
   click(file_list_view, 1, bx);
   {
-    WriterGuard scan("扫描");
+    store::WriterGuard scan("扫描");
     press(delete_button);
   }
   EXPECT_EQ(warnings.back().first, "操作进行中");
@@ -325,13 +325,13 @@ TEST_F(Page3Window, WarningsBeforeAnyWork) {
 }
 
 TEST_F(Page3Window, ArchiveRunMovesTheSelectedCopy) {
-  store.purge_dir = home.mkdir("archive");
+  store::state.purge_dir = home.mkdir("archive");
   click(main_folder_view, 4, M);
   click(file_list_view, 1, oy);
   press(archive_button);
   EXPECT_EQ(questions.back().first, "文件归档确认");
   EXPECT_FALSE(fs::exists(oy));
-  EXPECT_TRUE(fs::exists(*store.purge_dir + "/y.txt"));
+  EXPECT_TRUE(fs::exists(*store::state.purge_dir + "/y.txt"));
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
   EXPECT_EQ(file_paths(), (Names{ax, bx}));
 }
@@ -342,7 +342,7 @@ class Page3OddNames : public Page3Window {
  protected:
   void BeforeStartup() override {
     Page3Window::BeforeStartup();
-    Db db(database_file(home.path()));
+    store::Db db(database_file(home.path()));
     nx = record(db, M + "new\nline/x.txt", "pair one");
     db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
                "target_file.hashchecksum)");
@@ -365,7 +365,7 @@ TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline
   chosen_directory = archive;
   press(archive_choose_button);
   press(archive_save_button);
-  ASSERT_EQ(archive, store.purge_dir.value_or(""));
+  ASSERT_EQ(archive, store::state.purge_dir.value_or(""));
 
   // Inside M the folder shows on one row and is still entered by its name.
   click(main_folder_view, 4, M, 2);
@@ -398,7 +398,7 @@ class Page3ByteNames : public Page3Window {
  protected:
   void BeforeStartup() override {
     Page3Window::BeforeStartup();
-    Db db(database_file(home.path()));
+    store::Db db(database_file(home.path()));
     latin = record(db, M + "a/caf\xe9.txt", "pair one");
     gbk = record(db, M + "\xb2\xe2\xca\xd4/x.txt", "pair one");
     ff = record(db, O + "\xff", "pair two!");
@@ -416,7 +416,7 @@ class Page3ByteNames : public Page3Window {
 };
 
 TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
-  store.purge_dir = home.mkdir("archive");
+  store::state.purge_dir = home.mkdir("archive");
   click(main_folder_view, 4, M);
   EXPECT_EQ(sorted({ax, bx, latin, gbk, ay, oy, ff}), sorted(file_paths()));
   Names list = shown(file_list_view, 1);
@@ -449,7 +449,7 @@ TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
   press(archive_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
   EXPECT_FALSE(fs::exists(gbk));
-  EXPECT_TRUE(fs::exists(*store.purge_dir + "/x.txt"));
+  EXPECT_TRUE(fs::exists(*store::state.purge_dir + "/x.txt"));
   EXPECT_TRUE(fs::exists(ax) && fs::exists(bx));
 }
 

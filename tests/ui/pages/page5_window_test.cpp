@@ -22,7 +22,7 @@
 #include "ui/pages/page5/page5.h"
 #include "ui/pages/page5/page5_state.h"
 #include "ui/pages/page5/page5_widgets.h"
-#include "store/counter.h"
+#include "counter/counter.h"
 #include "store/db.h"
 #include "store/format.h"
 #include "store/pathlevel.h"
@@ -30,7 +30,7 @@
 #include "store/store.h"
 #include "ui/widget_names.h"
 #include "store/writer_guard.h"
-#include "tests/store/local_servers.h"
+#include "tests/counter/local_servers.h"
 #include "tests/support/file_rows.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
@@ -60,22 +60,22 @@ std::map<std::string, std::string> place_info(const std::string& widget) {
   return out;
 }
 
-Rows config_rows(const std::string& item) {
-  return conn().query("select str_value, int_value from sys_config where item = ?", {item});
+store::Rows config_rows(const std::string& item) {
+  return store::conn().query("select str_value, int_value from sys_config where item = ?", {item});
 }
 
-int64_t count(const std::string& table) { return as_int(conn().query_one("select count(*) from " + table)[0]); }
+int64_t count(const std::string& table) { return store::as_int(store::conn().query_one("select count(*) from " + table)[0]); }
 
 // A database in the home folder, prepared before start-up.
-void with_database(const std::string& home, const std::function<void(Db&)>& fill) {
+void with_database(const std::string& home, const std::function<void(store::Db&)>& fill) {
   fs::create_directories(data_folder(home));
-  Db db(database_file(home));
-  Fn_DB_Initial(db);
+  store::Db db(database_file(home));
+  store::create_schema(db);
   fill(db);
   db.commit();
 }
 
-void add_file(Db& db, const std::string& folder, const std::string& name, int64_t size, const std::string& digest,
+void add_file(store::Db& db, const std::string& folder, const std::string& name, int64_t size, const std::string& digest,
               int64_t dup_count) {
   insert_file_row(db, folder + name, size, digest, dup_count);
 }
@@ -86,9 +86,9 @@ class Page5Test : public AppTest {
  protected:
   void TearDown() override {
     AppTest::TearDown();
-    store.filesize_min = 0;
-    store.purge_dir.reset();
-    store.DevMode = 1;
+    store::state.filesize_min = 0;
+    store::state.purge_dir.reset();
+    store::state.dev_mode = 1;
     page5 = Page5State{};
   }
 };
@@ -160,10 +160,10 @@ TEST_F(Page5Test, PageAfterStartUp) {
   EXPECT_EQ("239", tk::calls({"image", "height", donation_image}));
   EXPECT_EQ(donation_image, tk::cget(donation_picture, "-image"));
   EXPECT_EQ(0u, text_of(donation_caption).rfind("       捐    助\n\n* 如本软件有效的帮助了您 *", 0));
-  EXPECT_EQ(store.URL_PayPal, tk::text_get(paypal_text));
+  EXPECT_EQ(store::state.url_paypal, tk::text_get(paypal_text));
   EXPECT_EQ("disabled", state_of(paypal_text));
   tk::call({paypal_text, "insert", "1.0", "typed"});
-  EXPECT_EQ(store.URL_PayPal, tk::text_get(paypal_text));
+  EXPECT_EQ(store::state.url_paypal, tk::text_get(paypal_text));
 }
 
 TEST_F(Page5Test, SizeButtonOutcomes) {
@@ -193,19 +193,19 @@ TEST_F(Page5Test, SizeButtonOutcomes) {
     invoke(min_size_button);
     EXPECT_EQ(s.word, entry()) << s.input;
     EXPECT_EQ(s.status == unchanged ? "before" : s.status, status_bar()) << s.input;
-    Rows rows = config_rows("filesize_min");
+    store::Rows rows = config_rows("filesize_min");
     if (s.stored < 0) {
       EXPECT_TRUE(rows.empty()) << s.input;
     } else {
       ASSERT_EQ(1u, rows.size()) << s.input;
-      EXPECT_EQ(Value{s.stored}, rows[0][1]) << s.input;
-      EXPECT_EQ(s.stored, store.filesize_min) << s.input;
+      EXPECT_EQ(store::Value{s.stored}, rows[0][1]) << s.input;
+      EXPECT_EQ(s.stored, store::state.filesize_min) << s.input;
     }
     EXPECT_EQ("normal", state_of(min_size_button)) << s.input;
     EXPECT_EQ("normal", state_of(min_size_text)) << s.input;
   }
   EXPECT_EQ("原设值：2.0K" + kCurrsizeTail, text_of(min_size_caption));
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_FALSE(store::conn().in_transaction());
 }
 
 TEST_F(Page5Test, QuickSetWritesOnPressOnly) {
@@ -239,7 +239,7 @@ TEST_F(Page5Test, QuickSetWritesOnPressOnly) {
 
   // Nothing is stored until the set button is pressed.
   EXPECT_TRUE(config_rows("filesize_min").empty());
-  EXPECT_EQ(0, store.filesize_min);
+  EXPECT_EQ(0, store::state.filesize_min);
 }
 
 // Four recorded files under one marked folder: two small copies and two big
@@ -247,7 +247,7 @@ TEST_F(Page5Test, QuickSetWritesOnPressOnly) {
 class Page5RecountTest : public Page5Test {
  protected:
   void BeforeStartup() override {
-    with_database(home.path(), [](Db& db) {
+    with_database(home.path(), [](store::Db& db) {
       db.execute("insert into target_path (pathname) values ('/t/')");
       add_file(db, "/t/", "small1", 100, "aaaa", 2);
       add_file(db, "/t/", "small2", 100, "aaaa", 2);
@@ -265,8 +265,8 @@ TEST_F(Page5RecountTest, NewMinimumRecountsEmptiesCacheAndRefreshesPages) {
   EXPECT_EQ("已设置", entry());
 
   // The stale cache is gone; page 2's rebuild cached the folder afresh.
-  EXPECT_EQ(0, as_int(conn().query_one("select count(*) from path_stat where dup_count = 99")[0]));
-  EXPECT_EQ(0, as_int(conn().query_one("select count(*) from path_stat where pathname = '/elsewhere/'")[0]));
+  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where dup_count = 99")[0]));
+  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where pathname = '/elsewhere/'")[0]));
   auto items = tk::tree_children(marked_view);
   ASSERT_EQ(1u, items.size());
   auto values = tk::tree_values(marked_view, items[0]);
@@ -285,14 +285,14 @@ TEST_F(Page5RecountTest, NewMinimumRecountsEmptiesCacheAndRefreshesPages) {
 
 TEST_F(Page5RecountTest, WritersRefusedWhileAnotherHoldsTheGuard) {
   {
-    WriterGuard other("删除");
+    store::WriterGuard other("删除");
     ASSERT_TRUE(other.acquired());
 
     set_entry("4096");
     invoke(min_size_button);
     EXPECT_EQ("4096", entry());  // kept for a later press
     EXPECT_TRUE(config_rows("filesize_min").empty());
-    EXPECT_EQ(0, store.filesize_min);
+    EXPECT_EQ(0, store::state.filesize_min);
     EXPECT_EQ("normal", state_of(min_size_button));
     EXPECT_EQ("normal", state_of(min_size_text));
 
@@ -301,9 +301,9 @@ TEST_F(Page5RecountTest, WritersRefusedWhileAnotherHoldsTheGuard) {
     EXPECT_EQ(1, count("target_path"));
     EXPECT_EQ(4, count("target_file"));
 
-    conn().execute("insert into sys_config (item, int_value) values ('pending', 1)");
+    store::conn().execute("insert into sys_config (item, int_value) values ('pending', 1)");
     invoke(compact_button);
-    EXPECT_TRUE(conn().in_transaction());  // the other operation's batch stays its own
+    EXPECT_TRUE(store::conn().in_transaction());  // the other operation's batch stays its own
 
     ASSERT_EQ(3u, warnings.size());
     for (const auto& w : warnings) EXPECT_EQ("操作进行中", w.first);
@@ -329,8 +329,8 @@ TEST_F(Page5RecountTest, ResetAndCompactionRefusedDuringAScan) {
   const std::string folder = home.mkdir("scanme") + "/";
   home.write("scanme/one.txt", "same");
   home.write("scanme/two.txt", "same");
-  conn().execute("insert into target_path (pathname) values (?)", {folder});
-  conn().commit();
+  store::conn().execute("insert into target_path (pathname) values (?)", {folder});
+  store::conn().commit();
   reload_marked_list();
   std::string row;
   for (const auto& item : tk::tree_children(marked_view)) {
@@ -352,7 +352,7 @@ TEST_F(Page5RecountTest, ResetAndCompactionRefusedDuringAScan) {
   EXPECT_EQ("操作进行中", warnings[1].first);
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(2, count("target_path"));
-  EXPECT_EQ(2, as_int(conn().query_one("select count(*) from target_file where pathname = ?", {folder})[0]));
+  EXPECT_EQ(2, store::as_int(store::conn().query_one("select count(*) from target_file where pathname = ?", {folder})[0]));
 }
 
 TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
@@ -384,10 +384,10 @@ TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
   EXPECT_EQ("新选择目录：" + a + " - 已设置", text_of(archive_new_caption));
   EXPECT_EQ("归档目录已设置！", status_bar());
   EXPECT_EQ(kPurgeDirHead + a, text_of(archive_dir_caption));
-  ASSERT_TRUE(store.purge_dir.has_value());
-  EXPECT_EQ(a, *store.purge_dir);
+  ASSERT_TRUE(store::state.purge_dir.has_value());
+  EXPECT_EQ(a, *store::state.purge_dir);
   ASSERT_EQ(1u, config_rows("purge_dir").size());
-  EXPECT_EQ(Value{a}, config_rows("purge_dir")[0][0]);
+  EXPECT_EQ(store::Value{a}, config_rows("purge_dir")[0][0]);
 
   // A choice serves one save only.
   save();
@@ -405,7 +405,7 @@ TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
   choose("");
   save();
   EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(archive_new_caption));
-  EXPECT_EQ(a, *store.purge_dir);
+  EXPECT_EQ(a, *store::state.purge_dir);
 
   // The chooser takes existing folders only; a name that names none is no
   // choice either, and stores nothing.
@@ -414,7 +414,7 @@ TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
   EXPECT_EQ("新选择目录：", text_of(archive_new_caption));
   save();
   EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(archive_new_caption));
-  EXPECT_EQ(a, *store.purge_dir);
+  EXPECT_EQ(a, *store::state.purge_dir);
 
   // Another folder updates the row.
   choose(b);
@@ -423,8 +423,8 @@ TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
   EXPECT_EQ("归档目录已更新！", status_bar());
   EXPECT_EQ(kPurgeDirHead + b, text_of(archive_dir_caption));
   ASSERT_EQ(1u, config_rows("purge_dir").size());
-  EXPECT_EQ(Value{b}, config_rows("purge_dir")[0][0]);
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_EQ(store::Value{b}, config_rows("purge_dir")[0][0]);
+  EXPECT_FALSE(store::conn().in_transaction());
 }
 
 namespace {
@@ -479,7 +479,7 @@ class ClosingListener {
 
 // The window takes the background fetch's outcome from its event loop.
 void await_counter() {
-  ASSERT_TRUE(Fn_Counter_Wait(std::chrono::seconds(20)));
+  ASSERT_TRUE(counter::wait_for_fetches(std::chrono::seconds(20)));
   for (int i = 0; i < 10; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     tk::update();
@@ -488,9 +488,9 @@ void await_counter() {
 
 TEST_F(Page5Test, SaveFetchesFirstRunPageWhileMarkerMissing) {
   ClosingListener server;
-  const std::string saved_url = store.CounterURL_DB_Initial;
-  store.DevMode = 0;
-  store.CounterURL_DB_Initial = "https://127.0.0.1:" + std::to_string(server.port()) + "/first-run";
+  const std::string saved_url = store::state.counter_url_db_initial;
+  store::state.dev_mode = 0;
+  store::state.counter_url_db_initial = "https://127.0.0.1:" + std::to_string(server.port()) + "/first-run";
   auto marker = [] { return config_rows("DB_Initialed_Counter").size(); };
 
   // Whatever the outcome of the save, the reload fetches; a failed fetch
@@ -508,30 +508,30 @@ TEST_F(Page5Test, SaveFetchesFirstRunPageWhileMarkerMissing) {
   EXPECT_EQ("新选择目录：" + chosen_directory + " - 已设置", text_of(archive_new_caption));
 
   // Once the marker is there, no more fetches.
-  conn().execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', 1)");
-  conn().commit();
+  store::conn().execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', 1)");
+  store::conn().commit();
   invoke(archive_save_button);
   await_counter();
   EXPECT_EQ(2, server.connections());
 
-  store.CounterURL_DB_Initial = saved_url;
+  store::state.counter_url_db_initial = saved_url;
 }
 
 TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker) {
-  const std::string saved_url = store.CounterURL_DB_Initial;
-  store.DevMode = 0;
+  const std::string saved_url = store::state.counter_url_db_initial;
+  store::state.dev_mode = 0;
   auto marker = [] { return config_rows("DB_Initialed_Counter").size(); };
 
   // A server that keeps the connection for 1.5 s and then fails it: the save
   // returns at once and the event loop keeps turning meanwhile.
   {
     ClosingListener slow(std::chrono::milliseconds(1500));
-    store.CounterURL_DB_Initial = "https://127.0.0.1:" + std::to_string(slow.port()) + "/first-run";
+    store::state.counter_url_db_initial = "https://127.0.0.1:" + std::to_string(slow.port()) + "/first-run";
     const auto t0 = std::chrono::steady_clock::now();
     invoke(archive_save_button);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
     int turns = 0;
-    while (Fn_Counter_Busy() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20)) {
+    while (counter::fetch_running() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20)) {
       bool fired = false;
       tk::after(20, [&fired] { fired = true; });
       while (!fired) {
@@ -552,13 +552,13 @@ TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker)
   local_servers::write_answer(certs / "first.txt", "200 OK", "thanks\n");
   local_servers::HttpsServer server(certs.path(), "srv");
   ScopedEnv ca("SSL_CERT_FILE", cert);
-  store.CounterURL_DB_Initial = server.url("127.0.0.1", "first.txt");
+  store::state.counter_url_db_initial = server.url("127.0.0.1", "first.txt");
   invoke(archive_save_button);
   await_counter();
   EXPECT_EQ(1u, marker());
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_FALSE(store::conn().in_transaction());
 
-  store.CounterURL_DB_Initial = saved_url;
+  store::state.counter_url_db_initial = saved_url;
 }
 
 // A database with marked folders, files, cache rows and all three settings.
@@ -566,7 +566,7 @@ class Page5ResetTest : public Page5Test {
  protected:
   void BeforeStartup() override {
     archive = home.mkdir("arch");
-    with_database(home.path(), [this](Db& db) {
+    with_database(home.path(), [this](store::Db& db) {
       db.execute("insert into target_path (pathname) values ('/t/')");
       add_file(db, "/t/", "a", 100, "aaaa", 2);
       add_file(db, "/t/", "b", 100, "aaaa", 2);
@@ -603,11 +603,11 @@ TEST_F(Page5ResetTest, ResetAsksThenEmptiesAllButTheSettings) {
   EXPECT_EQ(0, count("target_path"));
   EXPECT_EQ(0, count("target_file"));
   EXPECT_EQ(0, count("path_stat"));
-  EXPECT_EQ(9, as_int(conn().query_one("select count(*) from sqlite_master where type = 'index'"
+  EXPECT_EQ(9, store::as_int(store::conn().query_one("select count(*) from sqlite_master where type = 'index'"
                                        " and name not like 'sqlite_autoindex%'")[0]));
   EXPECT_EQ(3, count("sys_config"));
-  EXPECT_EQ(10, store.filesize_min);
-  EXPECT_EQ(archive, store.purge_dir.value_or(""));
+  EXPECT_EQ(10, store::state.filesize_min);
+  EXPECT_EQ(archive, store::state.purge_dir.value_or(""));
 
   // Page 2 is empty and forgets its selection; nothing else is shown.
   EXPECT_TRUE(tk::tree_children(marked_view).empty());
@@ -620,7 +620,7 @@ TEST_F(Page5ResetTest, ResetAsksThenEmptiesAllButTheSettings) {
 }
 
 TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
-  Db& db = conn();
+  store::Db& db = store::conn();
   const std::string pad(400, 'x');
   for (int i = 0; i < 3000; ++i) {
     db.execute("insert into target_file (filename, pathname, filesize) values (?, '/t/', 1)",
@@ -647,7 +647,7 @@ TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
   EXPECT_EQ(info_before, text_of(db_info_caption));
   invoke(db_info_button);
   EXPECT_NE(info_before, text_of(db_info_caption));
-  EXPECT_EQ(0u, text_of(db_info_caption).rfind("文件占用容量：" + Fn_FormatSize(Value{int64_t(after)}) + "；", 0));
+  EXPECT_EQ(0u, text_of(db_info_caption).rfind("文件占用容量：" + store::size_with_unit(store::Value{int64_t(after)}) + "；", 0));
 }
 
 TEST_F(Page5Test, DonationButtonHandsTheAddressToTheDesktopOpener) {
@@ -667,7 +667,7 @@ TEST_F(Page5Test, DonationButtonHandsTheAddressToTheDesktopOpener) {
   for (int i = 0; i < 100 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in(out);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(store.URL_PayPal, got);
+  EXPECT_EQ(store::state.url_paypal, got);
   EXPECT_TRUE(warnings.empty());
   EXPECT_TRUE(infos.empty());
 }

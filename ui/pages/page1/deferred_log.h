@@ -10,7 +10,7 @@
 
 namespace ui {
 
-struct DeferredLog : Reporter {
+struct DeferredLog : store::Reporter {
   struct Entry {
     std::string operation, result, path;
   };
@@ -21,7 +21,7 @@ struct DeferredLog : Reporter {
     entries.push_back({operation, result, path});
   }
   // Writes the held entries to `to`, in the order they came.
-  void replay(Reporter& to) const {
+  void replay(store::Reporter& to) const {
     for (const Entry& e : entries) to.log(e.operation, e.result, e.path);
   }
 };

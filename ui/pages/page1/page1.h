@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/page1.h"
+#include "scan/folder_content.h"
 
 namespace ui {
 

@@ -82,7 +82,7 @@ void build_page1() {
   tk::configure(content_view_frame, {"-width", 42, "-height", 10});
 
   // The drive buttons, none of them selected.
-  page1.disk_list = Fn_Get_disklist();
+  page1.disk_list = scan::drive_names();
   std::sort(page1.disk_list.begin(), page1.disk_list.end());
   tk::set_var(drive_var, "");
   add_drive_buttons(page1.disk_list);

@@ -36,25 +36,25 @@ bool reload_content_list(const std::string& pathname) {
   // are all read before any is shown.
   clear_content_list();
   DeferredLog skipped;
-  std::vector<ContentRow> rows;
+  std::vector<scan::ContentRow> rows;
   try {
     // Statistics computed for many marked folders keep the window drawing;
     // no handler runs meanwhile.
-    const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
-    rows = Fn_Content_List(conn(), skipped, pathname, store.filesize_min);
+    const store::StatementRedraw redraw(store::conn(), [] { window_reporter().redraw(); });
+    rows = scan::folder_content(store::conn(), skipped, pathname, store::state.filesize_min);
   } catch (const std::system_error& err) {
     // The count keeps its text. No folder counts as shown, so the one shown
     // before is listed afresh when it is asked for again.
     page1.current_content_path.clear();
     forget_content_selection();
-    window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(pathname), failure_reason(err)));
+    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(pathname), store::failure_reason(err)));
     return false;
   }
   for (auto& row : rows) {
     std::string id = tk::tree_insert(content_view, row.values);
     page1.content_names.emplace(std::move(id), std::move(row.name));
   }
-  tk::set_var(content_count_var, Fn_FormatComma(Value(static_cast<int64_t>(rows.size()))) + " 项");
+  tk::set_var(content_count_var, store::with_thousands_separators(store::Value(static_cast<int64_t>(rows.size()))) + " 项");
   skipped.replay(window_reporter());
   return true;
 }
@@ -100,7 +100,7 @@ void on_content_double_click() {
 
 void on_mark_pressed() {
   if (!markable(page1.selected_content_path)) return;
-  Fn_Mark_Folder(conn(), page1.selected_content_path);
+  scan::mark_folder(store::conn(), page1.selected_content_path);
   refresh_after_recount();
   if (!page1.current_content_path.empty()) reload_content_list(page1.current_content_path);
 }

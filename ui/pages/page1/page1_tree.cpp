@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "ui/pages/page1/page1.h"
-#include "scan/page1_listing.h"
+#include "scan/folder_listing.h"
 #include "ui/pages/page1/deferred_log.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
@@ -40,7 +40,7 @@ bool show_folder_tree(const std::string& listpath) {
       } catch (const std::system_error&) {
       }
     }
-    window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(listpath), failure_reason(err)));
+    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(listpath), store::failure_reason(err)));
     return false;
   };
   try {
@@ -52,18 +52,18 @@ bool show_folder_tree(const std::string& listpath) {
     DeferredLog skipped;
     std::vector<std::string> dir_list;
     try {
-      dir_list = Fn_Get_dirlist(skipped, listpath);
+      dir_list = scan::subfolder_names(skipped, listpath);
     } catch (const std::system_error& err) {
       return refuse(err);
     }
-    Fn_Sort_Names(dir_list);
+    scan::sort_names(dir_list);
     clear_folder_tree();
     for (auto& name : dir_list) {
       std::string id = tk::tree_insert(folder_tree_view, {platform::escape_invalid_utf8(name)});
       page1.tree_names.emplace(std::move(id), name);
     }
     page1.current_path = listpath;
-    tk::set_var(folder_tree_count_var, Fn_FormatComma(Value(static_cast<int64_t>(dir_list.size()))) + " 项");
+    tk::set_var(folder_tree_count_var, store::with_thousands_separators(store::Value(static_cast<int64_t>(dir_list.size()))) + " 项");
     skipped.replay(window_reporter());
   }
   tk::text_replace(current_folder_text, platform::escape_invalid_utf8(platform::current_dir()));

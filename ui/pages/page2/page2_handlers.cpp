@@ -29,15 +29,15 @@ void reload_marked_list() {
   clear_marked_list();
   // Each marked folder's statistics, when not cached, read its whole
   // subtree: the window keeps drawing meanwhile.
-  std::vector<MarkedEntry> list;
+  std::vector<scan::MarkedFolder> list;
   {
-    const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
-    list = Marked_List(conn(), store.filesize_min);
+    const store::StatementRedraw redraw(store::conn(), [] { window_reporter().redraw(); });
+    list = scan::marked_folders(store::conn(), store::state.filesize_min);
   }
   const std::string& remembered = page2.selected_path;
   std::vector<std::string> reselect;
-  for (const MarkedEntry& e : list) {
-    std::string item = tk::tree_insert(marked_view, Marked_Row(e));
+  for (const scan::MarkedFolder& e : list) {
+    std::string item = tk::tree_insert(marked_view, scan::marked_row_values(e));
     if (!remembered.empty() && e.pathname == remembered) reselect.push_back(item);
   }
   tk::set_var(marked_count_var, std::to_string(list.size()) + " 项");
@@ -59,7 +59,7 @@ void on_marked_select() {
   }
 }
 
-// The scan button: the scan itself is Fn_Scan_Run (its stages are drawn in
+// The scan button: the scan itself is run_scan (its stages are drawn in
 // scan/scan_run.h); this handler guards it, keeps the buttons disabled while
 // it runs, and refreshes pages 2 and 3 afterwards.
 void on_scan_pressed() {
@@ -71,7 +71,7 @@ void on_scan_pressed() {
     tk::showwarning("无法启动扫描", "请先选择一个目录。");
     return;
   }
-  std::optional<WriterGuard> guard;
+  std::optional<store::WriterGuard> guard;
   guard.emplace("扫描");
   if (!guard->acquired()) {
     tk::showwarning("无法启动扫描", "其他操作正在进行，请在其完成后再开始扫描。");
@@ -85,17 +85,17 @@ void on_scan_pressed() {
   const std::string current_scan = page2.selected_path;
   page2.scan_running = true;
 
-  Db& db = conn();
+  store::Db& db = store::conn();
   // The log the scan wrote is checkpointed once pages 2 and 3 are rebuilt:
   // the checkpoint's sync would otherwise hold their first writes to the
   // statistics cache, with the window not drawing.
-  const CheckpointPause lists_first(db);
-  Reporter& reporter = window_reporter();
+  const store::CheckpointPause lists_first(db);
+  store::Reporter& reporter = window_reporter();
   std::string status_msg;
   try {
     // Page 3 goes back to its home list before the recount, so that it shows
     // no folder whose counts are about to change.
-    status_msg = Fn_Scan_Run(db, reporter, current_scan, store.filesize_min, [] { show_cleanup_home(); });
+    status_msg = scan::run_scan(db, reporter, current_scan, store::state.filesize_min, [] { show_cleanup_home(); });
     reload_marked_list();
   } catch (const std::exception& e) {
     // Back to idle, and the error goes on to the handler boundary, which
@@ -105,7 +105,7 @@ void on_scan_pressed() {
       tk::set_var(scan_button_var, scan_button_text);
     } catch (const std::exception&) {
     }
-    throw tk::Failure(current_scan, failure_reason(e));
+    throw tk::Failure(current_scan, store::failure_reason(e));
   }
   page2.scan_running = false;
   guard.reset();
@@ -116,7 +116,7 @@ void on_scan_pressed() {
 }
 
 void on_unmark_pressed() {
-  WriterGuard guard("取消分析");
+  store::WriterGuard guard("取消分析");
   if (refused_while_busy(guard, busy_reason("取消所选分析"))) return;
   // Keeps a selection made during the recount from enabling the buttons.
   struct Running {
@@ -128,14 +128,14 @@ void on_unmark_pressed() {
   // selected, so it can be scanned or un-marked again. A successful one
   // forgets the folder and leaves both buttons disabled.
   DisabledWidgets buttons({scan_button, unmark_button});
-  Db& db = conn();
+  store::Db& db = store::conn();
   // The log the recount wrote is checkpointed once pages 2 and 3 are
   // rebuilt, as after a scan.
-  const CheckpointPause lists_first(db);
+  const store::CheckpointPause lists_first(db);
   try {
-    if (!page2.selected_path.empty()) Fn_Unmark_Folder(db, page2.selected_path);
+    if (!page2.selected_path.empty()) scan::unmark_folder(db, page2.selected_path);
     DisabledWidgets min_size({min_size_button});
-    Fn_Recount(db, window_reporter(), store.filesize_min);
+    scan::recount(db, window_reporter(), store::state.filesize_min);
     min_size.enable_now();
   } catch (...) {
     if (page2.selected_path.empty()) buttons.keep_disabled();
@@ -147,7 +147,7 @@ void on_unmark_pressed() {
 }
 
 void on_purge_stats_pressed() {
-  Fn_Path_stat_del_all(conn());
+  store::clear_folder_statistics(store::conn());
   reload_marked_list();
 }
 

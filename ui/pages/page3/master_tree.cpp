@@ -3,7 +3,7 @@
 
 #include "cleanup/master_listing.h"
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "platform/platform.h"
 #include "store/db.h"
@@ -22,17 +22,17 @@ void show_main_folders(const std::string& loadpath) {
   // A newer reload started inside one of this one's redraws takes the tree
   // over; this one then stops at that redraw.
   const uint64_t request = ++page3.master_request;
-  const Overtaken overtaken = [request] { return page3.master_request != request; };
-  Db& db = conn();
+  const cleanup::Overtaken overtaken = [request] { return page3.master_request != request; };
+  store::Db& db = store::conn();
   const bool home = loadpath == Page3_Home_Main;
 
   clear_main_folders();
   // The child-folder query and the statistics of a large folder are single
   // statements over its whole subtree: the window keeps drawing through them.
-  const StatementRedraw redraw(db, [] { window_reporter().redraw(); });
-  std::vector<MasterFolder> folders;
+  const store::StatementRedraw redraw(db, [] { window_reporter().redraw(); });
+  std::vector<cleanup::MasterFolder> folders;
   if (home) {
-    folders = master_home_folders(db);
+    folders = cleanup::master_home_folders(db);
     tk::text_replace(cleanup_folder_text, Page3_Home_Text);
     page3.Clean_CurrentPath_value = Page3_Home_Text;
     set_state(home_list_button, WidgetState::disabled);
@@ -41,23 +41,23 @@ void show_main_folders(const std::string& loadpath) {
   } else {
     set_state(main_folder_open_button, WidgetState::disabled);
     set_state(main_folder_up_button, WidgetState::normal);
-    folders = master_child_folders(db, loadpath, store.filesize_min);
+    folders = cleanup::master_child_folders(db, loadpath, store::state.filesize_min);
     tk::text_replace(cleanup_folder_text, loadpath);
     page3.Clean_CurrentPath_value = loadpath;
     set_state(home_list_button, WidgetState::normal);
   }
 
-  const std::string S = master_start_text(loadpath, folders.size());
-  tk::set_var(main_folder_count_var, Fn_FormatComma(static_cast<int64_t>(folders.size())) + " 项");
-  auto MasterDirlist = master_statistics(db, window_reporter(), S, folders, store.filesize_min, overtaken);
+  const std::string S = cleanup::master_start_text(loadpath, folders.size());
+  tk::set_var(main_folder_count_var, store::with_thousands_separators(static_cast<int64_t>(folders.size())) + " 项");
+  auto MasterDirlist = cleanup::master_statistics(db, window_reporter(), S, folders, store::state.filesize_min, overtaken);
   if (!MasterDirlist) return;
-  master_sort(*MasterDirlist);
-  for (const MasterRecord& r : *MasterDirlist)
+  cleanup::master_sort(*MasterDirlist);
+  for (const cleanup::MasterRecord& r : *MasterDirlist)
     tk::tree_insert(main_folder_view,
-                    {Fn_FormatSize(Value(r.filesize_sum)), Fn_FormatSize(Value(r.dup_size)), Fn_FormatComma(Value(r.dup_count)),
-                     Fn_FormatComma(Value(r.subdir_count)), r.name});
+                    {store::size_with_unit(store::Value(r.filesize_sum)), store::size_with_unit(store::Value(r.dup_size)), store::with_thousands_separators(store::Value(r.dup_count)),
+                     store::with_thousands_separators(store::Value(r.subdir_count)), r.name});
   db.commit();
-  window_reporter().status(master_end_text(S, folders.size()));
+  window_reporter().status(cleanup::master_end_text(S, folders.size()));
   if (overtaken()) return;
 
   if (home) {
@@ -81,7 +81,7 @@ void show_home_list() {
 // The folder of a row of the tree, from its fifth value.
 static std::string row_folder(const std::string& fifth) {
   if (page3.Clean_CurrentPath_value == Page3_Home_Text) return fifth;
-  return page3.Clean_CurrentPath_value + fifth + OS_PATHSPLITE;
+  return page3.Clean_CurrentPath_value + fifth + platform::kPathSeparator;
 }
 
 // The fifth value of the selected row, when one is selected.
@@ -129,7 +129,7 @@ void on_main_folder_select() {
 void on_main_folder_up_pressed() {
   if (page3.Clean_CurrentPath_value == Page3_Home_Text || page3.Clean_CurrentPath_value.empty()) return;
   page3.treeview_Master_Selected_Path_Pre.clear();
-  const std::string goto_path = master_up_target(conn(), page3.Clean_CurrentPath_value);
+  const std::string goto_path = cleanup::master_up_target(store::conn(), page3.Clean_CurrentPath_value);
   page3.treeview_Master_Selected_Path = goto_path;
   page3.treeview_Relative_Selected_Path.clear();
   show_main_folders(goto_path);

@@ -1,6 +1,6 @@
 // Opening the main or related folder in the desktop's file manager.
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "platform/platform.h"
 #include "ui/tk/tk.h"

@@ -1,6 +1,6 @@
 // Page 3's state, and its commands and bindings from one table.
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "ui/pages/page_table.h"
 #include "ui/pages/pages.h"

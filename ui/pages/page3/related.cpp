@@ -1,6 +1,6 @@
 // Related-folder list of page 3: computing, filling, choosing, switching.
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "cleanup/related_compute.h"
 #include "store/format.h"
@@ -19,12 +19,12 @@ void clear_related_folders() {
   tk::tree_clear(related_view);
 }
 
-static void fill_related_folders(const std::vector<RelativeEntry>& content_list) {
-  tk::set_var(related_count_var, Fn_FormatComma(static_cast<int64_t>(content_list.size())) + " 项");
-  for (const RelativeEntry& e : content_list)
+static void fill_related_folders(const std::vector<cleanup::RelatedFolder>& content_list) {
+  tk::set_var(related_count_var, store::with_thousands_separators(static_cast<int64_t>(content_list.size())) + " 项");
+  for (const cleanup::RelatedFolder& e : content_list)
     tk::tree_insert(related_view,
-                    {Fn_FormatSize(e.path_size), Fn_FormatSize(Value(e.path_dup_size)), e.relative_path_dup_rate,
-                     Fn_FormatComma(Value(e.path_count)), e.path_name});
+                    {store::size_with_unit(e.path_size), store::size_with_unit(store::Value(e.path_dup_size)), e.relative_path_dup_rate,
+                     store::with_thousands_separators(store::Value(e.path_count)), e.path_name});
 }
 
 void show_related_folders() {
@@ -35,7 +35,7 @@ void show_related_folders() {
   set_state(related_open_button, WidgetState::disabled);
   set_state(related_to_main_button, WidgetState::disabled);
   auto relative_path_list =
-      relative_compute(conn(), window_reporter(), page3.treeview_Master_Selected_Path, store.filesize_min,
+      cleanup::related_folders(store::conn(), window_reporter(), page3.treeview_Master_Selected_Path, store::state.filesize_min,
                        [request] { return page3.relative_request != request; });
   if (!relative_path_list) return;
   fill_related_folders(*relative_path_list);

@@ -2,6 +2,7 @@
 #include "cleanup/selection_rule.h"
 
 #include "ui/pages/page3/page3.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "ui/tk/tk.h"
 
@@ -13,19 +14,19 @@ void apply_selection_rule(const std::string& mode) {
   // and a press changes nothing.
   std::set<std::string> live;
   for (auto& id : tk::tree_children(file_list_view)) live.insert(id);
-  std::vector<FileListRow> rows;
-  for (const FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
+  std::vector<cleanup::FileListRow> rows;
+  for (const cleanup::FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
     if (live.count(std::to_string(r.row_id))) rows.push_back(r);
   if (rows.empty()) return;
 
   std::vector<std::string> before_list = tk::tree_selection(file_list_view);
   std::set<std::string> before(before_list.begin(), before_list.end());
-  std::set<std::string> after = file_selection_after(rows, before, mode);
+  std::set<std::string> after = cleanup::file_selection_after(rows, before, mode);
   if (after == before) return;
   // One selection call in display order instead of one per row: the list
   // has no selection binding, so only the end result can be seen.
   std::vector<std::string> items;
-  for (const FileListRow& r : rows)
+  for (const cleanup::FileListRow& r : rows)
     if (after.count(std::to_string(r.row_id))) items.push_back(std::to_string(r.row_id));
   tk::tree_selection_set(file_list_view, items);
 }

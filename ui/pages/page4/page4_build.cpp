@@ -15,7 +15,7 @@ void build_page4() {
   make_label(log_caption, {"-text", "记录数量：", "-font", caption_font(caption_font_size)}, 10, log_caption_y);
 
   status_log.log_counter = 0;
-  tk::set_var(log_count_var, Fn_FormatComma(Value{status_log.log_counter}) + " 项");
+  tk::set_var(log_count_var, store::with_thousands_separators(store::Value{status_log.log_counter}) + " 项");
   make_label(log_count, {"-textvariable", log_count_var, "-font", caption_font(10)},
              10 + after4_count_x, log_caption_y + count_dy);
 

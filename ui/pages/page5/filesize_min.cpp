@@ -23,44 +23,44 @@ namespace ui {
 
 void show_min_size() {
   tk::configure(min_size_caption,
-                {"-text", "原设值：" + Fn_FormatSize(Value{store.filesize_min}) +
+                {"-text", "原设值：" + store::size_with_unit(store::Value{store::state.filesize_min}) +
                               "。设值后，将重新统计重复文件数据，请留意状态栏。（扫描时无法更改）"});
   tk::update();
 }
 
 void on_min_size_pressed() {
-  Reporter& reporter = window_reporter();
+  store::Reporter& reporter = window_reporter();
   // A refusal or a failing step puts the set button and the entry back into
   // their idle state, keeping what the user typed; the normal way out writes
   // the outcome word itself.
   DisabledWidgets idle({min_size_button, min_size_text});
 
   const std::string minset = tk::text_get(min_size_text);
-  const FilesizeInput in = Fn_Conf_Filesize_Parse(minset);
+  const settings::MinSizeInput in = settings::parse_min_size(minset);
   std::string outstr;
-  std::optional<WriterGuard> guard;
-  if (in.kind == FilesizeInput::NotDigits) {
-    reporter.status(Filesize_Status_NotDigits);
-    outstr = Filesize_Word_NotDigits;
-  } else if (in.kind == FilesizeInput::TooLarge) {
-    reporter.status(Filesize_Status_TooLarge);
-    outstr = Filesize_Word_TooLarge;
-  } else if (in.value == store.filesize_min) {
-    outstr = Filesize_Word_Same;
+  std::optional<store::WriterGuard> guard;
+  if (in.kind == settings::MinSizeInput::NotDigits) {
+    reporter.status(settings::kSizeStatusNotDigits);
+    outstr = settings::kSizeWordNotDigits;
+  } else if (in.kind == settings::MinSizeInput::TooLarge) {
+    reporter.status(settings::kSizeStatusTooLarge);
+    outstr = settings::kSizeWordTooLarge;
+  } else if (in.value == store::state.filesize_min) {
+    outstr = settings::kSizeWordSame;
   } else {
     // The recount must not have a scan, an un-marking or a cleanup run inside
     // it, nor run inside one of them.
     guard.emplace("最小处理文件尺寸设置");
     if (refused_while_busy(*guard, busy_reason("设置最小处理文件尺寸"))) return;
-    Db& db = conn();
+    store::Db& db = store::conn();
     // The log the recount wrote is checkpointed once pages 2 and 3 are
     // rebuilt, as after a scan.
-    const CheckpointPause lists_first(db);
-    outstr = Fn_Conf_Filesize_Store(db, reporter, in.value);
+    const store::CheckpointPause lists_first(db);
+    outstr = settings::store_min_size(db, reporter, in.value);
     show_min_size();
-    Fn_Recount(db, reporter, store.filesize_min);
+    scan::recount(db, reporter, store::state.filesize_min);
     refresh_after_recount();
-    reporter.status(Filesize_Status_Done);
+    reporter.status(settings::kSizeStatusDone);
   }
 
   idle.enable_now();
@@ -68,7 +68,7 @@ void on_min_size_pressed() {
 }
 
 void on_quickset_pressed(const std::string& widget) {
-  const std::optional<int64_t> bytes = Fn_Conf_QuickSet_Value(tk::cget(widget, "-text"));
+  const std::optional<int64_t> bytes = settings::quick_size_bytes(tk::cget(widget, "-text"));
   if (!bytes) return;
   // A disabled Text ignores both commands, so a press while the set button
   // works changes nothing.

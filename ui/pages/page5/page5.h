@@ -10,7 +10,7 @@ namespace ui {
 // Database maintenance.
 void show_db_info();         // writes the size and place of the database into db_info_caption
 void on_db_reset_pressed();  // after a yes, empties every table but sys_config and refreshes pages 2 and 3
-void on_compact_pressed();   // compaction (Fn_DB_VACUUM) under the one-writer guard
+void on_compact_pressed();   // compaction (vacuum) under the one-writer guard
 
 // Minimum file size.
 void show_min_size();

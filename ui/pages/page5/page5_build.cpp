@@ -76,7 +76,7 @@ void build_page5_settings() {
   caption(quickset_caption, "最小处理文件尺寸快捷输入：");
   tk::place(quickset_caption, quickset_x, 170 + caption_dy);
   quickset_x += settings_tab_quick_set_x_add;
-  for (const auto& q : Fn_Conf_QuickSet_Values()) {
+  for (const auto& q : settings::quick_sizes()) {
     const std::string path = quickset_button_prefix + q.text;
     tk::call({"ttk::button", path, "-text", q.text, "-width", settings_tab_quick_set_button_width, "-state", state_name(WidgetState::normal)});
     quickset_x += quickset_step_x;
@@ -133,7 +133,7 @@ void build_page5_donation() {
 
   tk::call({"text", paypal_text, "-font", caption_font(12), "-width", 26, "-height", 1});
   tk::place(paypal_text, 725, 35);
-  tk::call({paypal_text, "insert", "insert", store.URL_PayPal});
+  tk::call({paypal_text, "insert", "insert", store::state.url_paypal});
   set_state(paypal_text, WidgetState::disabled);
 
   button(paypal_button, "在浏览器中打开", "Fn_OpenPayPal", settings_tab_paypal_width);

@@ -20,14 +20,14 @@ void register_page5() {
       {"", "", "Fn_Conf_Button_Filesize", "最小处理文件尺寸设置", plain(on_min_size_pressed)},
       {"", "", "Fn_Conf_PurgeFileDialog", "选择归档目录", plain(on_archive_choose_pressed)},
       {"", "", "Fn_Conf_Button_PurgeDirSave", "归档目录设置", plain(on_archive_save_pressed), new_archive},
-      {"", "", "Fn_OpenPayPal", "打开捐助页面", plain(on_paypal_pressed), [] { return store.URL_PayPal; }},
+      {"", "", "Fn_OpenPayPal", "打开捐助页面", plain(on_paypal_pressed), [] { return store::state.url_paypal; }},
   };
   // The quick-set buttons pass themselves (%W): the pressed button's text
   // tells the value.
   auto quickset = [](const tk::Words& args) {
     if (!args.empty()) on_quickset_pressed(args[0].str());
   };
-  for (const auto& q : Fn_Conf_QuickSet_Values())
+  for (const auto& q : settings::quick_sizes())
     table.push_back({quickset_button_prefix + q.text, "<Button-1>", "Fn_Conf_QuickSet", "最小处理文件尺寸设置", quickset,
                      {}, /*pass_widget=*/true});
   register_page_table(table);

@@ -15,7 +15,7 @@ namespace ui {
 
 void show_archive_dir() {
   tk::configure(archive_dir_caption, {"-text", "用于归档重复文件，以便手动清理。 已设置目录：" +
-                                                   (store.purge_dir ? *store.purge_dir : std::string("未设置"))});
+                                                   (store::state.purge_dir ? *store::state.purge_dir : std::string("未设置"))});
   tk::update();
 }
 
@@ -32,11 +32,11 @@ void on_archive_choose_pressed() {
 }
 
 void on_archive_save_pressed() {
-  Db& db = conn();
-  const std::string updatemsg = Fn_Conf_PurgeDir_Store(db, window_reporter(), store.purge_dir, page5.purge_dir_new);
+  store::Db& db = store::conn();
+  const std::string updatemsg = settings::store_archive_dir(db, window_reporter(), store::state.purge_dir, page5.purge_dir_new);
   // Whatever the outcome: reload the settings (which also starts the
   // first-run fetch in the background while its marker is missing) and show the folder in force.
-  Fn_Conf_Set(db);
+  store::load_settings(db);
   show_archive_dir();
   tk::configure(archive_new_caption, {"-text", "新选择目录：" + page5.purge_dir_new + " - " + updatemsg});
   tk::update();

@@ -28,7 +28,7 @@ std::vector<std::string> about_lines() {
       std::string("软件发布网址：") + TS_URL_SITE,
       std::string("建议与反馈：") + TS_FEEDBACK_MAIL,
       "★本软件不收集客户信息，仅在每次软件打开时会访问下面的网址，用以统计软件运行次数（所有用户）：",
-      "  " + store.CounterURL_Run,
+      "  " + store::state.counter_url_run,
       "  使用数据仅供参考，非准确数据。如您不想本程序访问该网址或使用网络，请自行在系统防火墙内关闭本软件的互联网访问权限。",
       "★如您想了解本软件总运行次数（所有用户），或对软件有任何问题、建议，可以访问下面网址并发布评论：",
       std::string("  ") + TS_URL_COMMENTS,
@@ -95,7 +95,7 @@ std::vector<std::string> guide_texts() {
 }
 
 std::string guide_picture_path(char letter) {
-  const std::string& sep = OS_PATHSPLITE;
+  const std::string& sep = platform::kPathSeparator;
   return app.program_dir + sep + "guide" + sep + "F" + letter + ".gif";
 }
 
