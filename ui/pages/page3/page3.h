@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "cleanup/selection_rule.h"
+
 // Fresh page-3 state, as the page build creates it.
 void Page3_State_Reset();
 
@@ -28,7 +30,7 @@ void treeview_Clean_File_filter();
 void treeview_Clean_File_DO_Clean();
 
 // Selection helpers.
-void tv_Clean_File_Selector(const std::string& Mode);
+void tv_Clean_File_Selector(cleanup::SelectionRule rule);
 void tv_Clean_File_Select_None();
 void tv_Clean_File_Select_Toggle();
 void tv_Clean_File_Select_Master();

@@ -6,7 +6,7 @@
 #include "ui/pages/page3/page3_widgets.h"
 #include "ui/tk/tk.h"
 
-void tv_Clean_File_Selector(const std::string& Mode) {
+void tv_Clean_File_Selector(cleanup::SelectionRule rule) {
   // Only kept rows that are still in the widget take part: after the home
   // list emptied the widget, the kept rows of the last fill are gone from it
   // and a press changes nothing.
@@ -19,7 +19,7 @@ void tv_Clean_File_Selector(const std::string& Mode) {
 
   std::vector<std::string> before_list = tk::tree_selection(treeview_Clean_File);
   std::set<std::string> before(before_list.begin(), before_list.end());
-  std::set<std::string> after = cleanup::file_selection_after(rows, before, Mode);
+  std::set<std::string> after = cleanup::file_selection_after(rows, before, rule);
   if (after == before) return;
   // One selection call in display order instead of one per row: the list
   // has no selection binding, so only the end result can be seen.
@@ -29,8 +29,8 @@ void tv_Clean_File_Selector(const std::string& Mode) {
   tk::tree_selection_set(treeview_Clean_File, items);
 }
 
-void tv_Clean_File_Select_None() { tv_Clean_File_Selector("None"); }
-void tv_Clean_File_Select_Toggle() { tv_Clean_File_Selector("Toggle"); }
-void tv_Clean_File_Select_Master() { tv_Clean_File_Selector("Master"); }
-void tv_Clean_File_Select_NotMaster() { tv_Clean_File_Selector("NotMaster"); }
-void tv_Clean_File_Select_Relative() { tv_Clean_File_Selector("Relative"); }
+void tv_Clean_File_Select_None() { tv_Clean_File_Selector(cleanup::SelectionRule::none); }
+void tv_Clean_File_Select_Toggle() { tv_Clean_File_Selector(cleanup::SelectionRule::toggle); }
+void tv_Clean_File_Select_Master() { tv_Clean_File_Selector(cleanup::SelectionRule::main_folder); }
+void tv_Clean_File_Select_NotMaster() { tv_Clean_File_Selector(cleanup::SelectionRule::not_main_folder); }
+void tv_Clean_File_Select_Relative() { tv_Clean_File_Selector(cleanup::SelectionRule::related_folder); }
