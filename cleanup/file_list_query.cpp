@@ -51,11 +51,19 @@ std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_f
       {related_folder, range[0], range[1], filesize_min}));
 }
 
-std::string file_place(const std::string& path, const std::string& main_folder,
-                               const std::string& related_folder) {
-  if (!related_folder.empty() && store::in_subtree(path, related_folder)) return "C";
-  if (store::in_subtree(path, main_folder)) return "A";
-  return "B";
+char place_letter(FilePlace place) {
+  switch (place) {
+    case FilePlace::main_folder: return 'A';
+    case FilePlace::related_folder: return 'C';
+    case FilePlace::elsewhere: break;
+  }
+  return 'B';
+}
+
+FilePlace file_place(const std::string& path, const std::string& main_folder, const std::string& related_folder) {
+  if (!related_folder.empty() && store::in_subtree(path, related_folder)) return FilePlace::related_folder;
+  if (store::in_subtree(path, main_folder)) return FilePlace::main_folder;
+  return FilePlace::elsewhere;
 }
 
 static std::string pad5(size_t n) {
@@ -64,8 +72,8 @@ static std::string pad5(size_t n) {
   return buf;
 }
 
-std::string file_sort_info(const std::string& flag, const std::string& path) {
-  return flag + pad5(store::separator_count(path)) + pad5(platform::utf8_length(path));
+std::string file_sort_info(FilePlace place, const std::string& path) {
+  return place_letter(place) + pad5(store::separator_count(path)) + pad5(platform::utf8_length(path));
 }
 
 std::string short_digest(const std::string& digest) {
@@ -78,47 +86,45 @@ namespace {
 struct GroupEntry {
   std::string sort_info, path, size_text, digest;
   int64_t row_id;
-  std::string flag;
+  FilePlace place;
 };
 
 // Sorts one digest group (main folder first, then elsewhere, then related;
 // shallower and shorter paths first) and makes its display texts.
-void treeview_Clean_FileList_generator_samehashchecksum(std::vector<GroupEntry>& Temp_Samelist,
-                                                        std::vector<FileListRow>& finallist) {
-  std::sort(Temp_Samelist.begin(), Temp_Samelist.end(), [](const GroupEntry& a, const GroupEntry& b) {
+void add_group_rows(std::vector<GroupEntry>& group, std::vector<FileListRow>& rows) {
+  std::sort(group.begin(), group.end(), [](const GroupEntry& a, const GroupEntry& b) {
     return std::tie(a.sort_info, a.path) < std::tie(b.sort_info, b.path);
   });
-  const size_t m = Temp_Samelist.size();
+  const size_t m = group.size();
   for (size_t p = 1; p <= m; ++p) {
-    const GroupEntry& e = Temp_Samelist[p - 1];
+    const GroupEntry& e = group[p - 1];
     const std::string sh = short_digest(e.digest);
     std::string display;
     if (p == 1) display = e.size_text + " ┬" + sh;
     else if (p == m) display = "└" + sh;
     else display = "├" + sh;
-    finallist.push_back({display, e.path, e.row_id, e.flag});
+    rows.push_back({display, e.path, e.row_id, e.place});
   }
 }
 }  // namespace
 
-std::vector<FileListRow> file_list_rows(const std::vector<FileRecord>& filelist,
-                                                           const std::string& main_folder,
-                                                           const std::string& related_folder) {
-  std::vector<FileListRow> finallist;
-  finallist.reserve(filelist.size());
-  std::vector<GroupEntry> Temp_Samelist;
+std::vector<FileListRow> file_list_rows(const std::vector<FileRecord>& filelist, const std::string& main_folder,
+                                        const std::string& related_folder) {
+  std::vector<FileListRow> rows;
+  rows.reserve(filelist.size());
+  std::vector<GroupEntry> group;
   int64_t k = 1;
   for (const FileRecord& r : filelist) {
-    if (!Temp_Samelist.empty() && r.hashchecksum != Temp_Samelist.back().digest) {
-      treeview_Clean_FileList_generator_samehashchecksum(Temp_Samelist, finallist);
-      Temp_Samelist.clear();
+    if (!group.empty() && r.hashchecksum != group.back().digest) {
+      add_group_rows(group, rows);
+      group.clear();
     }
-    const std::string flag = file_place(r.filename, main_folder, related_folder);
-    Temp_Samelist.push_back({file_sort_info(flag, r.filename), r.filename, store::size_with_unit(r.filesize), r.hashchecksum, k, flag});
+    const FilePlace place = file_place(r.filename, main_folder, related_folder);
+    group.push_back({file_sort_info(place, r.filename), r.filename, store::size_with_unit(r.filesize), r.hashchecksum, k, place});
     ++k;
   }
-  if (!Temp_Samelist.empty()) treeview_Clean_FileList_generator_samehashchecksum(Temp_Samelist, finallist);
-  return finallist;
+  if (!group.empty()) add_group_rows(group, rows);
+  return rows;
 }
 
 }  // namespace cleanup

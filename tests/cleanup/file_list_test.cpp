@@ -15,25 +15,27 @@ struct Shown {
 
 std::vector<Shown> shown(const std::vector<cleanup::FileListRow>& rows) {
   std::vector<Shown> out;
-  for (auto& r : rows) out.push_back({r.display, r.path, r.sort_file_is_Master, r.row_id});
+  for (auto& r : rows) out.push_back({r.display, r.path, std::string(1, cleanup::place_letter(r.place)), r.row_id});
   return out;
 }
 
 TEST(FileListText, ShortDigestAndSortKey) {
   const std::string d = "abc" + std::string(120, '0') + "12345";
   EXPECT_EQ(cleanup::short_digest(d), "abc..12345");
-  EXPECT_EQ(cleanup::file_sort_info("A", "/a/b/c/file.txt"), "A0000400015");
-  EXPECT_EQ(cleanup::file_sort_info("B", "/目录/文件"), "B0000200006");  // characters, not bytes
+  EXPECT_EQ(cleanup::file_sort_info(cleanup::FilePlace::main_folder, "/a/b/c/file.txt"), "A0000400015");
+  EXPECT_EQ(cleanup::file_sort_info(cleanup::FilePlace::elsewhere, "/目录/文件"), "B0000200006");  // characters, not bytes
 }
 
 TEST(FileListFlag, RelatedFirstThenMainThenElsewhereByExactPrefix) {
   struct Case {
-    std::string path, main, related, flag;
+    std::string path, main, related;
+    cleanup::FilePlace place;
   };
-  for (const Case& c : {Case{"/m/r/f", "/m/", "/m/r/", "C"}, Case{"/m/f", "/m/", "/m/r/", "A"},
-                        Case{"/o/f", "/m/", "", "B"}, Case{"/M/f", "/m/", "", "B"}, Case{"/mm/f", "/m/", "", "B"},
-                        Case{"/o/r/f", "/m/", "/o/r/", "C"}}) {
-    EXPECT_EQ(cleanup::file_place(c.path, c.main, c.related), c.flag) << c.path;
+  using enum cleanup::FilePlace;
+  for (const Case& c : {Case{"/m/r/f", "/m/", "/m/r/", related_folder}, Case{"/m/f", "/m/", "/m/r/", main_folder},
+                        Case{"/o/f", "/m/", "", elsewhere}, Case{"/M/f", "/m/", "", elsewhere},
+                        Case{"/mm/f", "/m/", "", elsewhere}, Case{"/o/r/f", "/m/", "/o/r/", related_folder}}) {
+    EXPECT_EQ(cleanup::file_place(c.path, c.main, c.related), c.place) << c.path;
   }
 }
 
@@ -111,7 +113,7 @@ TEST_F(FileList, MainAndRelatedModeShowsOnlyWhatBothPlacesShare) {
   put(M + "d4", 10, d4, int64_t{2});
   auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, M, R, 0), M, R);
   std::vector<std::pair<std::string, std::string>> got;
-  for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), x.sort_file_is_Master);
+  for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), std::string(1, cleanup::place_letter(x.place)));
   EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
                      {"m/d1", "A"}, {"m/r/d1", "C"}, {"m/r/d3a", "C"}, {"m/r/d3b", "C"}}));
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "cleanup/selection_rule.h"
+
 namespace ui {
 
 // Fresh page-3 state, as the page build creates it.
@@ -30,7 +32,7 @@ void show_file_list();
 void clear_file_list();
 
 // Selection helpers.
-void apply_selection_rule(const std::string& mode);
+void apply_selection_rule(cleanup::SelectionRule rule);
 void on_select_none_pressed();
 void on_select_toggle_pressed();
 void on_select_main_pressed();

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-void apply_selection_rule(const std::string& mode) {
+void apply_selection_rule(cleanup::SelectionRule rule) {
   // Only kept rows that are still in the widget take part: after the home
   // list emptied the widget, the kept rows of the last fill are gone from it
   // and a press changes nothing.
@@ -21,7 +21,7 @@ void apply_selection_rule(const std::string& mode) {
 
   std::vector<std::string> before_list = tk::tree_selection(file_list_view);
   std::set<std::string> before(before_list.begin(), before_list.end());
-  std::set<std::string> after = cleanup::file_selection_after(rows, before, mode);
+  std::set<std::string> after = cleanup::file_selection_after(rows, before, rule);
   if (after == before) return;
   // One selection call in display order instead of one per row: the list
   // has no selection binding, so only the end result can be seen.
@@ -31,10 +31,10 @@ void apply_selection_rule(const std::string& mode) {
   tk::tree_selection_set(file_list_view, items);
 }
 
-void on_select_none_pressed() { apply_selection_rule("None"); }
-void on_select_toggle_pressed() { apply_selection_rule("Toggle"); }
-void on_select_main_pressed() { apply_selection_rule("Master"); }
-void on_select_not_main_pressed() { apply_selection_rule("NotMaster"); }
-void on_select_related_pressed() { apply_selection_rule("Relative"); }
+void on_select_none_pressed() { apply_selection_rule(cleanup::SelectionRule::none); }
+void on_select_toggle_pressed() { apply_selection_rule(cleanup::SelectionRule::toggle); }
+void on_select_main_pressed() { apply_selection_rule(cleanup::SelectionRule::main_folder); }
+void on_select_not_main_pressed() { apply_selection_rule(cleanup::SelectionRule::not_main_folder); }
+void on_select_related_pressed() { apply_selection_rule(cleanup::SelectionRule::related_folder); }
 
 }  // namespace ui
