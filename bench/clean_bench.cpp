@@ -16,6 +16,7 @@
 
 #include "cleanup/clean_process.h"
 #include "platform/platform.h"
+#include "scan/file_digest.h"
 #include "scan/hash.h"
 #include "store/db.h"
 #include "store/pathlevel.h"
@@ -27,13 +28,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct QuietReporter : Reporter {
+struct QuietReporter : store::Reporter {
   void status(const std::string&) override {}
   void log(const std::string&, const std::string&, const std::string&) override {}
 };
 
 // Pairs root/a/f<i> and root/b/f<i> with equal content; returns the a-side.
-std::vector<std::string> make_pairs(Db& db, const std::string& root, int pairs, size_t size) {
+std::vector<std::string> make_pairs(store::Db& db, const std::string& root, int pairs, size_t size) {
   std::vector<std::string> doomed;
   fs::create_directories(root + "/a");
   fs::create_directories(root + "/b");
@@ -48,13 +49,13 @@ std::vector<std::string> make_pairs(Db& db, const std::string& root, int pairs, 
       stat(p.c_str(), &st);
       const double mtime = platform::mtime_seconds(st);
       const std::string key = p.substr(0, p.rfind('/') + 1);
-      const PathLevel lv = Fn_pathlevel(key);
-      auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : Value(NoValue); };
+      const store::PathLevel lv = store::path_level(key);
+      auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::Value(store::kNoValue); };
       db.execute(
           "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
           "pathnamel4, hashchecksum, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 'bench')",
           {p, mtime, static_cast<int64_t>(st.st_size), key, opt(lv.l1), opt(lv.l2), opt(lv.l3), opt(lv.l4),
-           Fn_HashCheckSum_File(p).digest});
+           scan::hash_file(p).digest});
     }
     doomed.push_back(root + "/a/f" + std::to_string(i));
   }
@@ -66,15 +67,15 @@ double run_once(const std::string& base, int pairs, size_t size, bool verify) {
   const std::string root = base + (verify ? "/verified" : "/plain");
   fs::remove_all(root);
   fs::create_directories(root);
-  Db db(root + "/bench.db");
-  Fn_DB_Initial(db);
+  store::Db db(root + "/bench.db");
+  store::create_schema(db);
   const std::vector<std::string> doomed = make_pairs(db, root, pairs, size);
   sync();
   // Cold reads, as for files scanned some time ago.
   std::ofstream("/proc/sys/vm/drop_caches") << "3";
   QuietReporter q;
   const auto t0 = std::chrono::steady_clock::now();
-  const CleanResult r = Fn_Clean_File_Run(db, q, doomed, Clean_Type_Delete, std::nullopt, verify);
+  const cleanup::CleanResult r = cleanup::clean_files(db, q, doomed, cleanup::Clean_Type_Delete, std::nullopt, verify);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (r.done_counter != pairs) std::fprintf(stderr, "only %lld of %d deleted\n", static_cast<long long>(r.done_counter), pairs);
   fs::remove_all(root);

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/page1.h"
+#include "scan/folder_content.h"
 #include "store/db.h"
 #include "store/path_stat.h"
 #include "store/pathlevel.h"
@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The listing logs unreadable entries; the benchmark has none to show.
-struct Quiet : Reporter {
+struct Quiet : store::Reporter {
   void status(const std::string&) override {}
   void log(const std::string&, const std::string&, const std::string&) override {}
 } quiet;
@@ -62,8 +62,8 @@ std::string name_of(int i) {
 
 // The folders on disk (the list walks them) and their records in the
 // database (the statistics come from there; the files need not exist).
-void fill(Db& db, const std::string& listed) {
-  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
+void fill(store::Db& db, const std::string& listed) {
+  auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::kNoValue; };
   int64_t n = 0;
   for (int i = 0; i < kFolders; ++i) {
     std::string folder = listed + "/" + name_of(i);
@@ -71,7 +71,7 @@ void fill(Db& db, const std::string& listed) {
     db.execute("insert into target_path (pathname) values (?)", {folder + "/"});
     for (int s = 0; s < kSubFolders; ++s) {
       std::string key = folder + "/s" + std::to_string(s) + "/";
-      PathLevel pl = Fn_pathlevel(key);
+      store::PathLevel pl = store::path_level(key);
       for (int f = 0; f < files_per_sub; ++f, ++n) {
         char hash[129];
         std::snprintf(hash, sizeof hash, "%0128lld", static_cast<long long>(n / kGroup));
@@ -107,10 +107,10 @@ int main(int argc, char** argv) {
   }
   std::string listed = fs::canonical(base).string() + "/listed";
   {
-    Db db(base + "/bench.db");
-    Fn_DB_Initial(db);
+    store::Db db(base + "/bench.db");
+    store::create_schema(db);
     auto t0 = std::chrono::steady_clock::now();
-    const int64_t recorded = as_int(db.query_one("select count(*) from target_file")[0]);
+    const int64_t recorded = store::as_int(db.query_one("select count(*) from target_file")[0]);
     if (recorded == 0) {
       fill(db, listed);
       std::printf("fill: %.2f s\n", seconds_since(t0));
@@ -124,15 +124,15 @@ int main(int argc, char** argv) {
 
     std::vector<double> cold, warm;
     for (int round = 1; round <= 3; ++round) {
-      Fn_Path_stat_del_all(db);
+      store::clear_folder_statistics(db);
       t0 = std::chrono::steady_clock::now();
-      auto rows = Fn_Content_List(db, quiet, listed, 0);
+      auto rows = scan::folder_content(db, quiet, listed, 0);
       cold.push_back(seconds_since(t0));
       std::printf("cold %d: %.3f s (%zu rows, first row %s %s %s)\n", round, cold.back(), rows.size(),
                   rows[0].values[0].c_str(), rows[0].values[4].c_str(), rows[0].values[3].c_str());
       for (int w = 1; w <= 3; ++w) {
         t0 = std::chrono::steady_clock::now();
-        rows = Fn_Content_List(db, quiet, listed, 0);
+        rows = scan::folder_content(db, quiet, listed, 0);
         warm.push_back(seconds_since(t0));
         std::printf("  warm %d: %.3f s\n", w, warm.back());
       }
@@ -150,13 +150,13 @@ int main(int argc, char** argv) {
         std::fclose(f);
       }
     }
-    Db db(base + "/bench.db");
+    store::Db db(base + "/bench.db");
     auto t0 = std::chrono::steady_clock::now();
-    auto names = Fn_Get_dirlist(quiet, big);
-    Fn_Sort_Names(names);
+    auto names = scan::subfolder_names(quiet, big);
+    scan::sort_names(names);
     std::printf("50,000 entries: folder tree %.3f s (%zu folders)\n", seconds_since(t0), names.size());
     t0 = std::chrono::steady_clock::now();
-    auto rows = Fn_Content_List(db, quiet, big, 0);
+    auto rows = scan::folder_content(db, quiet, big, 0);
     std::printf("50,000 entries: content list %.3f s (%zu rows)\n", seconds_since(t0), rows.size());
   }
   if (own_base) fs::remove_all(base);

@@ -57,7 +57,7 @@ void size_for(int64_t files) {
   misc_folders = static_cast<int>((unique - int64_t{unique_per_big} * kBig) / kPerMisc);
 }
 
-struct Quiet : Reporter {
+struct Quiet : store::Reporter {
   void status(const std::string&) override {}
   void log(const std::string&, const std::string&, const std::string&) override {}
 };
@@ -80,16 +80,16 @@ std::string num(const char* fmt, int i) {
   return buf;
 }
 
-void fill(Db& db, const std::string& ROOT) {
-  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
+void fill(store::Db& db, const std::string& ROOT) {
+  auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::kNoValue; };
   int64_t rows = 0;
   auto add = [&](const std::string& folder, const std::string& name, int64_t size, int64_t id, int64_t dup) {
-    PathLevel pl = Fn_pathlevel(folder);
+    store::PathLevel pl = store::path_level(folder);
     db.execute(
         "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
         "modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
         {folder + name, folder, opt(pl.l1), opt(pl.l2), opt(pl.l3), opt(pl.l4), digest(id), 1.6e9, size,
-         dup == 0 ? NoValue : Value(dup), std::string("2024-01-01 00:00:00")});
+         dup == 0 ? store::kNoValue : store::Value(dup), std::string("2024-01-01 00:00:00")});
     if (++rows % 10000 == 0) db.commit();
   };
   int64_t photo_id = 1'000'000, pair_id = 2'000'000, unique_id = 3'000'000;
@@ -149,41 +149,41 @@ int main(int argc, char** argv) {
   fs::create_directories(base);
   base = platform::real_path(base);
   const std::string db_file = base + "/bench.db";
-  store.conn = std::make_unique<Db>(db_file);
-  Db& db = *store.conn;
-  Fn_DB_Initial(db);
-  store.filesize_min = 0;
+  store::state.conn = std::make_unique<store::Db>(db_file);
+  store::Db& db = *store::state.conn;
+  store::create_schema(db);
+  store::state.filesize_min = 0;
   const std::string ROOT = base + "/home/user/library/";  // deep enough for level-4 keys
 
   auto t0 = std::chrono::steady_clock::now();
-  const bool filled = as_int(db.query_one("select count(*) from target_file")[0]) > 0;
+  const bool filled = store::as_int(db.query_one("select count(*) from target_file")[0]) > 0;
   if (!filled) fill(db, ROOT);
   // The fill's log is copied back before the timings start, so that no
   // checkpoint of it runs beside them.
   db.wait_for_checkpoint();
   db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
-  const int64_t total = as_int(db.query_one("select count(*) from target_file")[0]);
-  const int64_t dups = as_int(db.query_one("select count(*) from target_file where dup_count > 1")[0]);
+  const int64_t total = store::as_int(db.query_one("select count(*) from target_file")[0]);
+  const int64_t dups = store::as_int(db.query_one("select count(*) from target_file where dup_count > 1")[0]);
   std::printf("database: %lld files, %lld duplicates, %s in %.1f s\n", static_cast<long long>(total),
               static_cast<long long>(dups), filled ? "used again" : "built", seconds_since(t0));
 
   Quiet q;
   std::vector<double> times[2][2];  // [cold, warm][home list, entering big/]
   for (int round = 1; round <= 3; ++round) {
-    Fn_Path_stat_del_all(db);
+    store::clear_folder_statistics(db);
     for (int warm = 0; warm <= 1; ++warm) {
       std::printf("-- %s statistics cache, round %d\n", warm ? "warm" : "cold", round);
       t0 = std::chrono::steady_clock::now();
-      auto home = master_home_folders(db);
-      auto recs = master_statistics(db, q, master_start_text("main", home.size()), home, store.filesize_min, nullptr);
-      master_sort(*recs);
+      auto home = cleanup::master_home_folders(db);
+      auto recs = cleanup::master_statistics(db, q, cleanup::master_start_text("main", home.size()), home, store::state.filesize_min, nullptr);
+      cleanup::master_sort(*recs);
       times[warm][0].push_back(seconds_since(t0));
       report("home list", times[warm][0].back(), recs->size());
 
       t0 = std::chrono::steady_clock::now();
-      auto children = master_child_folders(db, ROOT + "big/", store.filesize_min);
-      recs = master_statistics(db, q, master_start_text(ROOT + "big/", children.size()), children, store.filesize_min, nullptr);
-      master_sort(*recs);
+      auto children = cleanup::master_child_folders(db, ROOT + "big/", store::state.filesize_min);
+      recs = cleanup::master_statistics(db, q, cleanup::master_start_text(ROOT + "big/", children.size()), children, store::state.filesize_min, nullptr);
+      cleanup::master_sort(*recs);
       times[warm][1].push_back(seconds_since(t0));
       report("entering big/ (child folders)", times[warm][1].back(), recs->size());
     }
@@ -196,17 +196,17 @@ int main(int argc, char** argv) {
 
   const std::string main_folder = ROOT + "photos/";
   t0 = std::chrono::steady_clock::now();
-  auto related = relative_compute(db, q, main_folder, store.filesize_min, nullptr);
+  auto related = cleanup::related_folders(db, q, main_folder, store::state.filesize_min, nullptr);
   report("related folders of photos/ (10,000 duplicates)", seconds_since(t0), related->size());
 
   t0 = std::chrono::steady_clock::now();
-  auto records = file_list_query(db, main_folder, "", store.filesize_min);
-  auto rows = treeview_Clean_FileList_generator(records, main_folder, "");
+  auto records = cleanup::file_list_query(db, main_folder, "", store::state.filesize_min);
+  auto rows = cleanup::file_list_rows(records, main_folder, "");
   report("file list of photos/ (query and groups)", seconds_since(t0), rows.size());
 
   const std::string rel = related->front().path_name;
   t0 = std::chrono::steady_clock::now();
-  auto rel_rows = treeview_Clean_FileList_generator(file_list_query(db, main_folder, rel, store.filesize_min), main_folder, rel);
+  auto rel_rows = cleanup::file_list_rows(cleanup::file_list_query(db, main_folder, rel, store::state.filesize_min), main_folder, rel);
   report("file list of photos/ with a related folder", seconds_since(t0), rel_rows.size());
 
   if (getenv("DISPLAY")) {
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     tk::update();
     report("file list of photos/ into a tree view", seconds_since(t0), rows.size());
   }
-  store.conn.reset();
+  store::state.conn.reset();
   if (own_base) fs::remove_all(base);
   return 0;
 }

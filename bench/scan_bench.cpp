@@ -34,7 +34,7 @@ namespace {
 
 // Counts texts and measures the longest stretch between two calls, each of
 // which is where the window would process its events.
-struct CountingReporter : Reporter {
+struct CountingReporter : store::Reporter {
   int64_t statuses = 0, logs = 0;
   double max_gap = 0;
   // The calls on either side of the longest stretch, to tell where it was.
@@ -75,14 +75,14 @@ struct CountingReporter : Reporter {
 // The scan command as its button runs it, minus the widgets: the four
 // stages, the status prefix, the statistics cache purge, page 2's list and
 // the final text, under one checkpoint pause.
-void scan_command(Db& db, CountingReporter& rep, const std::string& folder) {
+void scan_command(store::Db& db, CountingReporter& rep, const std::string& folder) {
   rep.start();
   std::string status_msg;
   {
-    const CheckpointPause lists_first(db);
-    status_msg = Fn_Scan_Run(db, rep, folder, store.filesize_min);
-    const StatementRedraw redraw(db, [&rep] { rep.redraw(); });
-    const auto marked = Marked_List(db, store.filesize_min);  // what page 2's rebuild reads
+    const store::CheckpointPause lists_first(db);
+    status_msg = scan::run_scan(db, rep, folder, store::state.filesize_min);
+    const store::StatementRedraw redraw(db, [&rep] { rep.redraw(); });
+    const auto marked = scan::marked_folders(db, store::state.filesize_min);  // what page 2's rebuild reads
     (void)marked;
   }
   rep.status(status_msg + " 已完成。");
@@ -109,8 +109,8 @@ long peak_rss_kb() {
 
 // A scan or recount waits until no row carries the current second's tag;
 // the benchmark waits for that outside the timed part.
-void wait_for_fresh_second(Db& db) {
-  while (!db.query("select 1 from target_file where scan_tag = ? limit 1", {scan_tag_text(scan_clock().now())}).empty())
+void wait_for_fresh_second(store::Db& db) {
+  while (!db.query("select 1 from target_file where scan_tag = ? limit 1", {scan::scan_tag_text(scan::scan_clock().now())}).empty())
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -210,20 +210,20 @@ int main(int argc, char** argv) {
 
   CountingReporter rep;
   const std::string db_file = work + "/bench.db";
-  std::unique_ptr<Db> db;
+  std::unique_ptr<store::Db> db;
   auto fresh_db = [&] {
     db.reset();
     unlink(db_file.c_str());
     unlink((db_file + "-journal").c_str());
-    db = std::make_unique<Db>(db_file);
+    db = std::make_unique<store::Db>(db_file);
     // For comparison only; the program keeps the store's own settings.
     if (checkpoint_pages > 0) db->query("PRAGMA wal_autocheckpoint=" + std::to_string(checkpoint_pages));
     if (cache_mb > 0) db->query("PRAGMA cache_size=" + std::to_string(-1024 * cache_mb));
-    Fn_DB_Initial(*db);
+    store::create_schema(*db);
     db->execute("insert into target_path (pathname) values (?)", {folder});
     db->commit();
   };
-  store.filesize_min = 0;
+  store::state.filesize_min = 0;
 
   // The whole command, first scan and unchanged rescan, then the recount
   // alone: nothing hidden, the tags taken as the program takes them.
@@ -253,8 +253,8 @@ int main(int argc, char** argv) {
         // As the un-marking runs it: the recount and the cache purge, with
         // the log checkpointed after them (page 2's list, which follows, is
         // timed with the scan command).
-        const StatementRedraw redraw(*db, [&] { rep.redraw(); });
-        Fn_Recount(*db, rep, store.filesize_min);
+        const store::StatementRedraw redraw(*db, [&] { rep.redraw(); });
+        scan::recount(*db, rep, store::state.filesize_min);
       }
       rep.turn("end");
     }));
@@ -264,8 +264,8 @@ int main(int argc, char** argv) {
     cmd_compact.runs.push_back(seconds_of([&] {
       rep.start();
       {
-        const StatementRedraw redraw(*db, [&] { rep.redraw(); });
-        Fn_DB_VACUUM(*db);
+        const store::StatementRedraw redraw(*db, [&] { rep.redraw(); });
+        store::vacuum(*db);
       }
       rep.turn("end");
     }));
@@ -294,11 +294,11 @@ int main(int argc, char** argv) {
   Phase recount1{"first_stage4", "first scan, stage 4 (recount)", {}, nfiles, 0};
   for (int r = 0; r < repeat; ++r) {
     fresh_db();
-    walk.runs.push_back(seconds_of([&] { scandirdeep(rep, folder, Fn_Scan_Status_Msg(folder)); }));
-    record.runs.push_back(seconds_of([&] { Fn_Scan_Dir(*db, rep, folder); }));
-    hash.runs.push_back(seconds_of([&] { Fn_HashCheckSum_Dir(*db, rep, folder); }));
+    walk.runs.push_back(seconds_of([&] { scan::walk_folder(rep, folder, scan::scan_status_prefix(folder)); }));
+    record.runs.push_back(seconds_of([&] { scan::record_folder(*db, rep, folder); }));
+    hash.runs.push_back(seconds_of([&] { scan::hash_folder(*db, rep, folder); }));
     wait_for_fresh_second(*db);
-    recount1.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep, store.filesize_min); }));
+    recount1.runs.push_back(seconds_of([&] { scan::count_duplicates(*db, rep, store::state.filesize_min); }));
   }
   print(walk);
   print(record);
@@ -310,8 +310,8 @@ int main(int argc, char** argv) {
   Phase same3{"unchanged_stage3", "rescan unchanged, stage 3", {}, nfiles, 0};
   for (int r = 0; r < repeat; ++r) {
     wait_for_fresh_second(*db);
-    same12.runs.push_back(seconds_of([&] { Fn_Scan_Dir(*db, rep, folder); }));
-    same3.runs.push_back(seconds_of([&] { Fn_HashCheckSum_Dir(*db, rep, folder); }));
+    same12.runs.push_back(seconds_of([&] { scan::record_folder(*db, rep, folder); }));
+    same3.runs.push_back(seconds_of([&] { scan::hash_folder(*db, rep, folder); }));
   }
   print(same12);
   print(same3);
@@ -320,7 +320,7 @@ int main(int argc, char** argv) {
   Phase whole{"unchanged_scan_run", "rescan unchanged, whole scan", {}, nfiles, tree.total_bytes};
   for (int r = 0; r < repeat; ++r) {
     wait_for_fresh_second(*db);
-    whole.runs.push_back(seconds_of([&] { Fn_Scan_Run(*db, rep, folder, store.filesize_min); }));
+    whole.runs.push_back(seconds_of([&] { scan::run_scan(*db, rep, folder, store::state.filesize_min); }));
   }
   print(whole);
 
@@ -336,10 +336,10 @@ int main(int argc, char** argv) {
     ch3.files = n;
     ch3.bytes = changed_bytes;
     wait_for_fresh_second(*db);
-    ch12.runs.push_back(seconds_of([&] { Fn_Scan_Dir(*db, rep, folder); }));
-    ch3.runs.push_back(seconds_of([&] { Fn_HashCheckSum_Dir(*db, rep, folder); }));
+    ch12.runs.push_back(seconds_of([&] { scan::record_folder(*db, rep, folder); }));
+    ch3.runs.push_back(seconds_of([&] { scan::hash_folder(*db, rep, folder); }));
     wait_for_fresh_second(*db);
-    ch4.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep, store.filesize_min); }));
+    ch4.runs.push_back(seconds_of([&] { scan::count_duplicates(*db, rep, store::state.filesize_min); }));
   }
   print(ch12);
   print(ch3);
@@ -348,10 +348,10 @@ int main(int argc, char** argv) {
   Phase recount{"recount", "recount alone", {}, nfiles, 0};
   for (int r = 0; r < repeat; ++r) {
     wait_for_fresh_second(*db);
-    recount.runs.push_back(seconds_of([&] { Fn_DupFinder(*db, rep, store.filesize_min); }));
+    recount.runs.push_back(seconds_of([&] { scan::count_duplicates(*db, rep, store::state.filesize_min); }));
   }
   print(recount);
-  const int64_t groups = as_int(db->query_one("select count(distinct hashchecksum) from target_file where dup_count > 1")[0]);
+  const int64_t groups = store::as_int(db->query_one("select count(distinct hashchecksum) from target_file where dup_count > 1")[0]);
   std::printf("duplicate groups: %lld; log entries: %lld\n", static_cast<long long>(groups), static_cast<long long>(rep.logs));
   std::printf("peak memory: %ld KB\n", peak_rss_kb());
   std::printf("RESULT peak_rss_kb %ld 0 0\n", peak_rss_kb());

@@ -10,28 +10,30 @@
 #include "cleanup/file_move.h"
 #include "platform/platform.h"
 #include "store/db.h"
-#include "store/db_write_lock.h"
+#include "store/database_write_lock.h"
 #include "store/folder_key.h"
 #include "store/format.h"
 #include "store/reporter.h"
 #include "store/own_files.h"
 #include "store/savepoint.h"
 
+namespace cleanup {
+
 namespace {
 
-std::string comma(int64_t n) { return Fn_FormatComma(n); }
+std::string comma(int64_t n) { return store::with_thousands_separators(n); }
 
 // Files from this size on show the comparison's progress of their own.
 constexpr int64_t kCompareReportBytes = 64LL << 20;
 
 // What the per-file units of one run share.
 struct RunContext {
-  Db& db;
-  Reporter& rep;
+  store::Db& db;
+  store::Reporter& rep;
   const std::string& W;
   const std::optional<std::string>& purge_dir;
   bool verify_content;
-  OwnFiles own_files;             // never removed nor moved, whatever a row says
+  store::OwnFiles own_files;             // never removed nor moved, whatever a row says
   std::set<std::string> removed;  // files whose disk step this run has done
   bool db_locked = false;         // another program holds the write lock
   int64_t position = 0;
@@ -41,7 +43,7 @@ struct RunContext {
 // it. Once another program keeps the lock, the rest of the run is refused
 // without waiting for it again at every file.
 bool hold_lock(RunContext& c) {
-  if (!c.db_locked && !hold_write_lock(c.db)) c.db_locked = true;
+  if (!c.db_locked && !store::hold_database_write_lock(c.db)) c.db_locked = true;
   return !c.db_locked;
 }
 
@@ -64,7 +66,7 @@ const Refusal kOwnFile = "是本程序自己的数据文件";
 // A delete removes the file only while another recorded copy stays: a
 // different file that exists as recorded and, compared right before the
 // removal, holds the same bytes.
-Refusal delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const Row& row) {
+Refusal delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const store::Row& row) {
   Partner partner;
   if (!find_partner(c.db, path, row[0], st, c.removed, partner)) return kNoPartner;
   struct stat opened{};
@@ -94,7 +96,7 @@ Refusal delete_step(RunContext& c, const std::string& path, const platform::Pinn
 
 // An archive moves the file, which loses nothing, unless another listed
 // copy is this very file under a second name.
-Refusal archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const Row& row) {
+Refusal archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const store::Row& row) {
   if (!c.purge_dir) return kNoArchiveDir;
   if (another_row_is_the_same_file(c.db, path, row[0], st, c.removed)) return kSameFile;
   if (!hold_lock(c)) return kLocked;
@@ -106,7 +108,7 @@ Refusal archive_step(RunContext& c, const std::string& path, const platform::Pin
 // new content must not be lost). The reason when it was refused or failed.
 Refusal disk_step(RunContext& c, const std::string& path) {
   if (!hold_lock(c)) return kLocked;
-  Row row = c.db.query_one("select hashchecksum, filesize, modifytime from target_file where filename = ? ;", {path});
+  store::Row row = c.db.query_one("select hashchecksum, filesize, modifytime from target_file where filename = ? ;", {path});
   if (row.empty()) return kNoRecord;
   platform::PinnedEntry self;
   struct stat st{};
@@ -122,15 +124,15 @@ Refusal disk_step(RunContext& c, const std::string& path) {
 
 // The database steps of one file after its disk step, in order; throws
 // when one fails. The folders they touch go into `folders`.
-void database_steps(Db& db, const std::string& path, std::set<std::string>& folders) {
-  Row digest_row = db.query_one("select hashchecksum from target_file where filename = ? ;", {path});
-  if (digest_row.empty()) throw DbError(0, "no row for " + path);
-  const Value digest = digest_row[0];
+void database_steps(store::Db& db, const std::string& path, std::set<std::string>& folders) {
+  store::Row digest_row = db.query_one("select hashchecksum from target_file where filename = ? ;", {path});
+  if (digest_row.empty()) throw store::DbError(0, "no row for " + path);
+  const store::Value digest = digest_row[0];
   db.execute("delete from target_file where filename = ? ;", {path});
   folders.insert(platform::dir_name(path));
-  for (const Row& r : db.query("select filename from target_file where hashchecksum = ? ;", {digest}))
-    folders.insert(platform::dir_name(as_text(r[0])));
-  const int64_t count = as_int(db.query_one("select count(hashchecksum) from target_file where hashchecksum = ? ; ", {digest})[0]);
+  for (const store::Row& r : db.query("select filename from target_file where hashchecksum = ? ;", {digest}))
+    folders.insert(platform::dir_name(store::as_text(r[0])));
+  const int64_t count = store::as_int(db.query_one("select count(hashchecksum) from target_file where hashchecksum = ? ; ", {digest})[0]);
   if (count != 0) db.execute("update target_file set dup_count = ? where hashchecksum = ?", {count, digest});
 }
 
@@ -140,10 +142,10 @@ enum class DbStep { done, failed, transaction_lost };
 // failure between the row's delete and the copies' new count must not leave
 // the delete to be committed with the batch. Its touched folders join
 // `done_path` only when it is done.
-DbStep database_unit(Db& db, const std::string& path, std::set<std::string>& done_path) {
+DbStep database_unit(store::Db& db, const std::string& path, std::set<std::string>& done_path) {
   std::set<std::string> folders;
   try {
-    Savepoint unit(db);
+    store::Savepoint unit(db);
     try {
       database_steps(db, path, folders);
       unit.release();
@@ -160,11 +162,11 @@ DbStep database_unit(Db& db, const std::string& path, std::set<std::string>& don
 // Gives up the open transaction after a failed write, as SQLite advises:
 // one that failed to commit would otherwise take every later change of any
 // handler into a commit that fails again.
-void abandon_transaction(Db& db) {
+void abandon_transaction(store::Db& db) {
   if (!db.in_transaction()) return;
   try {
     db.execute("ROLLBACK");
-  } catch (const DbError&) {
+  } catch (const store::DbError&) {
     // Rolled back already, or the connection is beyond help; nothing to add.
   }
 }
@@ -174,14 +176,14 @@ void abandon_transaction(Db& db) {
 // the files' row changes: a commit never records a file's removal while
 // its folders' cache still counts it. False when the database could not be
 // written; the uncommitted changes are then rolled back.
-bool commit_batch(Db& db, std::set<std::string>& done_path) {
+bool commit_batch(store::Db& db, std::set<std::string>& done_path) {
   try {
     std::set<std::string> keys;
     for (const std::string& folder : done_path)
-      for (std::string& key : folder_and_ancestor_keys(folder)) keys.insert(std::move(key));
+      for (std::string& key : store::folder_and_ancestor_keys(folder)) keys.insert(std::move(key));
     for (const std::string& key : keys) db.execute("delete from path_stat where pathname = ?", {key});
     db.commit();
-  } catch (const DbError&) {
+  } catch (const store::DbError&) {
     abandon_transaction(db);
     return false;
   }
@@ -191,7 +193,7 @@ bool commit_batch(Db& db, std::set<std::string>& done_path) {
 
 }  // namespace
 
-CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::string>& filelist,
+CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& filelist,
                               const std::string& processtype, const std::optional<std::string>& purge_dir,
                               bool verify_content) {
   const std::string& W = processtype;
@@ -202,7 +204,7 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
   CleanResult res;
   std::set<std::string> done_path;  // folders touched since the last commit
   int64_t process_count = 0;
-  RunContext ctx{db, rep, W, purge_dir, verify_content, OwnFiles::of(db), {}, false, 0};
+  RunContext ctx{db, rep, W, purge_dir, verify_content, store::OwnFiles::of(db), {}, false, 0};
   for (const std::string& path : filelist) {
     ++process_count;
     ctx.position = process_count;
@@ -223,7 +225,7 @@ CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::stri
     // whose disk step it did.
     const bool ok = why.empty();
     (ok ? res.done_counter : res.fail_counter)++;
-    rep.log(W, ok ? process_done_ok : process_done_fail, ok ? path : log_subject(path, why));
+    rep.log(W, ok ? process_done_ok : process_done_fail, ok ? path : store::log_subject(path, why));
     // SQLite rolled the whole transaction back: the files done since the
     // last commit are gone from disk but recorded again.
     if (step == DbStep::transaction_lost) {
@@ -270,3 +272,5 @@ std::string clean_unwritable_text(const std::string& W, const CleanResult& r) {
 std::string clean_locked_text(const std::string& W) {
   return "数据库正被其他程序使用，此后的文件均未" + W + "。请在该程序结束后再试。";
 }
+
+}  // namespace cleanup

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+namespace store {
 class Db;
 struct Reporter;
+}  // namespace store
+
+namespace cleanup {
 
 inline const std::string Clean_Type_Delete = "删除";
 inline const std::string Clean_Type_Archive = "归档";
@@ -43,7 +47,7 @@ struct CleanResult {
 // when another listed copy is the same file under a second name. A refused
 // file fails like one gone from disk. verify_content is false only for the
 // benchmark's figure without the comparison.
-CleanResult Fn_Clean_File_Run(Db& db, Reporter& rep, const std::vector<std::string>& filelist,
+CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& filelist,
                               const std::string& processtype, const std::optional<std::string>& purge_dir,
                               bool verify_content = true);
 
@@ -57,3 +61,5 @@ std::string clean_result_title(const std::string& W);
 std::string clean_result_text(const CleanResult& r);
 // The result box's text after a run that could not write the database.
 std::string clean_unwritable_text(const std::string& W, const CleanResult& r);
+
+}  // namespace cleanup

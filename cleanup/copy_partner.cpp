@@ -11,35 +11,37 @@
 #include "platform/platform.h"
 #include "store/db.h"
 
+namespace cleanup {
+
 namespace {
 
 // A digest that names a content: "error" and an absent digest name none.
-bool is_real_digest(const Value& digest) { return is_text(digest) && as_text(digest) != "error"; }
+bool is_real_digest(const store::Value& digest) { return store::is_text(digest) && store::as_text(digest) != "error"; }
 
-Rows other_rows(Db& db, const std::string& path, const Value& digest) {
+store::Rows other_rows(store::Db& db, const std::string& path, const store::Value& digest) {
   return db.query("select filename, filesize, modifytime from target_file where hashchecksum = ? and filename <> ? ;",
                   {digest, path});
 }
 
 }  // namespace
 
-bool matches_record(const struct stat& st, const Value& filesize, const Value& modifytime) {
+bool matches_record(const struct stat& st, const store::Value& filesize, const store::Value& modifytime) {
   if (!S_ISREG(st.st_mode)) return false;
-  if (!is_int(filesize) || as_int(filesize) != static_cast<int64_t>(st.st_size)) return false;
+  if (!store::is_int(filesize) || store::as_int(filesize) != static_cast<int64_t>(st.st_size)) return false;
   double stored = 0;
   if (auto d = std::get_if<double>(&modifytime)) stored = *d;
-  else if (is_int(modifytime)) stored = static_cast<double>(as_int(modifytime));
+  else if (store::is_int(modifytime)) stored = static_cast<double>(store::as_int(modifytime));
   else return false;
   // The scan recorded the time with the same function, so an unchanged file
   // gives back the very same number.
   return platform::mtime_seconds(st) == stored;
 }
 
-bool find_partner(Db& db, const std::string& path, const Value& digest, const struct stat& self,
+bool find_partner(store::Db& db, const std::string& path, const store::Value& digest, const struct stat& self,
                   const std::set<std::string>& removed, Partner& out) {
   if (!is_real_digest(digest)) return false;
-  for (const Row& r : other_rows(db, path, digest)) {
-    const std::string other = as_text(r[0]);
+  for (const store::Row& r : other_rows(db, path, digest)) {
+    const std::string other = store::as_text(r[0]);
     if (removed.count(other)) continue;
     Partner p;
     p.path = other;
@@ -55,11 +57,11 @@ bool find_partner(Db& db, const std::string& path, const Value& digest, const st
   return false;
 }
 
-bool another_row_is_the_same_file(Db& db, const std::string& path, const Value& digest, const struct stat& self,
+bool another_row_is_the_same_file(store::Db& db, const std::string& path, const store::Value& digest, const struct stat& self,
                                   const std::set<std::string>& removed) {
   if (!is_real_digest(digest)) return false;
-  for (const Row& r : other_rows(db, path, digest)) {
-    const std::string other = as_text(r[0]);
+  for (const store::Row& r : other_rows(db, path, digest)) {
+    const std::string other = store::as_text(r[0]);
     if (removed.count(other)) continue;
     platform::PinnedEntry e;
     struct stat st{};
@@ -83,3 +85,5 @@ bool same_content(int a, int b, const std::function<void(int64_t)>& progress) {
     if (progress) progress(done);
   }
 }
+
+}  // namespace cleanup

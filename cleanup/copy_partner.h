@@ -14,11 +14,15 @@
 #include "platform/pinned_path.h"
 #include "store/value.h"
 
+namespace store {
 class Db;
+}  // namespace store
+
+namespace cleanup {
 
 // A file's entry on disk as its target_file row records it: a regular
 // file (no link) with the row's size and modification time.
-bool matches_record(const struct stat& st, const Value& filesize, const Value& modifytime);
+bool matches_record(const struct stat& st, const store::Value& filesize, const store::Value& modifytime);
 
 // A verified partner: the entry and an open handle on its content.
 struct Partner {
@@ -32,16 +36,18 @@ struct Partner {
 // for a copy that exists as recorded and is not the same file as `self`
 // (another device or inode), and opens it for reading. False when there is
 // none.
-bool find_partner(Db& db, const std::string& path, const Value& digest, const struct stat& self,
+bool find_partner(store::Db& db, const std::string& path, const store::Value& digest, const struct stat& self,
                   const std::set<std::string>& removed, Partner& out);
 
 // True when another row of `digest` that this run has not removed is
 // reached on disk as the very file `self` (a hard link, a bind mount, a
 // folder mounted twice): two names of one file are no two copies.
-bool another_row_is_the_same_file(Db& db, const std::string& path, const Value& digest, const struct stat& self,
+bool another_row_is_the_same_file(store::Db& db, const std::string& path, const store::Value& digest, const struct stat& self,
                                   const std::set<std::string>& removed);
 
 // Compares the two open files byte for byte from their start, stopping at
 // the first difference; a read error counts as a difference. `progress` is
 // called with the bytes compared so far after every chunk.
 bool same_content(int a, int b, const std::function<void(int64_t)>& progress);
+
+}  // namespace cleanup

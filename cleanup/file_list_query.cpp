@@ -12,23 +12,25 @@
 #include "store/format.h"
 #include "store/subtree.h"
 
-static std::vector<FileRecord> records_of(const Rows& rows) {
+namespace cleanup {
+
+static std::vector<FileRecord> records_of(const store::Rows& rows) {
   std::vector<FileRecord> out;
   out.reserve(rows.size());
-  for (const Row& r : rows) out.push_back({as_text(r[0]), as_text(r[1]), r[2]});
+  for (const store::Row& r : rows) out.push_back({store::as_text(r[0]), store::as_text(r[1]), r[2]});
   return out;
 }
 
-std::vector<FileRecord> file_list_query(Db& db, const std::string& main_folder, const std::string& related_folder,
+std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_folder, const std::string& related_folder,
                                         int64_t filesize_min) {
-  const Row range = subtree_params(main_folder);
+  const store::Row range = store::subtree_params(main_folder);
   if (related_folder.empty()) {
     // Every recorded copy, wherever it lies, of the digests counted as
     // duplicates in the main folder's subtree.
     return records_of(db.query(
         "select filename, hashchecksum, filesize from target_file where hashchecksum in ("
         " select hashchecksum from target_file INDEXED BY pathname_idx"
-        " where " + Dup_Criterion_SQL + " and " + subtree_sql("pathname") + ")"
+        " where " + store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname") + ")"
         " order by filesize desc, hashchecksum asc",
         {filesize_min, range[0], range[1]}));
   }
@@ -36,24 +38,32 @@ std::vector<FileRecord> file_list_query(Db& db, const std::string& main_folder, 
   // subtree, of the digests that are counted as duplicates in the related
   // folder, present in the main folder's subtree and carried by more than
   // one of those rows.
-  const std::string in_main = subtree_sql("pathname", "?2", "?3");
+  const std::string in_main = store::subtree_sql("pathname", "?2", "?3");
   return records_of(db.query(
       "select filename, hashchecksum, filesize from target_file"
       " where (pathname = ?1 or (" + in_main + ")) and hashchecksum in ("
       "  select hashchecksum from target_file"
       "  where (pathname = ?1 or (" + in_main + ")) and hashchecksum in ("
-      "   select hashchecksum from target_file where pathname = ?1 and " + Dup_Criterion_SQL + ")"
+      "   select hashchecksum from target_file where pathname = ?1 and " + store::kDuplicateCriterionSql + ")"
       "  group by hashchecksum"
       "  having count(*) > 1 and sum(" + in_main + ") > 0)"
       " order by filesize desc, hashchecksum asc",
       {related_folder, range[0], range[1], filesize_min}));
 }
 
-std::string file_location_flag(const std::string& path, const std::string& main_folder,
-                               const std::string& related_folder) {
-  if (!related_folder.empty() && in_subtree(path, related_folder)) return "C";
-  if (in_subtree(path, main_folder)) return "A";
-  return "B";
+char place_letter(FilePlace place) {
+  switch (place) {
+    case FilePlace::main_folder: return 'A';
+    case FilePlace::related_folder: return 'C';
+    case FilePlace::elsewhere: break;
+  }
+  return 'B';
+}
+
+FilePlace file_place(const std::string& path, const std::string& main_folder, const std::string& related_folder) {
+  if (!related_folder.empty() && store::in_subtree(path, related_folder)) return FilePlace::related_folder;
+  if (store::in_subtree(path, main_folder)) return FilePlace::main_folder;
+  return FilePlace::elsewhere;
 }
 
 static std::string pad5(size_t n) {
@@ -62,11 +72,11 @@ static std::string pad5(size_t n) {
   return buf;
 }
 
-std::string file_sort_info(const std::string& flag, const std::string& path) {
-  return flag + pad5(separator_count(path)) + pad5(platform::utf8_length(path));
+std::string file_sort_info(FilePlace place, const std::string& path) {
+  return place_letter(place) + pad5(store::separator_count(path)) + pad5(platform::utf8_length(path));
 }
 
-std::string short_hashchecksum(const std::string& digest) {
+std::string short_digest(const std::string& digest) {
   const std::string head = digest.substr(0, 3);
   const std::string tail = digest.size() > 5 ? digest.substr(digest.size() - 5) : digest;
   return head + ".." + tail;
@@ -76,45 +86,45 @@ namespace {
 struct GroupEntry {
   std::string sort_info, path, size_text, digest;
   int64_t row_id;
-  std::string flag;
+  FilePlace place;
 };
 
 // Sorts one digest group (main folder first, then elsewhere, then related;
 // shallower and shorter paths first) and makes its display texts.
-void treeview_Clean_FileList_generator_samehashchecksum(std::vector<GroupEntry>& Temp_Samelist,
-                                                        std::vector<FileListRow>& finallist) {
-  std::sort(Temp_Samelist.begin(), Temp_Samelist.end(), [](const GroupEntry& a, const GroupEntry& b) {
+void add_group_rows(std::vector<GroupEntry>& group, std::vector<FileListRow>& rows) {
+  std::sort(group.begin(), group.end(), [](const GroupEntry& a, const GroupEntry& b) {
     return std::tie(a.sort_info, a.path) < std::tie(b.sort_info, b.path);
   });
-  const size_t m = Temp_Samelist.size();
+  const size_t m = group.size();
   for (size_t p = 1; p <= m; ++p) {
-    const GroupEntry& e = Temp_Samelist[p - 1];
-    const std::string sh = short_hashchecksum(e.digest);
+    const GroupEntry& e = group[p - 1];
+    const std::string sh = short_digest(e.digest);
     std::string display;
     if (p == 1) display = e.size_text + " ┬" + sh;
     else if (p == m) display = "└" + sh;
     else display = "├" + sh;
-    finallist.push_back({display, e.path, e.row_id, e.flag});
+    rows.push_back({display, e.path, e.row_id, e.place});
   }
 }
 }  // namespace
 
-std::vector<FileListRow> treeview_Clean_FileList_generator(const std::vector<FileRecord>& filelist,
-                                                           const std::string& main_folder,
-                                                           const std::string& related_folder) {
-  std::vector<FileListRow> finallist;
-  finallist.reserve(filelist.size());
-  std::vector<GroupEntry> Temp_Samelist;
+std::vector<FileListRow> file_list_rows(const std::vector<FileRecord>& filelist, const std::string& main_folder,
+                                        const std::string& related_folder) {
+  std::vector<FileListRow> rows;
+  rows.reserve(filelist.size());
+  std::vector<GroupEntry> group;
   int64_t k = 1;
   for (const FileRecord& r : filelist) {
-    if (!Temp_Samelist.empty() && r.hashchecksum != Temp_Samelist.back().digest) {
-      treeview_Clean_FileList_generator_samehashchecksum(Temp_Samelist, finallist);
-      Temp_Samelist.clear();
+    if (!group.empty() && r.hashchecksum != group.back().digest) {
+      add_group_rows(group, rows);
+      group.clear();
     }
-    const std::string flag = file_location_flag(r.filename, main_folder, related_folder);
-    Temp_Samelist.push_back({file_sort_info(flag, r.filename), r.filename, Fn_FormatSize(r.filesize), r.hashchecksum, k, flag});
+    const FilePlace place = file_place(r.filename, main_folder, related_folder);
+    group.push_back({file_sort_info(place, r.filename), r.filename, store::size_with_unit(r.filesize), r.hashchecksum, k, place});
     ++k;
   }
-  if (!Temp_Samelist.empty()) treeview_Clean_FileList_generator_samehashchecksum(Temp_Samelist, finallist);
-  return finallist;
+  if (!group.empty()) add_group_rows(group, rows);
+  return rows;
 }
+
+}  // namespace cleanup

@@ -14,6 +14,8 @@
 #include "platform/platform.h"
 #include "store/error_text.h"
 
+namespace cleanup {
+
 using platform::PinnedEntry;
 using platform::UniqueFd;
 
@@ -28,11 +30,11 @@ bool fail(std::string* error, const std::string& what, int err, const std::strin
   return false;
 }
 
-bool fail(std::string* error, const std::string& what, int err) { return fail(error, what, err, errno_text(err)); }
+bool fail(std::string* error, const std::string& what, int err) { return fail(error, what, err, store::errno_text(err)); }
 
 // A failure whose English detail is on standard error already.
 bool give_reason(std::string* error, int err) {
-  if (error) *error = errno_text(err);
+  if (error) *error = store::errno_text(err);
   errno = err;
   return false;
 }
@@ -42,7 +44,7 @@ bool copy_then_remove(const PinnedEntry& src, const struct stat& st, int to, con
   struct stat now{};
   UniqueFd in = platform::open_entry_for_reading(src, &now);
   if (!in) return fail(error, "open " + src.name, errno);
-  if (!platform::same_file(now, st)) return fail(error, src.name + " was replaced", EAGAIN, Error_Text_Replaced);
+  if (!platform::same_file(now, st)) return fail(error, src.name + " was replaced", EAGAIN, store::kReplacedText);
   if (!platform::copy_to_new_name(in.get(), now, to, name)) return give_reason(error, errno);
   // The source goes only while its name still holds the file just copied.
   struct stat again{};
@@ -52,14 +54,14 @@ bool copy_then_remove(const PinnedEntry& src, const struct stat& st, int to, con
     err = errno;
   } else if (!platform::same_file(again, now)) {
     err = EAGAIN;
-    reason = Error_Text_Replaced;
+    reason = store::kReplacedText;
   } else if (!platform::unlink_entry(src)) {
     err = errno;
   } else {
     return true;
   }
   ::unlinkat(to, name.c_str(), 0);
-  return fail(error, "remove " + src.name, err, reason.empty() ? errno_text(err) : reason);
+  return fail(error, "remove " + src.name, err, reason.empty() ? store::errno_text(err) : reason);
 }
 
 // The target folder of an archive or a move: the folder the user chose,
@@ -88,14 +90,14 @@ bool move_no_replace(const std::string& src, const std::string& dst, std::string
   if (!platform::pin_entry(src, e)) return fail(error, "folder of " + src, errno);
   struct stat st{};
   if (!platform::stat_entry(e, st)) return fail(error, "stat " + src, errno);
-  if (!S_ISREG(st.st_mode)) return fail(error, src + " is not a regular file", EINVAL, Error_Text_Not_Regular_File);
+  if (!S_ISREG(st.st_mode)) return fail(error, src + " is not a regular file", EINVAL, store::kNotRegularFileText);
   UniqueFd to = open_target_folder(platform::dir_name(dst), error);
   if (!to) return false;
   return move_entry_no_replace(e, st, to.get(), platform::base_name(dst), error);
 }
 
 bool archive_move(const PinnedEntry& src, const struct stat& st, const std::string& purge_dir, std::string* error) {
-  if (!S_ISREG(st.st_mode)) return fail(error, src.name + " is not a regular file", EINVAL, Error_Text_Not_Regular_File);
+  if (!S_ISREG(st.st_mode)) return fail(error, src.name + " is not a regular file", EINVAL, store::kNotRegularFileText);
   UniqueFd to = open_target_folder(purge_dir, error);
   if (!to) return false;
   struct stat there{};
@@ -111,3 +113,5 @@ bool archive_move(const std::string& src, const std::string& purge_dir, std::str
   if (!platform::stat_entry(e, st)) return fail(error, "stat " + src, errno);
   return archive_move(e, st, purge_dir, error);
 }
+
+}  // namespace cleanup

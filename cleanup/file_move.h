@@ -8,6 +8,8 @@
 
 #include "platform/pinned_path.h"
 
+namespace cleanup {
+
 // Moves the entry src, whose checked status is st, into the folder handle
 // `to` under `name`. Fails (false, with the user's reason in Chinese in
 // *error, and the failed call with the system's text on standard error)
@@ -30,3 +32,5 @@ bool move_no_replace(const std::string& src, const std::string& dst, std::string
 bool archive_move(const platform::PinnedEntry& src, const struct stat& st, const std::string& purge_dir,
                   std::string* error = nullptr);
 bool archive_move(const std::string& src, const std::string& purge_dir, std::string* error = nullptr);
+
+}  // namespace cleanup

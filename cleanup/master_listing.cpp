@@ -15,33 +15,35 @@
 #include "store/reporter.h"
 #include "store/subtree.h"
 
-std::vector<MasterFolder> master_home_folders(Db& db) {
+namespace cleanup {
+
+std::vector<MasterFolder> master_home_folders(store::Db& db) {
   std::vector<MasterFolder> out;
-  for (const Row& r : db.query("select pathname from target_path ;")) {
-    std::string key = as_text(r[0]);
+  for (const store::Row& r : db.query("select pathname from target_path ;")) {
+    std::string key = store::as_text(r[0]);
     out.push_back({key, key});
   }
   return out;
 }
 
-std::vector<MasterFolder> master_child_folders(Db& db, const std::string& F, int64_t filesize_min) {
+std::vector<MasterFolder> master_child_folders(store::Db& db, const std::string& F, int64_t filesize_min) {
   // The level filter goes first and is bound first. The subtree range on
   // pathname is always at least as narrow as the level key (a level-4 key
   // covers every folder four or more levels deep below the level-3 folder),
   // so the query is pinned to the pathname index.
-  const PathLevelWhere lw = Fn_PathLevelWhere(F);
-  const Row range = subtree_params(F);
-  Rows rows = db.query("select distinct pathname from target_file INDEXED BY pathname_idx where " + lw.sql +
-                           Dup_Criterion_SQL + " and " + subtree_sql("pathname"),
+  const store::PathLevelWhere lw = store::path_level_where(F);
+  const store::Row range = store::subtree_params(F);
+  store::Rows rows = db.query("select distinct pathname from target_file INDEXED BY pathname_idx where " + lw.sql +
+                           store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname"),
                        lw.params({filesize_min, range[0], range[1]}));
 
-  const size_t subdir_deep = separator_count(F);
+  const size_t subdir_deep = store::separator_count(F);
   std::map<std::string, std::string> children;  // child key -> name; repeats dropped
-  for (const Row& r : rows) {
-    const std::string T = as_text(r[0]);
-    if (separator_count(T) <= subdir_deep) continue;  // F itself: duplicates directly in F give no row
-    const std::string child = folder_at_depth(T, subdir_deep);
-    children.emplace(Fn_Folder_Key(child), platform::base_name(child));
+  for (const store::Row& r : rows) {
+    const std::string T = store::as_text(r[0]);
+    if (store::separator_count(T) <= subdir_deep) continue;  // F itself: duplicates directly in F give no row
+    const std::string child = store::folder_at_depth(T, subdir_deep);
+    children.emplace(store::folder_key(child), platform::base_name(child));
   }
   std::vector<MasterFolder> out;
   out.reserve(children.size());
@@ -54,10 +56,10 @@ std::string master_start_text(const std::string& loadpath, size_t dirtotal) {
 }
 
 std::string master_end_text(const std::string& S, size_t dirscancounter) {
-  return S + " - 已统计 " + Fn_FormatComma(static_cast<int64_t>(dirscancounter)) + "个，已完成。";
+  return S + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(dirscancounter)) + "个，已完成。";
 }
 
-std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep, const std::string& S,
+std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store::Reporter& rep, const std::string& S,
                                                            const std::vector<MasterFolder>& folders, int64_t filesize_min,
                                                            const Overtaken& overtaken) {
   rep.status(S);
@@ -68,17 +70,17 @@ std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep
   size_t dirscancounter = 0;
   for (const MasterFolder& f : folders) {
     ++dirscancounter;
-    PathInfo pi = Fn_Path_Statist(db, f.key, filesize_min);
+    store::FolderStatistics pi = store::folder_statistics(db, f.key, filesize_min);
     MasterRecord rec;
-    rec.dup_size = is_int(pi.dup_size) ? as_int(pi.dup_size) : 0;
+    rec.dup_size = store::is_int(pi.dup_size) ? store::as_int(pi.dup_size) : 0;
     rec.dup_count = pi.dup_count;
     rec.subdir_count = pi.subdir_count;
-    rec.filesize_sum = is_int(pi.filesize_sum) ? as_int(pi.filesize_sum) : 0;
+    rec.filesize_sum = store::is_int(pi.filesize_sum) ? store::as_int(pi.filesize_sum) : 0;
     rec.name = f.name;
     records.push_back(std::move(rec));
     if (dirscancounter % 1000 == 0) {
       const auto pct = static_cast<int64_t>(static_cast<double>(dirscancounter) * 100.0 / static_cast<double>(dirtotal));
-      rep.status(S + " - 已统计 " + Fn_FormatComma(static_cast<int64_t>(dirscancounter)) + "个，完成率" +
+      rep.status(S + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(dirscancounter)) + "个，完成率" +
                  std::to_string(pct) + "%");
       if (overtaken && overtaken()) return std::nullopt;
       db.commit();
@@ -92,18 +94,20 @@ void master_sort(std::vector<MasterRecord>& records) {
   std::sort(records.begin(), records.end(), [&](const MasterRecord& a, const MasterRecord& b) { return key(a) > key(b); });
 }
 
-std::string master_up_target(Db& db, const std::string& current) {
-  for (const Row& r : db.query("select pathname from target_path")) {
-    if (as_text(r[0]) == current) return "main";
+std::string master_up_target(store::Db& db, const std::string& current) {
+  for (const store::Row& r : db.query("select pathname from target_path")) {
+    if (store::as_text(r[0]) == current) return "main";
   }
   // The parent from the text alone: without the trailing separator, its
   // folder part, absolute and normalised, with one trailing separator. A
   // root is its own parent; a parent that already ends with the separator
   // (the root) takes no second one.
-  std::string stripped = current.substr(0, current.size() - OS_PATHSPLITE.size());
+  std::string stripped = current.substr(0, current.size() - platform::kPathSeparator.size());
   if (stripped.empty()) return current;
   std::string parent = platform::abs_path(platform::dir_name(stripped));
-  if (parent.size() < OS_PATHSPLITE.size() || parent.compare(parent.size() - OS_PATHSPLITE.size(), OS_PATHSPLITE.size(), OS_PATHSPLITE) != 0)
-    parent += OS_PATHSPLITE;
+  if (parent.size() < platform::kPathSeparator.size() || parent.compare(parent.size() - platform::kPathSeparator.size(), platform::kPathSeparator.size(), platform::kPathSeparator) != 0)
+    parent += platform::kPathSeparator;
   return parent;
 }
+
+}  // namespace cleanup

@@ -12,10 +12,14 @@
 
 #include "store/value.h"
 
+namespace store {
 class Db;
 struct Reporter;
+}  // namespace store
 
-// A listed folder: its folder key (given to Fn_Path_Statist) and the value
+namespace cleanup {
+
+// A listed folder: its folder key (given to folder_statistics) and the value
 // of the fifth column (the key itself at the home list, the name otherwise).
 struct MasterFolder {
   std::string key;
@@ -36,19 +40,19 @@ struct MasterRecord {
 using Overtaken = std::function<bool()>;
 
 // Every marked folder, its key in both fields.
-std::vector<MasterFolder> master_home_folders(Db& db);
+std::vector<MasterFolder> master_home_folders(store::Db& db);
 
 // The immediate child folders of F whose subtree holds a counted duplicate.
-std::vector<MasterFolder> master_child_folders(Db& db, const std::string& F, int64_t filesize_min);
+std::vector<MasterFolder> master_child_folders(store::Db& db, const std::string& F, int64_t filesize_min);
 
 // The start text S of a listing of dirtotal folders for loadpath.
 std::string master_start_text(const std::string& loadpath, size_t dirtotal);
 
-// Statistics of each folder in listing order (Fn_Path_Statist with the
+// Statistics of each folder in listing order (folder_statistics with the
 // minimum size filesize_min), with the
 // start text, a progress text and commit every 1000 folders, and the end
 // text left to the caller. Returns nothing when overtaken after a redraw.
-std::optional<std::vector<MasterRecord>> master_statistics(Db& db, Reporter& rep, const std::string& S,
+std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store::Reporter& rep, const std::string& S,
                                                            const std::vector<MasterFolder>& folders, int64_t filesize_min,
                                                            const Overtaken& overtaken);
 
@@ -60,5 +64,6 @@ std::string master_end_text(const std::string& S, size_t dirscancounter);
 
 // The folder that "↑.." goes to from the folder view of current: "main"
 // when current is a marked folder, else its parent's key.
-std::string master_up_target(Db& db, const std::string& current);
+std::string master_up_target(store::Db& db, const std::string& current);
 
+}  // namespace cleanup

@@ -12,15 +12,17 @@
 #include "store/reporter.h"
 #include "store/subtree.h"
 
-static bool is_number(const Value& v) { return is_int(v) || std::holds_alternative<double>(v); }
-static double as_real(const Value& v) {
+namespace cleanup {
+
+static bool is_number(const store::Value& v) { return store::is_int(v) || std::holds_alternative<double>(v); }
+static double as_real(const store::Value& v) {
   if (auto d = std::get_if<double>(&v)) return *d;
-  return static_cast<double>(as_int(v));
+  return static_cast<double>(store::as_int(v));
 }
 
-std::string relative_rate(const Value& shared, const Value& own) {
-  if (!is_int(own) || as_int(own) == 0) return "0%";
-  const double q = (is_number(shared) ? as_real(shared) : 0.0) / static_cast<double>(as_int(own));
+std::string related_rate(const store::Value& shared, const store::Value& own) {
+  if (!store::is_int(own) || store::as_int(own) == 0) return "0%";
+  const double q = (is_number(shared) ? as_real(shared) : 0.0) / static_cast<double>(store::as_int(own));
   // nearbyint rounds in the default mode, to the nearest with halves to even.
   return std::to_string(static_cast<int64_t>(std::nearbyint(q * 100.0))) + "%";
 }
@@ -28,25 +30,25 @@ std::string relative_rate(const Value& shared, const Value& own) {
 // The main folder's duplicate digests: the level filter first, then the
 // duplicate criterion and the subtree range, pinned to the pathname index
 // because the range is never wider than the level key.
-static std::string main_digests_sql(const PathLevelWhere& lw) {
+static std::string main_digests_sql(const store::PathLevelWhere& lw) {
   return "select hashchecksum from target_file INDEXED BY pathname_idx where " + lw.sql +
-         Dup_Criterion_SQL + " and " + subtree_sql("pathname");
+         store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname");
 }
 
-std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep, const std::string& main_folder,
+std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::Reporter& rep, const std::string& main_folder,
                                                            int64_t filesize_min, const Overtaken& overtaken) {
-  const PathLevelWhere pathlevelwhere = Fn_PathLevelWhere(main_folder);
-  const Row range = subtree_params(main_folder);
+  const store::PathLevelWhere pathlevelwhere = store::path_level_where(main_folder);
+  const store::Row range = store::subtree_params(main_folder);
 
-  const Row cand_params = pathlevelwhere.params({filesize_min, range[0], range[1]});
-  const Rows relative_rows =
+  const store::Row cand_params = pathlevelwhere.params({filesize_min, range[0], range[1]});
+  const store::Rows relative_rows =
       db.query("select distinct pathname from target_file where hashchecksum in (" + main_digests_sql(pathlevelwhere) +
                    ") order by pathname",
                cand_params);
   const size_t relative_rows_count = relative_rows.size();
 
   const std::string Status_msg =
-      "共有 " + Fn_FormatComma(static_cast<int64_t>(relative_rows_count)) + " 个疑似相关目录，正在统计。";
+      "共有 " + store::with_thousands_separators(static_cast<int64_t>(relative_rows_count)) + " 个疑似相关目录，正在统计。";
   rep.status(Status_msg);
   if (overtaken && overtaken()) return std::nullopt;
 
@@ -56,43 +58,45 @@ std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep
   const std::string shared_sql =
       "select count(*), sum(filesize) from ("
       " select hashchecksum, max(filesize) as filesize from target_file"
-      " where hashchecksum in (select hashchecksum from target_file where " + Dup_Criterion_SQL + " and pathname = ?)"
-      " and (pathname = ? or (" + subtree_sql("pathname") + "))"
+      " where hashchecksum in (select hashchecksum from target_file where " + store::kDuplicateCriterionSql + " and pathname = ?)"
+      " and (pathname = ? or (" + store::subtree_sql("pathname") + "))"
       " group by hashchecksum having count(*) > 1)";
   const std::string own_sql = "select sum(filesize) from target_file where pathname = ?";
 
-  std::vector<RelativeEntry> relative_path_list;
+  std::vector<RelatedFolder> relative_path_list;
   size_t rowcounter = 1;
-  for (const Row& cand : relative_rows) {
-    const Value& key = cand[0];
-    Row relative_row = db.query_one(shared_sql, {filesize_min, key, key, range[0], range[1]});
-    const int64_t shared_count = relative_row.empty() ? 0 : as_int(relative_row[0]);
+  for (const store::Row& cand : relative_rows) {
+    const store::Value& key = cand[0];
+    store::Row relative_row = db.query_one(shared_sql, {filesize_min, key, key, range[0], range[1]});
+    const int64_t shared_count = relative_row.empty() ? 0 : store::as_int(relative_row[0]);
     if (shared_count > 0) {
-      Value path_filesize_curr_sum = db.query_one(own_sql, {key})[0];
-      RelativeEntry e;
-      e.path_dup_size = as_int(relative_row[1]);
+      store::Value path_filesize_curr_sum = db.query_one(own_sql, {key})[0];
+      RelatedFolder e;
+      e.path_dup_size = store::as_int(relative_row[1]);
       e.path_count = shared_count;
-      e.relative_path_dup_rate = relative_rate(relative_row[1], path_filesize_curr_sum);
-      e.path_name = as_text(key);
+      e.relative_path_dup_rate = related_rate(relative_row[1], path_filesize_curr_sum);
+      e.path_name = store::as_text(key);
       e.path_size = path_filesize_curr_sum;
       relative_path_list.push_back(std::move(e));
     }
     if (rowcounter % 100 == 0 || rowcounter == relative_rows_count) {
       const auto P = static_cast<int64_t>(static_cast<double>(rowcounter) * 100.0 / static_cast<double>(relative_rows_count));
-      rep.status(Status_msg + " 已统计 " + Fn_FormatComma(static_cast<int64_t>(rowcounter)) + " 个目录，已完成" +
+      rep.status(Status_msg + " 已统计 " + store::with_thousands_separators(static_cast<int64_t>(rowcounter)) + " 个目录，已完成" +
                  std::to_string(P) + "%");
       if (overtaken && overtaken()) return std::nullopt;
       db.commit();
     }
     ++rowcounter;
   }
-  relative_sort(relative_path_list);
+  sort_related(relative_path_list);
   return relative_path_list;
 }
 
-void relative_sort(std::vector<RelativeEntry>& entries) {
-  auto key = [](const RelativeEntry& e) {
+void sort_related(std::vector<RelatedFolder>& entries) {
+  auto key = [](const RelatedFolder& e) {
     return std::tie(e.path_dup_size, e.path_count, e.relative_path_dup_rate, e.path_name);
   };
-  std::sort(entries.begin(), entries.end(), [&](const RelativeEntry& a, const RelativeEntry& b) { return key(a) > key(b); });
+  std::sort(entries.begin(), entries.end(), [&](const RelatedFolder& a, const RelatedFolder& b) { return key(a) > key(b); });
 }
+
+}  // namespace cleanup

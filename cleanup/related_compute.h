@@ -11,26 +11,32 @@
 #include "cleanup/master_listing.h"
 #include "store/value.h"
 
+namespace store {
 class Db;
 struct Reporter;
+}  // namespace store
 
-struct RelativeEntry {
+namespace cleanup {
+
+struct RelatedFolder {
   int64_t path_dup_size = 0;           // one copy of each shared digest, summed
   int64_t path_count = 0;              // number of shared digests
   std::string relative_path_dup_rate;  // "38%"
   std::string path_name;               // the folder's key
-  Value path_size;                     // own files' size, absent when none
+  store::Value path_size;                     // own files' size, absent when none
 };
 
 // The ratio text: shared ÷ own as a whole percentage, halves to even; "0%"
 // when own is 0 or absent.
-std::string relative_rate(const Value& shared, const Value& own);
+std::string related_rate(const store::Value& shared, const store::Value& own);
 
 // Works out the entries for main_folder with its progress texts (start text,
 // then every 100 candidates and after the last, each followed by a commit),
 // sorted greatest first. Returns nothing when overtaken after a redraw.
-std::optional<std::vector<RelativeEntry>> relative_compute(Db& db, Reporter& rep, const std::string& main_folder,
+std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::Reporter& rep, const std::string& main_folder,
                                                            int64_t filesize_min, const Overtaken& overtaken);
 
 // Descending order: shared size, shared count, ratio text, folder key.
-void relative_sort(std::vector<RelativeEntry>& entries);
+void sort_related(std::vector<RelatedFolder>& entries);
+
+}  // namespace cleanup

@@ -1,18 +1,27 @@
 // The rule of the five selection helpers.
 #include "cleanup/selection_rule.h"
 
+namespace cleanup {
+
 std::set<std::string> file_selection_after(const std::vector<FileListRow>& rows, const std::set<std::string>& selected,
-                                           const std::string& Mode) {
+                                           SelectionRule rule) {
   std::set<std::string> out = selected;
-  const bool replaces = Mode == "Master" || Mode == "Relative" || Mode == "None" || Mode == "NotMaster";
-  for (const FileListRow& CleanFile : rows) {
-    const std::string id = std::to_string(CleanFile.row_id);
-    const std::string& flag = CleanFile.sort_file_is_Master;
-    if (replaces) out.erase(id);
-    if ((Mode == "Master" && flag == "A") || (Mode == "Relative" && flag == "C") || (Mode == "NotMaster" && flag != "A"))
-      out.insert(id);
-    else if (Mode == "Toggle" && !out.erase(id))
-      out.insert(id);
+  for (const FileListRow& row : rows) {
+    const std::string id = std::to_string(row.row_id);
+    bool chosen = false;
+    switch (rule) {
+      case SelectionRule::toggle:
+        if (!out.erase(id)) out.insert(id);
+        continue;
+      case SelectionRule::none: break;
+      case SelectionRule::main_folder: chosen = row.place == FilePlace::main_folder; break;
+      case SelectionRule::not_main_folder: chosen = row.place != FilePlace::main_folder; break;
+      case SelectionRule::related_folder: chosen = row.place == FilePlace::related_folder; break;
+    }
+    if (chosen) out.insert(id);
+    else out.erase(id);
   }
   return out;
 }
+
+}  // namespace cleanup

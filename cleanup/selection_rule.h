@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "cleanup/page3_state.h"
+#include "cleanup/file_list_query.h"
 
-// The selection (item ids) after applying Mode to the kept rows, given the
-// selection before. "None", "Master" ("A"), "NotMaster" (not "A") and
-// "Relative" ("C") replace the rows' selection; "Toggle" inverts it; any
-// other mode changes nothing. Items that are not kept rows keep their state.
+namespace cleanup {
+
+// The five selection helpers: none, main folder, not main folder and
+// related folder replace the rows' selection; toggle inverts it.
+enum class SelectionRule { none, toggle, main_folder, not_main_folder, related_folder };
+
+// The selection (item ids) after applying the rule to the kept rows, given
+// the selection before. Items that are not kept rows keep their state.
 std::set<std::string> file_selection_after(const std::vector<FileListRow>& rows, const std::set<std::string>& selected,
-                                           const std::string& Mode);
+                                           SelectionRule rule);
+
+}  // namespace cleanup

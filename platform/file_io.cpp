@@ -1,11 +1,13 @@
 // Whole reads and writes on file descriptors and paths.
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/unique_fd.h"
 
@@ -40,12 +42,24 @@ bool write_file(const std::string& path, const std::string& bytes) {
 
 bool make_dir(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
-void start_writeback(const std::string& path) {
+void start_writeback_of_open_file(const std::string& path) {
 #ifdef __linux__
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  ::close(fd);
+  struct stat want{};
+  if (::stat(path.c_str(), &want) != 0) return;
+  DIR* fds = ::opendir("/proc/self/fd");
+  if (!fds) return;
+  while (const dirent* e = ::readdir(fds)) {
+    char* end = nullptr;
+    const long fd = std::strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end != '\0' || fd == ::dirfd(fds)) continue;
+    struct stat st{};
+    if (::fstat(static_cast<int>(fd), &st) != 0 || st.st_dev != want.st_dev || st.st_ino != want.st_ino) continue;
+    // A descriptor that another thread closed and reused meanwhile gets a
+    // write-back it did not ask for, which does no harm.
+    ::sync_file_range(static_cast<int>(fd), 0, 0, SYNC_FILE_RANGE_WRITE);
+    break;
+  }
+  ::closedir(fds);
 #else
   (void)path;
 #endif

@@ -19,9 +19,14 @@ bool write_file(const std::string& path, const std::string& bytes);
 // cannot be made.
 bool make_dir(const std::string& path);
 
-// Asks the system to start writing the file's changed pages to the disk,
-// without waiting for them: a later sync of the file then has little left
-// to do. Only a head start, never a guarantee; a failure is ignored.
-void start_writeback(const std::string& path);
+// Asks the system to start writing the changed pages of the file at `path`
+// to the disk, without waiting for them: a later sync of the file then has
+// little left to do. Only a head start, never a guarantee; a failure is
+// ignored. The file is never opened here: the call works through a
+// descriptor the process already holds for it (found by device and inode),
+// since closing a descriptor of its own would drop the process's locks on
+// the file, and the files it is used on are the database's. Does nothing
+// when the process holds none.
+void start_writeback_of_open_file(const std::string& path);
 
 }  // namespace platform

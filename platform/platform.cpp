@@ -29,8 +29,8 @@ std::string systemtype() {
 std::vector<std::string> drives() { return {"/"}; }
 
 std::string drive_root(const std::string& drive) {
-  if (!drive.empty() && drive.back() == OS_PATHSPLITE[0]) return drive;
-  return drive + OS_PATHSPLITE;
+  if (!drive.empty() && drive.back() == kPathSeparator[0]) return drive;
+  return drive + kPathSeparator;
 }
 
 std::string home_folder() {

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#ifdef _WIN32
-inline const std::string OS_PATHSPLITE = "\\";
-#else
-inline const std::string OS_PATHSPLITE = "/";
-#endif
 
 namespace platform {
+
+#ifdef _WIN32
+inline const std::string kPathSeparator = "\\";
+#else
+inline const std::string kPathSeparator = "/";
+#endif
 
 // The operating system's name ("Linux", "Windows", ...).
 std::string systemtype();

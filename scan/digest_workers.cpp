@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace scan {
+
 DigestWorkers::DigestWorkers(const std::vector<std::string>& files, unsigned threads, size_t lookahead)
     : files_(files), lookahead_(std::max<size_t>(1, lookahead)), slots_(lookahead_), ready_(lookahead_, 0) {
   // One core stays with the caller's thread, which writes every result and
@@ -38,7 +40,7 @@ void DigestWorkers::run() {
     if (stop_) return;
     const size_t i = claimed_++;
     lock.unlock();
-    FileDigest result = Fn_HashCheckSum_File(files_[i], &cancel_);
+    FileDigest result = hash_file(files_[i], &cancel_);
     lock.lock();
     slots_[i % lookahead_] = std::move(result);
     ready_[i % lookahead_] = 1;
@@ -69,3 +71,5 @@ FileDigest DigestWorkers::next(const std::function<void()>& idle, std::chrono::m
   if (wake) work_.notify_all();
   return result;
 }
+
+}  // namespace scan

@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "scan/hash.h"
+#include "scan/file_digest.h"
+
+namespace scan {
 
 class DigestWorkers {
  public:
@@ -51,3 +53,5 @@ class DigestWorkers {
   std::vector<char> ready_;
   std::vector<std::thread> threads_;
 };
+
+}  // namespace scan

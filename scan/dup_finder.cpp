@@ -13,6 +13,8 @@
 #include "store/index_pause.h"
 #include "store/reporter.h"
 
+namespace scan {
+
 namespace {
 
 // Groups are written a thousand at a time: each batch ends at a progress
@@ -41,24 +43,24 @@ struct Groups {
 // reset term, which SQLite evaluates, so they mean what they mean in the
 // group query and in the reset statement. Both reads are sequential, where
 // looking each candidate row up in the table would read its pages at random.
-Groups load_groups(Db& db, int64_t filesize_min, const std::array<std::string, 2>& tags) {
+Groups load_groups(store::Db& db, int64_t filesize_min, const std::array<std::string, 2>& tags) {
   Groups out;
   std::vector<Groups::Group> runs;
-  Value digest;
+  store::Value digest;
   size_t begin = 0;
   auto close_run = [&] {
-    const bool error = is_text(digest) && std::get<std::string>(digest) == "error";
+    const bool error = store::is_text(digest) && std::get<std::string>(digest) == "error";
     if (out.rows.size() - begin > 1 && !error) runs.push_back({0, begin, out.rows.size()});
     else out.rows.resize(begin);
   };
   db.query_each("select hashchecksum, rowid from target_file where hashchecksum is not null order by hashchecksum, rowid",
-                {}, [&](Row& row) {
+                {}, [&](store::Row& row) {
                   if (out.rows.size() == begin || row[0] != digest) {
                     close_run();
                     digest = std::move(row[0]);
                     begin = out.rows.size();
                   }
-                  out.rows.push_back(as_int(row[1]));
+                  out.rows.push_back(store::as_int(row[1]));
                 });
   close_run();
 
@@ -75,17 +77,17 @@ Groups load_groups(Db& db, int64_t filesize_min, const std::array<std::string, 2
   // The same pass tells whether a row carries one of the candidate tags.
   std::vector<std::pair<int64_t, size_t>> resettable;
   size_t next = 0;
-  db.query_each("select rowid, filesize >= ?, scan_tag is not null and " + Dup_Criterion_SQL +
+  db.query_each("select rowid, filesize >= ?, scan_tag is not null and " + store::kDuplicateCriterionSql +
                     ", scan_tag = ?, scan_tag = ? from target_file",
-                {filesize_min, filesize_min, tags[0], tags[1]}, [&](Row& row) {
+                {filesize_min, filesize_min, tags[0], tags[1]}, [&](store::Row& row) {
                   for (size_t t = 0; t < 2; ++t)
-                    if (is_int(row[3 + t]) && as_int(row[3 + t]) == 1) out.tag_carried[t] = true;
-                  const int64_t rowid = as_int(row[0]);
+                    if (store::is_int(row[3 + t]) && store::as_int(row[3 + t]) == 1) out.tag_carried[t] = true;
+                  const int64_t rowid = store::as_int(row[0]);
                   while (next < candidates.size() && candidates[next].first < rowid) ++next;
                   const bool candidate = next < candidates.size() && candidates[next].first == rowid;
                   const size_t run = candidate ? candidates[next].second : kNoRun;
-                  if (candidate && is_int(row[1]) && as_int(row[1]) == 1) ++runs[run].cm;
-                  if (is_int(row[2]) && as_int(row[2]) == 1) resettable.emplace_back(rowid, run);
+                  if (candidate && store::is_int(row[1]) && store::as_int(row[1]) == 1) ++runs[run].cm;
+                  if (store::is_int(row[2]) && store::as_int(row[2]) == 1) resettable.emplace_back(rowid, run);
                 });
   for (const Groups::Group& run : runs)
     if (run.cm > 1) out.groups.push_back(run);
@@ -104,24 +106,24 @@ Groups load_groups(Db& db, int64_t filesize_min, const std::array<std::string, 2
 
 }  // namespace
 
-void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg,
-                  IndexPause* tag_index) {
+void count_duplicates(store::Db& db, store::Reporter& reporter, int64_t filesize_min, const std::string& status_msg,
+                  store::IndexPause* tag_index) {
   // The tag tells the rows this recount wrote from the former duplicates, so
   // it must be one that no row carries yet. Whether a row carries the first
   // candidates is found on the pass over the table that reads the groups,
   // which also spares a search of the whole table while a scan has set the
   // tag index aside.
   const std::array<std::string, 2> tags = scan_tag_candidates();
-  const CheckpointPause no_checkpoint(db);
-  const StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
-  const SmallCache small_cache(db);
+  const store::CheckpointPause no_checkpoint(db);
+  const store::StatementRedraw redraw(db, [&reporter] { reporter.redraw(); });
+  const store::SmallCache small_cache(db);
   reporter.status(status_msg + "正在重置重复文件数据");
 
   const Groups all = load_groups(db, filesize_min, tags);
-  const std::string tag = Fn_New_Scan_Tag(db, tags, all.tag_carried, [&reporter] { reporter.keep_alive(); });
+  const std::string tag = new_scan_tag(db, tags, all.tag_carried, [&reporter] { reporter.keep_alive(); });
   const auto n = static_cast<int64_t>(all.groups.size());
   // Every row of a group gets the recount's tag.
-  IndexPause own_tag_index(db, {"scan_tag_idx"});
+  store::IndexPause own_tag_index(db, {"scan_tag_idx"});
   if (!tag_index) tag_index = &own_tag_index;
   int64_t written = 0;
   for (const Groups::Group& g : all.groups) written += static_cast<int64_t>(g.end - g.begin);
@@ -137,18 +139,20 @@ void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::s
     }
     std::sort(batch.begin(), batch.end());
     for (const auto& [rowid, cm] : batch)
-      db.execute("update target_file set dup_count = ?, scan_tag = ? where rowid = ?", {Value(cm), tag, Value(rowid)});
+      db.execute("update target_file set dup_count = ?, scan_tag = ? where rowid = ?", {store::Value(cm), tag, store::Value(rowid)});
     if (last % kBatch == 0) {
-      reporter.status(status_msg + "正在更新重复文件数量，" + Fn_FormatComma(Value(last)) + "个文件，共" +
-                      Fn_FormatComma(Value(n)) + "，已完成" + std::to_string(100 * last / n) + "% ...");
+      reporter.status(status_msg + "正在更新重复文件数量，" + store::with_thousands_separators(store::Value(last)) + "个文件，共" +
+                      store::with_thousands_separators(store::Value(n)) + "，已完成" + std::to_string(100 * last / n) + "% ...");
       db.commit();
     }
   }
   // The former duplicates: "update target_file set dup_count = 1 where
   // scan_tag <> ? and dup_count > 1 and filesize >= ? and hashchecksum <>
   // 'error'", row by row.
-  for (const int64_t rowid : all.reset) db.execute("update target_file set dup_count = 1 where rowid = ?", {Value(rowid)});
+  for (const int64_t rowid : all.reset) db.execute("update target_file set dup_count = 1 where rowid = ?", {store::Value(rowid)});
   db.commit();
   tag_index->restore();
   reporter.status(status_msg + "重复文件数量更新完成。");
 }
+
+}  // namespace scan

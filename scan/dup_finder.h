@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <string>
 
+namespace store {
 class Db;
 class IndexPause;
 struct Reporter;
+}  // namespace store
+
+namespace scan {
 
 // Writes into dup_count of every row whose digest at least two rows of size
 // >= filesize_min share (digest "error" aside) the size of that group, and 1
@@ -16,5 +20,7 @@ struct Reporter;
 // rows written are many, the scan-tag index is set aside for the recount
 // (tag_index: one the caller already holds, perhaps paused) and built again
 // before the last text.
-void Fn_DupFinder(Db& db, Reporter& reporter, int64_t filesize_min, const std::string& status_msg = "",
-                  IndexPause* tag_index = nullptr);
+void count_duplicates(store::Db& db, store::Reporter& reporter, int64_t filesize_min, const std::string& status_msg = "",
+                  store::IndexPause* tag_index = nullptr);
+
+}  // namespace scan

@@ -18,6 +18,8 @@
 #include "platform/unique_fd.h"
 #include "store/format.h"
 
+namespace scan {
+
 namespace {
 
 FileStat stat_of(const struct stat& st) {
@@ -74,14 +76,14 @@ void stat_run(const std::vector<std::string>& files, size_t begin, size_t end, F
       out[i - begin] = folders.stat_file(files[i]);
     } catch (const std::exception& err) {
       out[i - begin].ok = false;
-      out[i - begin].reason = failure_reason(err);
+      out[i - begin].reason = store::failure_reason(err);
     }
   }
 }
 
 }  // namespace
 
-std::vector<FileStat> Fn_Stat_Files(const std::vector<std::string>& files, size_t begin, size_t end,
+std::vector<FileStat> stat_files(const std::vector<std::string>& files, size_t begin, size_t end,
                                     const std::function<void()>& idle, unsigned threads) {
   end = std::min(end, files.size());
   begin = std::min(begin, end);
@@ -132,3 +134,5 @@ std::vector<FileStat> Fn_Stat_Files(const std::vector<std::string>& files, size_
   for (std::thread& w : workers) w.join();
   return out;
 }
+
+}  // namespace scan

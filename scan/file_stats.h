@@ -9,6 +9,8 @@
 
 #include "platform/file_id.h"
 
+namespace scan {
+
 // What the recording step reads of one walked path.
 struct FileStat {
   bool ok = false;
@@ -23,5 +25,7 @@ struct FileStat {
 // of paths, so the folder of consecutive paths is looked up once. While it
 // waits, the calling thread runs idle() about every 50 ms. Paths are bytes:
 // one that is not valid UTF-8 is read like any other.
-std::vector<FileStat> Fn_Stat_Files(const std::vector<std::string>& files, size_t begin, size_t end,
+std::vector<FileStat> stat_files(const std::vector<std::string>& files, size_t begin, size_t end,
                                     const std::function<void()>& idle, unsigned threads = 0);
+
+}  // namespace scan

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+namespace store {
 class Db;
+}  // namespace store
 
-struct MarkedEntry {
+namespace scan {
+
+struct MarkedFolder {
   int64_t dup_size = 0;      // bytes of the counted duplicates in the subtree
   int64_t dup_count = 0;     // counted duplicate files
   int64_t filesize_sum = 0;  // bytes of the recorded files
@@ -23,13 +27,15 @@ struct MarkedEntry {
 // that order of operations) followed by "%".
 std::string path_dup_rate(int64_t dup_count, int64_t file_count);
 
-// Every marked folder (statistics through Fn_Path_Statist), largest
+// Every marked folder (statistics through folder_statistics), largest
 // duplicate size first; ties by the following values, all descending.
-std::vector<MarkedEntry> Marked_List(Db& db, int64_t filesize_min);
+std::vector<MarkedFolder> marked_folders(store::Db& db, int64_t filesize_min);
 
 // The eight cell texts of an entry's row in tv_DB (c1 to c8).
-std::vector<std::string> Marked_Row(const MarkedEntry& e);
+std::vector<std::string> marked_row_values(const MarkedFolder& e);
 
 // Removes a mark: deletes the target_file rows of the folder's subtree and the
 // folder's target_path row, then commits.
-void Fn_Unmark_Folder(Db& db, const std::string& pathname);
+void unmark_folder(store::Db& db, const std::string& pathname);
+
+}  // namespace scan

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -31,6 +32,8 @@
 #include "store/reporter.h"
 #include "store/subtree.h"
 
+namespace scan {
+
 namespace {
 
 unsigned char entry_type(const std::string& path, unsigned char type) {
@@ -42,10 +45,10 @@ unsigned char entry_type(const std::string& path, unsigned char type) {
   return DT_REG;
 }
 
-void show_walk_progress(Reporter& reporter, const std::vector<std::string>& list, const std::string& status_msg) {
+void show_walk_progress(store::Reporter& reporter, const std::vector<std::string>& list, const std::string& status_msg) {
   const auto n = static_cast<int64_t>(list.size());
   if (n % 1000 == 0)
-    reporter.status(status_msg + "1/4 扫描目录，已扫描 " + Fn_FormatComma(Value(n)) + "个文件 ...");
+    reporter.status(status_msg + "1/4 扫描目录，已扫描 " + store::with_thousands_separators(store::Value(n)) + "个文件 ...");
 }
 
 // The reason logged for a second path to a folder walked already.
@@ -55,7 +58,7 @@ const std::string kSameFolder = "与已扫描的目录是同一目录";
 // unless `entered` shows it walked already; then returns false. Since only
 // folders that are no links are entered, base + name is the real path of
 // every entry that is not a link itself.
-bool walk(Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg,
+bool walk(store::Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg,
           platform::FileIdSet& entered) {
   const std::optional<std::vector<platform::DirEntry>> entries = platform::list_dir_once(base, entered);
   if (!entries) return false;
@@ -66,33 +69,33 @@ bool walk(Reporter& reporter, const std::string& base, std::vector<std::string>&
       if (t == DT_DIR) {
         // A bind mount, say: its files are recorded under the path the walk
         // reached first.
-        if (!walk(reporter, p + OS_PATHSPLITE, list, status_msg, entered))
-          reporter.log("扫描目录", "跳过", log_subject(platform::escape_invalid_utf8(p), kSameFolder));
+        if (!walk(reporter, p + platform::kPathSeparator, list, status_msg, entered))
+          reporter.log("扫描目录", "跳过", store::log_subject(platform::escape_invalid_utf8(p), kSameFolder));
       } else if (t == DT_LNK) {
         list.push_back(platform::real_path(p));
       } else {
         list.push_back(std::move(p));
       }
     } catch (const std::exception& err) {
-      reporter.log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(p), failure_reason(err)));
+      reporter.log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(p), store::failure_reason(err)));
     }
     show_walk_progress(reporter, list, status_msg);
   }
   return true;
 }
 
-double as_real(const Value& v) {
+double as_real(const store::Value& v) {
   if (auto d = std::get_if<double>(&v)) return *d;
   if (auto i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
   return std::numeric_limits<double>::quiet_NaN();  // never equal: the file counts as changed
 }
 
-Value opt_value(const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; }
+store::Value opt_value(const std::optional<std::string>& s) { return s ? store::Value(*s) : store::kNoValue; }
 
 // A path whose time and size could not be read; what() is the reason as
 // the log shows it.
-struct StatFailed : ReasonError {
-  using ReasonError::ReasonError;
+struct StatFailed : store::ReasonError {
+  using store::ReasonError::ReasonError;
 };
 
 // One walked path as the recording step handles it.
@@ -104,9 +107,9 @@ struct Walked {
 };
 
 // pathname and pathnamel1 to pathnamel4 of the rows of files in `folder`.
-Row folder_columns(const std::string& folder) {
-  const std::string folder_key = Fn_Folder_Key(folder);
-  const PathLevel lv = Fn_pathlevel(folder_key);
+store::Row folder_columns(const std::string& folder) {
+  const std::string folder_key = store::folder_key(folder);
+  const store::PathLevel lv = store::path_level(folder_key);
   return {folder_key, opt_value(lv.l1), opt_value(lv.l2), opt_value(lv.l3), opt_value(lv.l4)};
 }
 
@@ -114,7 +117,7 @@ Row folder_columns(const std::string& folder) {
 class FolderRows {
  public:
   // pathname, pathnamel1 to pathnamel4 of a row for the file f.
-  const Row& of(const std::string& f) {
+  const store::Row& of(const std::string& f) {
     std::string folder = platform::dir_name(f);
     if (last_ && folder == last_folder_) return *last_;
     auto it = rows_.find(folder);
@@ -125,9 +128,9 @@ class FolderRows {
   }
 
  private:
-  std::unordered_map<std::string, Row> rows_;
+  std::unordered_map<std::string, store::Row> rows_;
   std::string last_folder_;
-  const Row* last_ = nullptr;
+  const store::Row* last_ = nullptr;
 };
 
 // The insert of a stage-2 row, followed by the rows of values, nine each.
@@ -141,24 +144,24 @@ constexpr size_t kPerStatement = 100;
 // Stamps the recorded rows among `paths` (distinct names) with the tag and
 // hands back, for each, its rowid, filename, modifytime and filesize as
 // they were.
-Rows stamp_recorded(Db& db, const std::vector<const Walked*>& paths, const std::string& tag) {
-  Rows stamped;
-  Row params;
+store::Rows stamp_recorded(store::Db& db, const std::vector<const Walked*>& paths, const std::string& tag) {
+  store::Rows stamped;
+  store::Row params;
   for (size_t first = 0; first < paths.size(); first += kPerStatement) {
     const size_t n = std::min(kPerStatement, paths.size() - first);
     params.assign(1, tag);
     for (size_t k = first; k < first + n; ++k) params.emplace_back(paths[k]->filename);
-    db.query_each("update target_file set scan_tag = ? from (values " + sql_value_rows(n, 1) +
+    db.query_each("update target_file set scan_tag = ? from (values " + store::sql_value_rows(n, 1) +
                       ") v where target_file.filename = v.column1 returning target_file.rowid, "
                       "target_file.filename, target_file.modifytime, target_file.filesize",
-                  params, [&stamped](Row& row) { stamped.push_back(std::move(row)); });
+                  params, [&stamped](store::Row& row) { stamped.push_back(std::move(row)); });
   }
   return stamped;
 }
 
 // Adds a row for each of `paths`, in their order.
-void insert_new(Db& db, FolderRows& folders, const std::vector<const Walked*>& paths, const std::string& tag) {
-  Row params;
+void insert_new(store::Db& db, FolderRows& folders, const std::vector<const Walked*>& paths, const std::string& tag) {
+  store::Row params;
   for (size_t first = 0; first < paths.size(); first += kPerStatement) {
     const size_t n = std::min(kPerStatement, paths.size() - first);
     params.clear();
@@ -167,32 +170,32 @@ void insert_new(Db& db, FolderRows& folders, const std::vector<const Walked*>& p
       params.emplace_back(w.filename);
       params.emplace_back(w.mtime);
       params.emplace_back(w.size);
-      for (const Value& v : folders.of(w.filename)) params.push_back(v);
+      for (const store::Value& v : folders.of(w.filename)) params.push_back(v);
       params.emplace_back(tag);
     }
-    db.execute(kInsertValues + sql_value_rows(n, 9), params);
+    db.execute(kInsertValues + store::sql_value_rows(n, 9), params);
   }
 }
 
-Row insert_params(const Walked& w, const std::string& tag) {
-  Row params{w.filename, w.mtime, w.size};
-  for (Value& v : folder_columns(platform::dir_name(w.filename))) params.push_back(std::move(v));
+store::Row insert_params(const Walked& w, const std::string& tag) {
+  store::Row params{w.filename, w.mtime, w.size};
+  for (store::Value& v : folder_columns(platform::dir_name(w.filename))) params.push_back(std::move(v));
   params.emplace_back(tag);
   return params;
 }
 
 // True when the stored time and size are those walked: a stored value that
 // is no number of the same kind counts as changed.
-bool unchanged(const Value& stored_mtime, const Value& stored_size, const Walked& w) {
-  return as_real(stored_mtime) == w.mtime && is_int(stored_size) && as_int(stored_size) == w.size;
+bool unchanged(const store::Value& stored_mtime, const store::Value& stored_size, const Walked& w) {
+  return as_real(stored_mtime) == w.mtime && store::is_int(stored_size) && store::as_int(stored_size) == w.size;
 }
 
 // The recording of one path, one lookup and one insert or update. Throws on
 // every failure.
-void record_one(Db& db, const Walked& w, const std::string& tag) {
-  Row row = db.query_one("select modifytime, filesize from target_file where filename = ?", {w.filename});
+void record_one(store::Db& db, const Walked& w, const std::string& tag) {
+  store::Row row = db.query_one("select modifytime, filesize from target_file where filename = ?", {w.filename});
   if (row.empty()) {
-    db.execute(kInsertValues + sql_value_rows(1, 9), insert_params(w, tag));
+    db.execute(kInsertValues + store::sql_value_rows(1, 9), insert_params(w, tag));
     return;
   }
   if (!unchanged(row[0], row[1], w))
@@ -202,11 +205,16 @@ void record_one(Db& db, const Walked& w, const std::string& tag) {
     db.execute("update target_file set scan_tag = ? where filename = ?", {tag, w.filename});
 }
 
-void record_one_logged(Db& db, Reporter& reporter, const Walked& w, const std::string& tag) {
+void record_one_logged(store::Db& db, store::Reporter& reporter, const Walked& w, const std::string& tag) {
   try {
     record_one(db, w, tag);
+  } catch (const store::DbError& err) {
+    // A database file moved or replaced refuses every write from now on:
+    // the scan fails once instead of logging each path.
+    if (err.code() == SQLITE_READONLY_DBMOVED) throw;
+    reporter.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(w.filename), store::failure_reason(err)));
   } catch (const std::exception& err) {
-    reporter.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(w.filename), failure_reason(err)));
+    reporter.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(w.filename), store::failure_reason(err)));
   }
 }
 
@@ -218,14 +226,14 @@ void record_one_logged(Db& db, Reporter& reporter, const Walked& w, const std::s
 // written by rowid, and the new ones inserted in walk order. When a bulk
 // statement fails, the batch is recorded one by one again, so that every
 // path whose recording fails is logged.
-void record_batch(Db& db, Reporter& reporter, FolderRows& folders, const std::vector<Walked>& batch,
+void record_batch(store::Db& db, store::Reporter& reporter, FolderRows& folders, const std::vector<Walked>& batch,
                   const std::string& tag) {
   std::vector<const Walked*> firsts;
   firsts.reserve(batch.size());
   for (const Walked& w : batch)
     if (!w.repeat) firsts.push_back(&w);
   try {
-    const Rows stamped = stamp_recorded(db, firsts, tag);
+    const store::Rows stamped = stamp_recorded(db, firsts, tag);
     // A recorded path is stamped once (the file names are the table's key
     // and distinct among the first occurrences): the paths that no stamped
     // row names are the new ones.
@@ -233,8 +241,8 @@ void record_batch(Db& db, Reporter& reporter, FolderRows& folders, const std::ve
       std::unordered_map<std::string_view, const Walked*> walked;
       walked.reserve(firsts.size());
       for (const Walked* w : firsts) walked.emplace(w->filename, w);
-      for (const Row& row : stamped) {
-        const auto it = walked.find(as_text(row[1]));
+      for (const store::Row& row : stamped) {
+        const auto it = walked.find(store::as_text(row[1]));
         if (it == walked.end()) continue;
         const Walked* w = it->second;
         walked.erase(it);
@@ -246,7 +254,7 @@ void record_batch(Db& db, Reporter& reporter, FolderRows& folders, const std::ve
       std::erase_if(firsts, [&walked](const Walked* w) { return !walked.contains(w->filename); });
     }
     insert_new(db, folders, firsts, tag);
-  } catch (const DbError&) {
+  } catch (const store::DbError&) {
     for (const Walked& w : batch) record_one_logged(db, reporter, w, tag);
     return;
   }
@@ -256,29 +264,29 @@ void record_batch(Db& db, Reporter& reporter, FolderRows& folders, const std::ve
 
 }  // namespace
 
-std::string Fn_Scan_Status_Msg(const std::string& current_scan) { return "扫描 " + current_scan + " -> "; }
+std::string scan_status_prefix(const std::string& current_scan) { return "扫描 " + current_scan + " -> "; }
 
-std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path, const std::string& status_msg) {
+std::vector<std::string> walk_folder(store::Reporter& reporter, const std::string& path, const std::string& status_msg) {
   std::string base = platform::real_path(path);
-  base = Fn_Folder_Key(base);
+  base = store::folder_key(base);
   std::vector<std::string> list;
   platform::FileIdSet entered;
   walk(reporter, base, list, status_msg, entered);
   return list;
 }
 
-void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, IndexPause* tag_index) {
-  const std::string status_msg = Fn_Scan_Status_Msg(current_scan);
-  const std::string tag = Fn_New_Scan_Tag(db, [&reporter] { reporter.keep_alive(); });
+void record_folder(store::Db& db, store::Reporter& reporter, const std::string& current_scan, store::IndexPause* tag_index) {
+  const std::string status_msg = scan_status_prefix(current_scan);
+  const std::string tag = new_scan_tag(db, [&reporter] { reporter.keep_alive(); });
 
   // Taken once the tag's query has opened the database's log and index.
-  const OwnFiles own_files = OwnFiles::of(db);
+  const store::OwnFiles own_files = store::OwnFiles::of(db);
 
-  const std::vector<std::string> files = scandirdeep(reporter, current_scan, status_msg);
+  const std::vector<std::string> files = walk_folder(reporter, current_scan, status_msg);
 
   const auto chkfileslen = static_cast<int64_t>(files.size());
-  const SmallCache small_cache(db);
-  IndexPause own_tag_index(db, {"scan_tag_idx"});
+  const store::SmallCache small_cache(db);
+  store::IndexPause own_tag_index(db, {"scan_tag_idx"});
   if (!tag_index) tag_index = &own_tag_index;
   tag_index->pause_if_worth(chkfileslen);
 
@@ -299,7 +307,7 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
     const size_t i = static_cast<size_t>(chkfilescounter - 1);
     if (i == window_begin + stats.size()) {
       window_begin = i;
-      stats = Fn_Stat_Files(files, i, i + kWindow, [&reporter] { reporter.keep_alive(); });
+      stats = stat_files(files, i, i + kWindow, [&reporter] { reporter.keep_alive(); });
     }
     const FileStat& st = stats[i - window_begin];
     try {
@@ -308,7 +316,7 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
       // read by the digests nor offered for cleaning.
       if (!own_files.contains(st.id)) batch.push_back(Walked{f, st.mtime, st.size, !in_batch.insert(f).second});
     } catch (const std::exception& err) {
-      reporter.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(f), failure_reason(err)));
+      reporter.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(f), store::failure_reason(err)));
     }
     if (chkfilescounter % kBatch == 0 || chkfilescounter == chkfileslen) {
       record_batch(db, reporter, folders, batch, tag);
@@ -316,8 +324,8 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
       in_batch.clear();
     }
     if (chkfilescounter % kBatch == 0) {
-      reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + Fn_FormatComma(Value(chkfilescounter)) +
-                      "个文件，共" + Fn_FormatComma(Value(chkfileslen)) + "，完成" +
+      reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + store::with_thousands_separators(store::Value(chkfilescounter)) +
+                      "个文件，共" + store::with_thousands_separators(store::Value(chkfileslen)) + "，完成" +
                       std::to_string(chkfilescounter * 100 / chkfileslen) + "% ...");
       db.commit();
     }
@@ -327,8 +335,10 @@ void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, In
 
   // Rows under the folder that this scan did not stamp: files gone, or whose
   // recording failed.
-  Row params = subtree_params(current_scan);
+  store::Row params = store::subtree_params(current_scan);
   params.emplace_back(tag);
-  db.execute("delete from target_file where " + subtree_sql("pathname") + " and scan_tag is not ?", params);
+  db.execute("delete from target_file where " + store::subtree_sql("pathname") + " and scan_tag is not ?", params);
   db.commit();
 }
+
+}  // namespace scan

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+namespace store {
 class Db;
 class IndexPause;
 struct Reporter;
+}  // namespace store
+
+namespace scan {
 
 // The prefix of every status text of the scan of current_scan.
-std::string Fn_Scan_Status_Msg(const std::string& current_scan);
+std::string scan_status_prefix(const std::string& current_scan);
 
 // Stage 1: walks the folder `path` depth first and returns the real path of
 // every entry that is not a folder (links to folders are not entered and
@@ -20,12 +24,14 @@ std::string Fn_Scan_Status_Msg(const std::string& current_scan);
 // a failure to list `path` itself reaches the caller. Each folder (device and
 // inode) is entered once: a second path to one (a bind mount) is logged
 // ("扫描目录", "跳过", its path) and skipped, so its files are recorded once.
-std::vector<std::string> scandirdeep(Reporter& reporter, const std::string& path, const std::string& status_msg);
+std::vector<std::string> walk_folder(store::Reporter& reporter, const std::string& path, const std::string& status_msg);
 
 // Stages 1 and 2 for the folder key current_scan; its status texts begin with
-// Fn_Scan_Status_Msg(current_scan). The files of db's connection and the
+// scan_status_prefix(current_scan). The files of db's connection and the
 // writer lock file (OwnFiles) are never recorded, under whatever path the
 // walk found them. Stage 2 stamps every row it sees, so when those are many
 // the scan-tag index is set aside: in tag_index, which the caller then
 // restores, or else for stage 2 alone.
-void Fn_Scan_Dir(Db& db, Reporter& reporter, const std::string& current_scan, IndexPause* tag_index = nullptr);
+void record_folder(store::Db& db, store::Reporter& reporter, const std::string& current_scan, store::IndexPause* tag_index = nullptr);
+
+}  // namespace scan

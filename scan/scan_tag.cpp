@@ -8,6 +8,8 @@
 #include "platform/platform.h"
 #include "store/db.h"
 
+namespace scan {
+
 static ScanClock make_default_clock() {
   using std::chrono::system_clock;
   ScanClock c;
@@ -40,7 +42,7 @@ std::array<std::string, 2> scan_tag_candidates() {
   return {scan_tag_text(now), scan_tag_text(now + 1)};
 }
 
-std::string Fn_New_Scan_Tag(Db& db, const std::function<void()>& idle) {
+std::string new_scan_tag(store::Db& db, const std::function<void()>& idle) {
   for (;;) {
     for (std::string& tag : scan_tag_candidates())
       if (db.query("select 1 from target_file where scan_tag = ? limit 1", {tag}).empty()) return std::move(tag);
@@ -48,10 +50,12 @@ std::string Fn_New_Scan_Tag(Db& db, const std::function<void()>& idle) {
   }
 }
 
-std::string Fn_New_Scan_Tag(Db& db, const std::array<std::string, 2>& candidates, const std::array<bool, 2>& carried,
+std::string new_scan_tag(store::Db& db, const std::array<std::string, 2>& candidates, const std::array<bool, 2>& carried,
                             const std::function<void()>& idle) {
   for (size_t i = 0; i < candidates.size(); ++i)
     if (!carried[i]) return candidates[i];
   scan_clock().wait_next_second(idle);
-  return Fn_New_Scan_Tag(db, idle);
+  return new_scan_tag(db, idle);
 }
+
+}  // namespace scan

@@ -10,7 +10,11 @@
 #include <functional>
 #include <string>
 
+namespace store {
 class Db;
+}  // namespace store
+
+namespace scan {
 
 // The clock the tags are read from, in whole seconds since the epoch, and
 // the wait for its next second; tests replace both to drive the clock. The
@@ -33,15 +37,17 @@ std::string scan_tag_text(std::time_t t);
 // than waiting for it; a tag is thus never more than one second ahead.
 // idle (when set) is called about every 50 ms of a wait: the window's
 // keep-alive.
-std::string Fn_New_Scan_Tag(Db& db, const std::function<void()>& idle = {});
+std::string new_scan_tag(store::Db& db, const std::function<void()>& idle = {});
 
 // The texts of the clock's current second and of the second after it, the
-// first two that Fn_New_Scan_Tag tries.
+// first two that new_scan_tag tries.
 std::array<std::string, 2> scan_tag_candidates();
 
-// What Fn_New_Scan_Tag returns, for a caller that has found out itself
+// What new_scan_tag returns, for a caller that has found out itself
 // whether a row carries each of the candidates (on a pass over the table
 // that it makes anyway): the first candidate no row carries, or, when both
-// are carried, Fn_New_Scan_Tag after the wait for the next second.
-std::string Fn_New_Scan_Tag(Db& db, const std::array<std::string, 2>& candidates, const std::array<bool, 2>& carried,
+// are carried, new_scan_tag after the wait for the next second.
+std::string new_scan_tag(store::Db& db, const std::array<std::string, 2>& candidates, const std::array<bool, 2>& carried,
                             const std::function<void()>& idle = {});
+
+}  // namespace scan

@@ -4,7 +4,11 @@
 #include "store/format.h"
 #include "store/schema.h"
 
-std::string Fn_DB_Info_Text(const std::string& DB_File) {
-  const int64_t size = Fn_DB_Getsize(DB_File);
-  return "文件占用容量：" + Fn_FormatSize(Value{size}) + "；数据库文件：" + platform::real_path(DB_File);
+namespace settings {
+
+std::string database_info_text(const std::string& DB_File) {
+  const int64_t size = store::database_file_size(DB_File);
+  return "文件占用容量：" + store::size_with_unit(store::Value{size}) + "；数据库文件：" + platform::real_path(DB_File);
 }
+
+}  // namespace settings

@@ -10,6 +10,8 @@
 #include "store/store.h"
 #include "store/units.h"
 
+namespace settings {
+
 namespace {
 
 // The first code point (digit zero) of every run of ten Unicode decimal
@@ -54,8 +56,8 @@ bool next_code_point(const std::string& s, size_t& i, char32_t& out) {
 
 }  // namespace
 
-FilesizeInput Fn_Conf_Filesize_Parse(const std::string& minset) {
-  FilesizeInput in;
+MinSizeInput parse_min_size(const std::string& minset) {
+  MinSizeInput in;
   if (minset.empty()) return in;
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
   int64_t v = 0;
@@ -73,44 +75,46 @@ FilesizeInput Fn_Conf_Filesize_Parse(const std::string& minset) {
     }
   }
   if (too_large) {
-    in.kind = FilesizeInput::TooLarge;
+    in.kind = MinSizeInput::TooLarge;
     return in;
   }
-  in.kind = FilesizeInput::Number;
+  in.kind = MinSizeInput::Number;
   in.value = v;
   return in;
 }
 
-std::string Fn_Conf_Filesize_Store(Db& db, Reporter& reporter, int64_t v) {
+std::string store_min_size(store::Db& db, store::Reporter& reporter, int64_t v) {
   std::string outstr;
-  Rows rows = db.query("select int_value from sys_config where item = 'filesize_min';");
+  store::Rows rows = db.query("select int_value from sys_config where item = 'filesize_min';");
   if (rows.empty()) {
     db.execute("insert into sys_config (item, int_value) values ('filesize_min', ? );", {v});
     db.commit();
-    reporter.status(Filesize_Status_Set);
-    outstr = Filesize_Word_Set;
+    reporter.status(kSizeStatusSet);
+    outstr = kSizeWordSet;
   } else {
     db.execute("update sys_config set int_value = ? where item = 'filesize_min';", {v});
     db.commit();
-    reporter.status(Filesize_Status_Updated);
-    outstr = Filesize_Word_Updated;
+    reporter.status(kSizeStatusUpdated);
+    outstr = kSizeWordUpdated;
   }
-  store.filesize_min = v;
+  store::state.filesize_min = v;
   return outstr;
 }
 
-const std::vector<QuickSetValue>& Fn_Conf_QuickSet_Values() {
-  static const std::vector<QuickSetValue> values = {
-      {"0K", 0},           {"1K", 1 * OneKB},   {"10K", 10 * OneKB}, {"50K", 50 * OneKB},
-      {"100K", 100 * OneKB}, {"500K", 500 * OneKB}, {"1M", 1 * OneMB},   {"5M", 5 * OneMB},
-      {"10M", 10 * OneMB}, {"50M", 50 * OneMB}, {"100M", 100 * OneMB},
+const std::vector<QuickSize>& quick_sizes() {
+  static const std::vector<QuickSize> values = {
+      {"0K", 0},           {"1K", 1 * store::kOneKB},   {"10K", 10 * store::kOneKB}, {"50K", 50 * store::kOneKB},
+      {"100K", 100 * store::kOneKB}, {"500K", 500 * store::kOneKB}, {"1M", 1 * store::kOneMB},   {"5M", 5 * store::kOneMB},
+      {"10M", 10 * store::kOneMB}, {"50M", 50 * store::kOneMB}, {"100M", 100 * store::kOneMB},
   };
   return values;
 }
 
-std::optional<int64_t> Fn_Conf_QuickSet_Value(const std::string& text) {
-  for (const auto& q : Fn_Conf_QuickSet_Values()) {
+std::optional<int64_t> quick_size_bytes(const std::string& text) {
+  for (const auto& q : quick_sizes()) {
     if (q.text == text) return q.bytes;
   }
   return std::nullopt;
 }
+
+}  // namespace settings

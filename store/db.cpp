@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "platform/file_io.h"
 #include "store/stop_request.h"
+
+namespace store {
 
 void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void Db::StmtFinalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
@@ -41,16 +44,82 @@ Db::Db(const std::string& path, std::chrono::milliseconds busy_timeout) : busy_t
   // read-only, say) keeps its mode; the statements then report the error.
   sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  // The first commit after the log was wholly copied back cuts it to this
+  // size; the background checkpoint cuts a larger log at once.
+  sqlite3_exec(raw, ("PRAGMA journal_size_limit=" + std::to_string(kLogLimitBytes)).c_str(), nullptr, nullptr, nullptr);
   // Takes the place of SQLite's own checkpoint after a commit, which would
   // copy the log and sync the file on the window's thread.
   sqlite3_wal_hook(raw, &Db::wal_hook, this);
   // Temporary tables and sort spills of the bulk statements stay in memory.
   sqlite3_exec(raw, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+  // SQLite took the file's identity from its open descriptor; the path
+  // naming the same inode now ties this identity to that file.
+  identity_ = platform::file_id_of(path);
+  if (identity_ && !has_own_file(raw)) file_lost_ = true;
   try {
     fit_cache();
   } catch (const DbError&) {
     // Not a database, say: the statements that follow report it.
   }
+}
+
+bool Db::read_only() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
+
+bool Db::has_own_file(sqlite3* connection) const {
+  if (!identity_) return true;
+  if (file_lost_) return false;
+  // SQLite compares the inode it opened with what the path names now; the
+  // identity adds the device.
+  int moved = 0;
+  if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) return false;
+  return platform::file_id_of(path_) == identity_;
+}
+
+void Db::require_own_file() {
+  if (has_own_file(db_.get())) return;
+  file_lost_ = true;
+  let_go_of_file();
+  throw DbError(SQLITE_READONLY_DBMOVED, kDatabaseFileLostText);
+}
+
+sqlite3* Db::open_beside(int& rc) {
+  rc = SQLITE_READONLY_DBMOVED;
+  if (file_lost_) return nullptr;
+  sqlite3* own = nullptr;
+  rc = sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr);
+  const bool same = rc == SQLITE_OK ? has_own_file(own) : !identity_ || platform::file_id_of(path_) == identity_;
+  if (same) return own;
+  // A connection that has read nothing has opened neither the log nor the
+  // index, so closing it leaves both alone.
+  file_lost_ = true;
+  sqlite3_close_v2(own);
+  rc = SQLITE_READONLY_DBMOVED;
+  return nullptr;
+}
+
+int64_t Db::log_bytes() const {
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path_ + "-wal", ec);
+  return ec ? 0 : static_cast<int64_t>(bytes);
+}
+
+void Db::let_go_of_file() {
+  if (let_go_) return;
+  let_go_ = true;
+  sqlite3* h = db_.get();
+  // What the open transaction wrote cannot be saved; rolled back, it holds
+  // no lock another window would wait for.
+  if (!sqlite3_get_autocommit(h)) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+  // The log and index files are still the ones at the path unless they were
+  // replaced too. Emptied, the log holds nothing that a later connection
+  // could copy into the file that now lies at the path; the copy goes into
+  // the file this connection has open, wherever it is now. Kept on close,
+  // the two files are never removed by name.
+  int persist = 1;
+  sqlite3_file_control(h, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+  sqlite3_busy_handler(h, nullptr, nullptr);
+  sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_handler(h, &Db::busy_wait, this);
 }
 
 void Db::fit_cache() {
@@ -151,6 +220,7 @@ void Db::write_back_log_in_background() {
     const std::lock_guard<std::mutex> lock(background_mutex_);
     if (background_running_) return;
   }
+  if (file_lost_) return;
   ask_background(Work::write_back);
 }
 
@@ -193,13 +263,12 @@ Db::Work Db::next_background_work() {
 void Db::run_background() {
   for (Work work = next_background_work(); work != Work::none; work = next_background_work()) {
     if (work == Work::write_back) {
-      platform::start_writeback(path_ + "-wal");
+      platform::start_writeback_of_open_file(path_ + "-wal");
       continue;
     }
     int rc = SQLITE_OK;
     std::string error;
-    sqlite3* own = nullptr;
-    rc = sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* own = open_beside(rc);
     if (rc == SQLITE_OK) {
       // Passive: copies what no reader still needs and never waits for a
       // writer, so this connection's statements go on meanwhile. A failure
@@ -210,16 +279,21 @@ void Db::run_background() {
       if (work == Work::truncate) {
         rc = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
       } else {
-        // The log keeps its size: once all of it is back in the file, the
-        // next commit writes it again from its start, over blocks the file
-        // system has allocated already and pages it still caches. Cut to
-        // nothing, every long operation's log grew again block by block,
-        // which made a recount at 400,000 files a quarter slower. The log
-        // goes when the last connection closes; the compaction cuts it.
-        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int log_frames = 0, copied = 0;
+        const int passive = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log_frames, &copied);
+        // A log wholly back in the file and longer than the limit is cut
+        // now, not at the next operation's first commit, which may come
+        // hours later: a duplicate cleaner often runs on a nearly full
+        // disk. It is cut to nothing; the next operation grows it again. A
+        // reader or writer keeps it as it is (no wait): the connection's own
+        // limit then cuts it at its next commit.
+        if (passive == SQLITE_OK && log_frames > 0 && log_frames == copied && log_bytes() > kLogLimitBytes) {
+          sqlite3_busy_timeout(own, 0);
+          sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        }
       }
     }
-    if (rc != SQLITE_OK) error = own ? sqlite3_errmsg(own) : sqlite3_errstr(rc);
+    if (rc != SQLITE_OK && error.empty()) error = own ? sqlite3_errmsg(own) : sqlite3_errstr(rc);
     sqlite3_close_v2(own);
     if (work == Work::truncate) {
       truncate_rc_ = rc;
@@ -261,28 +335,32 @@ void Db::execute_apart(const std::string& sql) {
   int rc = SQLITE_OK;
   std::string error;
   std::atomic<bool> done{false};
+  require_own_file();
   std::thread apart([&] {
-    sqlite3* own = nullptr;
-    rc = sqlite3_open_v2(path_.c_str(), &own, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* own = open_beside(rc);
     if (rc == SQLITE_OK) {
       sqlite3_busy_timeout(own, static_cast<int>(busy_timeout_.count()));
       rc = sqlite3_exec(own, sql.c_str(), nullptr, nullptr, nullptr);
     }
-    if (rc != SQLITE_OK) error = own ? sqlite3_errmsg(own) : sqlite3_errstr(rc);
+    if (rc == SQLITE_READONLY_DBMOVED) error = kDatabaseFileLostText;
+    else if (rc != SQLITE_OK) error = own ? sqlite3_errmsg(own) : sqlite3_errstr(rc);
     sqlite3_close_v2(own);
     done = true;
   });
   wait_redrawing([&done] { return done.load(); });
   apart.join();
+  if (rc == SQLITE_READONLY_DBMOVED) require_own_file();
   if (rc != SQLITE_OK) throw DbError(rc, error + " [" + sql + "]");
 }
 
 void Db::checkpoint_truncating() {
   // On the background thread too: the copy ends with a sync of the whole
   // file, which would hold the window's thread for as long.
+  require_own_file();
   wait_for_checkpoint();
   ask_background(Work::truncate);
   wait_for_checkpoint();
+  if (truncate_rc_ == SQLITE_READONLY_DBMOVED) require_own_file();
   if (truncate_rc_ != SQLITE_OK && truncate_rc_ != SQLITE_BUSY)
     throw DbError(truncate_rc_, truncate_error_ + " [wal_checkpoint(TRUNCATE)]");
 }
@@ -334,8 +412,11 @@ Rows Db::query(const std::string& sql, const Row& params) {
 }
 
 void Db::query_each(const std::string& sql, const Row& params, const std::function<void(Row&)>& take) {
-  if (opens_transaction(sql) && sqlite3_get_autocommit(db_.get())) check(sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr), "BEGIN");
   sqlite3_stmt* st = prepare(sql);
+  // A write transaction begins here (a definition or VACUUM is one of its
+  // own): only on the file this connection opened.
+  if (!sqlite3_stmt_readonly(st) && sqlite3_txn_state(db_.get(), "main") != SQLITE_TXN_WRITE) require_own_file();
+  if (opens_transaction(sql) && sqlite3_get_autocommit(db_.get())) check(sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr), "BEGIN");
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   struct Reset {
@@ -386,7 +467,11 @@ Row Db::query_one(const std::string& sql, const Row& params) {
 }
 
 void Db::commit() {
-  if (!sqlite3_get_autocommit(db_.get())) check(sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr), "COMMIT");
+  if (!sqlite3_get_autocommit(db_.get())) {
+    // The file may have gone while the transaction was open.
+    if (sqlite3_txn_state(db_.get(), "main") == SQLITE_TXN_WRITE) require_own_file();
+    check(sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, nullptr), "COMMIT");
+  }
   // Every commit is a point where an operation may end: a closed window's
   // stop request ends it here, with all it wrote committed.
   stop_here_if_requested();
@@ -394,3 +479,4 @@ void Db::commit() {
 
 bool Db::in_transaction() const { return !sqlite3_get_autocommit(db_.get()); }
 
+}  // namespace store

@@ -13,14 +13,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "platform/file_id.h"
 #include "store/value.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+namespace store {
 
 class StatementRedraw;
 
@@ -35,6 +39,11 @@ class DbError : public std::runtime_error {
  private:
   int code_;
 };
+
+// Why a write was refused when the database's path no longer names the file
+// the connection has open.
+inline const std::string kDatabaseFileLostText =
+    "数据库文件已被移走或替换，本次更改无法保存。请关闭程序后重新启动。";
 
 class Db {
  public:
@@ -72,8 +81,10 @@ class Db {
 
   // Copies the write-ahead log back into the database file on a thread of
   // its own, over a connection of its own, so that the sync it ends with
-  // stalls no statement of this one. Asked while the thread is busy, it
-  // runs as soon as the thread's current work is done.
+  // stalls no statement of this one, and cuts a log longer than
+  // kLogLimitBytes once all of it is back. Asked while the thread is busy,
+  // it runs as soon as the thread's current work is done. Nothing is done
+  // once the path names another file than this connection's.
   void checkpoint_in_background();
   // Waits for the background thread's work (checkpoint or log write-out),
   // if any. While the innermost StatementRedraw lives, the wait is cut into
@@ -91,6 +102,19 @@ class Db {
   // for a statement that cannot be split and would hold the window for
   // long. Throws DbError when it fails.
   void execute_apart(const std::string& sql);
+
+  // True when SQLite could open the file for reading only (its permissions,
+  // or a read-only file system): every write will fail.
+  bool read_only() const;
+
+  // Throws DbError (SQLITE_READONLY_DBMOVED, kDatabaseFileLostText) when the
+  // path no longer names the file this connection opened: moved, removed or
+  // replaced (a backup put back, say) while the window is open. Writes to
+  // the file left behind would be lost, and a checkpoint by path would copy
+  // this file's log into the one that took its place. From the first such
+  // finding on, the connection writes nothing more and every later call
+  // throws. Every write transaction passes here as it begins and commits.
+  void require_own_file();
 
   sqlite3* handle() const { return db_.get(); }
   const std::string& path() const { return path_; }
@@ -111,6 +135,26 @@ class Db {
   void wait_redrawing(const std::function<bool()>& done);
   void check(int rc, const std::string& context) const;
 
+  // The file the connection opened, taken right after the open; none when
+  // the path names no file (a database in memory). A connection opened by
+  // path (this one or a background one) has the same file while its path
+  // names this identity and SQLite finds the path unmoved for it. Safe on
+  // any thread: it reads only the identity and `connection`.
+  bool has_own_file(sqlite3* connection) const;
+  // After the file was found lost: the open transaction goes, the log is
+  // emptied into the file this connection has open, and the close will not
+  // remove the log and index files by name (they may be another file's by
+  // then). Once.
+  void let_go_of_file();
+  // A connection of its own on the path, for work on another thread: none,
+  // with rc SQLITE_READONLY_DBMOVED, when the path names another file than
+  // this connection's, which that work must never touch.
+  sqlite3* open_beside(int& rc);
+  int64_t log_bytes() const;  // size of the write-ahead log file, 0 when none
+  std::optional<platform::FileId> identity_;
+  std::atomic<bool> file_lost_{false};  // set by either thread
+  bool let_go_ = false;
+
   std::string path_;
   std::unique_ptr<sqlite3, DbClose> db_;
   std::map<std::string, std::unique_ptr<sqlite3_stmt, StmtFinalize>> cache_;
@@ -119,6 +163,10 @@ class Db {
   // After a commit that leaves at least this many pages in the log (SQLite's
   // own default), the log is checkpointed in the background.
   static constexpr int kCheckpointPages = 1000;
+  // The size the log is cut back to once it is copied back into the file
+  // (SQLite's journal_size_limit), so that a large operation's log does not
+  // stay beside the database for the rest of the session.
+  static constexpr int64_t kLogLimitBytes = 4ll << 20;
   static int wal_hook(void* self, sqlite3*, const char*, int pages);
   // Starts writing the log's pages out on the background thread, unless it
   // is busy; used while checkpoints are paused.
@@ -212,3 +260,5 @@ class SmallCache {
  private:
   Db& db_;
 };
+
+}  // namespace store

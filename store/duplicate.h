@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace store {
+
 // The condition on target_file's columns; its one parameter is the minimum
 // size. A plain "?" in it takes the number after the highest one before it.
-inline const std::string Dup_Criterion_SQL = "filesize >= ? and dup_count > 1 and hashchecksum <> 'error'";
+inline const std::string kDuplicateCriterionSql = "filesize >= ? and dup_count > 1 and hashchecksum <> 'error'";
+
+}  // namespace store

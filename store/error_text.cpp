@@ -10,6 +10,8 @@
 
 #include "store/db.h"
 
+namespace store {
+
 namespace {
 
 struct CodeText {
@@ -130,6 +132,9 @@ std::string errno_text(int err) {
 std::string sqlite_text(int rc) {
   // Extended codes carry their primary code in the low byte; 0 (OK) and
   // negative values are no SQLite error and fall through to the code text.
+  // The one extended code that tells more than its primary code: the file
+  // the connection writes into is no longer the database's file.
+  if (rc == SQLITE_READONLY_DBMOVED) return kDatabaseFileLostText;
   if (rc > 0)
     if (const char* text = look_up(kSqliteTexts, rc & 0xff)) return text;
   return "数据库错误（代码 " + std::to_string(rc) + "）";
@@ -143,13 +148,15 @@ std::string error_text(const std::exception& e) {
     // the system category's values are errno values too.
     const std::error_category& cat = sys->code().category();
     if (cat == std::generic_category() || cat == std::system_category()) return errno_text(sys->code().value());
-    return Error_Text_Internal;
+    return kInternalErrorText;
   }
   if (dynamic_cast<const std::bad_alloc*>(&e)) return errno_text(ENOMEM);
-  return Error_Text_Internal;
+  return kInternalErrorText;
 }
 
 std::string failure_reason(const std::exception& e) {
   if (!dynamic_cast<const ReasonError*>(&e)) std::fprintf(stderr, "twinsweep: %s\n", e.what());
   return error_text(e);
 }
+
+}  // namespace store

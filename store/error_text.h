@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace store {
+
 // An exception whose text is already the reason the user reads; it is shown
 // as it stands.
 class ReasonError : public std::runtime_error {
@@ -22,12 +24,12 @@ std::string errno_text(int err);
 std::string sqlite_text(int rc);
 
 // Reasons of this program's own checks.
-inline const std::string Error_Text_Not_Regular_File = "不是普通文件";
-inline const std::string Error_Text_Replaced = "文件已被替换";
+inline const std::string kNotRegularFileText = "不是普通文件";
+inline const std::string kReplacedText = "文件已被替换";
 
 // The generic reasons of a failure that carries no code.
-inline const std::string Error_Text_Internal = "程序内部错误";
-inline const std::string Error_Text_Unknown = "未知错误";
+inline const std::string kInternalErrorText = "程序内部错误";
+inline const std::string kUnknownErrorText = "未知错误";
 
 // The reason for an exception: a ReasonError's own text; a system error's or
 // a database error's code looked up in the tables; out of memory; any other
@@ -40,3 +42,5 @@ std::string error_text(const std::exception& e);
 // message and statement) on standard error as "twinsweep: ..." for
 // developers, unless it is a ReasonError.
 std::string failure_reason(const std::exception& e);
+
+}  // namespace store

@@ -3,21 +3,23 @@
 
 #include "platform/platform.h"
 
-std::string Fn_Folder_Key(const std::string& real_path) {
-  if (!real_path.empty() && real_path.back() == OS_PATHSPLITE[0]) return real_path;
-  return real_path + OS_PATHSPLITE;
+namespace store {
+
+std::string folder_key(const std::string& real_path) {
+  if (!real_path.empty() && real_path.back() == platform::kPathSeparator[0]) return real_path;
+  return real_path + platform::kPathSeparator;
 }
 
 size_t separator_count(const std::string& s) {
   size_t n = 0;
-  for (size_t i = s.find(OS_PATHSPLITE); i != std::string::npos; i = s.find(OS_PATHSPLITE, i + OS_PATHSPLITE.size())) ++n;
+  for (size_t i = s.find(platform::kPathSeparator); i != std::string::npos; i = s.find(platform::kPathSeparator, i + platform::kPathSeparator.size())) ++n;
   return n;
 }
 
 std::string folder_at_depth(std::string F, size_t depth) {
   size_t n = separator_count(F);
   while (n > depth) {
-    F.erase(F.rfind(OS_PATHSPLITE));
+    F.erase(F.rfind(platform::kPathSeparator));
     --n;
   }
   return F;
@@ -25,7 +27,7 @@ std::string folder_at_depth(std::string F, size_t depth) {
 
 std::vector<std::string> folder_and_ancestor_keys(const std::string& folder) {
   std::vector<std::string> keys;
-  const std::string& sep = OS_PATHSPLITE;
+  const std::string& sep = platform::kPathSeparator;
   std::string key;
   size_t from = 0;
   bool first = true;
@@ -43,3 +45,5 @@ std::vector<std::string> folder_and_ancestor_keys(const std::string& folder) {
   }
   return keys;
 }
+
+}  // namespace store

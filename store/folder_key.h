@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace store {
+
 // Folder key of a folder's real path: the path with one trailing separator.
-std::string Fn_Folder_Key(const std::string& real_path);
+std::string folder_key(const std::string& real_path);
 
 // Counts the separators in a text: a folder key's depth.
 size_t separator_count(const std::string& s);
@@ -21,3 +23,5 @@ std::string folder_at_depth(std::string F, size_t depth);
 // The folder keys of a folder and all its ancestors: "/a/b" gives "/",
 // "/a/" and "/a/b/".
 std::vector<std::string> folder_and_ancestor_keys(const std::string& folder);
+
+}  // namespace store

@@ -11,6 +11,8 @@
 
 #include "store/units.h"
 
+namespace store {
+
 // A digit string (with an optional leading "-") with "," between groups of
 // three digits counted from the right.
 static std::string group_digits(const std::string& s) {
@@ -91,7 +93,7 @@ static std::string shortest_text(double x) {
   return out;
 }
 
-std::string Fn_FormatComma(const Value& checkvalue) {
+std::string with_thousands_separators(const Value& checkvalue) {
   if (auto b = std::get_if<bool>(&checkvalue)) return *b ? "1" : "0";
   if (auto n = std::get_if<int64_t>(&checkvalue)) return group_digits(int_text(*n));
   return {};
@@ -102,31 +104,33 @@ static std::string scaled(double size, int64_t unit, const char* letter) {
   return group_integer_part(one_decimal(size / static_cast<double>(unit))) + letter;
 }
 
-std::string Fn_FormatSize(const Value& size) {
+std::string size_with_unit(const Value& size) {
   if (std::holds_alternative<bool>(size) || std::holds_alternative<int64_t>(size)) {
     // Integers are compared with the units exactly; only the division is
     // done in floating point.
     const int64_t n = as_int(size);
     const double d = static_cast<double>(n);
-    if (OneMB <= n && n < OneGB) return scaled(d, OneMB, "M");
-    if (OneKB <= n && n < OneMB) return scaled(d, OneKB, "K");
-    if (n < OneKB) return group_digits(int_text(n)) + " B";
-    if (OneGB <= n && n < OneTB) return scaled(d, OneGB, "G");
-    if (OneTB <= n && n < OnePB) return scaled(d, OneTB, "T");
-    return scaled(d, OnePB, "P");
+    if (kOneMB <= n && n < kOneGB) return scaled(d, kOneMB, "M");
+    if (kOneKB <= n && n < kOneMB) return scaled(d, kOneKB, "K");
+    if (n < kOneKB) return group_digits(int_text(n)) + " B";
+    if (kOneGB <= n && n < kOneTB) return scaled(d, kOneGB, "G");
+    if (kOneTB <= n && n < kOnePB) return scaled(d, kOneTB, "T");
+    return scaled(d, kOnePB, "P");
   }
   if (auto p = std::get_if<double>(&size)) {
     const double d = *p;
     // No caller passes a NaN or an infinity; neither is a size.
     if (!std::isfinite(d)) return {};
-    if (OneMB <= d && d < OneGB) return scaled(d, OneMB, "M");
-    if (OneKB <= d && d < OneMB) return scaled(d, OneKB, "K");
-    if (d < OneKB) return group_integer_part(shortest_text(d)) + " B";
-    if (OneGB <= d && d < OneTB) return scaled(d, OneGB, "G");
-    if (OneTB <= d && d < OnePB) return scaled(d, OneTB, "T");
-    return scaled(d, OnePB, "P");
+    if (kOneMB <= d && d < kOneGB) return scaled(d, kOneMB, "M");
+    if (kOneKB <= d && d < kOneMB) return scaled(d, kOneKB, "K");
+    if (d < kOneKB) return group_integer_part(shortest_text(d)) + " B";
+    if (kOneGB <= d && d < kOneTB) return scaled(d, kOneGB, "G");
+    if (kOneTB <= d && d < kOnePB) return scaled(d, kOneTB, "T");
+    return scaled(d, kOnePB, "P");
   }
   return {};
 }
 
 std::string log_subject(const std::string& path, const std::string& reason) { return path + "（" + reason + "）"; }
+
+}  // namespace store

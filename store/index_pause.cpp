@@ -5,6 +5,8 @@
 #include "store/schema.h"
 #include "store/stop_request.h"
 
+namespace store {
+
 namespace {
 
 // While it lives, the connection's sorts go through temporary files, up to
@@ -47,13 +49,13 @@ class SortInFiles {
 void build_index(Db& db, const std::string& name) {
   try {
     const SortInFiles in_files(db);
-    db.execute(Fn_Index_SQL(name));
+    db.execute(index_sql(name));
     return;
   } catch (const DbError&) {
     // A failed build leaves nothing behind: the statement is its own
     // transaction.
   }
-  db.execute(Fn_Index_SQL(name));
+  db.execute(index_sql(name));
 }
 
 }  // namespace
@@ -87,3 +89,5 @@ void IndexPause::restore() {
   for (const std::string& name : indexes_) build_index(db_, name);
   active_ = false;
 }
+
+}  // namespace store

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+namespace store {
+
 class Db;
 
 // Keeping an index up to date costs a random insert (and a random delete)
 // per written row; building it again at the end costs one sort of the
 // table. While an IndexPause is active its indexes are absent. A kill in
 // between leaves them missing, and start-up creates every missing index
-// again (Fn_DB_Initial).
+// again (create_schema).
 class IndexPause {
  public:
   // An inactive pause of the named indexes of target_file.
@@ -36,3 +38,5 @@ class IndexPause {
   std::vector<std::string> indexes_;
   bool active_ = false;
 };
+
+}  // namespace store

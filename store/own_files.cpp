@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "store/db.h"
-#include "store/writer_lock.h"
+#include "store/writer_lock_file.h"
+
+namespace store {
 
 OwnFiles::OwnFiles(const std::vector<std::string>& paths) {
   for (const std::string& p : paths)
@@ -26,3 +28,5 @@ OwnFiles OwnFiles::of(const Db& db) {
 bool OwnFiles::contains(const platform::FileId& id) const {
   return std::find(ids_.begin(), ids_.end(), id) != ids_.end();
 }
+
+}  // namespace store

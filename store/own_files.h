@@ -13,6 +13,8 @@
 
 #include "platform/file_id.h"
 
+namespace store {
+
 class Db;
 
 class OwnFiles {
@@ -30,3 +32,5 @@ class OwnFiles {
  private:
   std::vector<platform::FileId> ids_;  // a handful: a scan asks once per file
 };
+
+}  // namespace store

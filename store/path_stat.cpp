@@ -12,6 +12,8 @@
 #include "store/pathlevel.h"
 #include "store/subtree.h"
 
+namespace store {
+
 namespace {
 
 // SQL's sum() over partial sums: absent while only absent values were
@@ -29,7 +31,7 @@ class SqlSum {
     }
   }
   Value value() const {
-    if (!any_) return NoValue;
+    if (!any_) return kNoValue;
     if (is_real_) return real_ + static_cast<double>(int_);
     return int_;
   }
@@ -42,13 +44,13 @@ class SqlSum {
 
 }  // namespace
 
-PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_min) {
+FolderStatistics folder_statistics(Db& db, const std::string& path_name, int64_t filesize_min) {
   const std::string& P = path_name;
   Row cached = db.query_one(
       "select dup_count, dup_size, subdir_count, alldir_count, file_count, filesize_sum, "
       "filesize_curr_sum, hashchecksum_count from path_stat where pathname = ? ;",
       {P});
-  PathInfo info;
+  FolderStatistics info;
   if (!cached.empty()) {
     // Returned as stored: no test of age or of the minimum size in force.
     info.dup_count = as_int(cached[0]);
@@ -66,7 +68,7 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_
   // pathname is never less selective than the level key (at depth 4 and
   // more one level-4 key covers a whole branch), so the query reads through
   // the pathname index; the filter stays as a check.
-  const PathLevelWhere lw = Fn_PathLevelWhere(P);
+  const PathLevelWhere lw = path_level_where(P);
   const Row range = subtree_params(P);
 
   // One pass over the subtree's rows, one result row per folder that holds
@@ -80,7 +82,7 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_
   for (Value& v : lw.params(range)) params.push_back(std::move(v));
   const Rows folders = db.query(
       "select pathname, count(*), sum(filesize), count(case when hashchecksum <> 'error' then 1 end), "
-      "count(case when " + Dup_Criterion_SQL + " then 1 end), sum(case when " + Dup_Criterion_SQL +
+      "count(case when " + kDuplicateCriterionSql + " then 1 end), sum(case when " + kDuplicateCriterionSql +
           " then filesize end) from target_file indexed by pathname_idx where " + lw.sql + subtree_sql("pathname") +
           " group by pathname",
       params);
@@ -113,7 +115,9 @@ PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_
   return info;
 }
 
-void Fn_Path_stat_del_all(Db& db) {
+void clear_folder_statistics(Db& db) {
   db.execute("delete from path_stat");
   db.commit();
 }
+
+}  // namespace store

@@ -6,11 +6,13 @@
 
 #include "store/value.h"
 
+namespace store {
+
 class Db;
 
 // The eight values of a folder's subtree, in pathinfo order. Sums over no
-// rows are absent (NoValue).
-struct PathInfo {
+// rows are absent (kNoValue).
+struct FolderStatistics {
   int64_t dup_count = 0;          // 0 counted duplicates
   Value dup_size;                 // 1 their size
   int64_t subdir_count = 0;       // 2 immediate sub-folders holding files
@@ -23,5 +25,7 @@ struct PathInfo {
 
 // Cached lookup; on a miss computes the duplicates with filesize_min (the
 // minimum size in force), stores one path_stat row and commits.
-PathInfo Fn_Path_Statist(Db& db, const std::string& path_name, int64_t filesize_min);
-void Fn_Path_stat_del_all(Db& db);
+FolderStatistics folder_statistics(Db& db, const std::string& path_name, int64_t filesize_min);
+void clear_folder_statistics(Db& db);
+
+}  // namespace store

@@ -6,8 +6,10 @@
 #include "platform/platform.h"
 #include "store/folder_key.h"
 
-PathLevel Fn_pathlevel(const std::string& pathname) {
-  const std::string& sep = OS_PATHSPLITE;
+namespace store {
+
+PathLevel path_level(const std::string& pathname) {
+  const std::string& sep = platform::kPathSeparator;
   const size_t D = separator_count(pathname);
 
   // The first four parts between separators: the drive and the first three
@@ -47,8 +49,8 @@ PathLevel Fn_pathlevel(const std::string& pathname) {
   return pl;
 }
 
-PathLevelWhere Fn_PathLevelWhere(const std::string& path_name) {
-  PathLevel pl = Fn_pathlevel(path_name);
+PathLevelWhere path_level_where(const std::string& path_name) {
+  PathLevel pl = path_level(path_name);
   switch (pl.level) {
     case 1: return {"pathnamel1 = ? and ", pl.l1};
     case 2: return {"pathnamel2 = ? and ", pl.l2};
@@ -65,3 +67,5 @@ Row PathLevelWhere::params(const Row& rest) const {
   all.insert(all.end(), rest.begin(), rest.end());
   return all;
 }
+
+}  // namespace store

@@ -7,12 +7,14 @@
 
 #include "store/value.h"
 
+namespace store {
+
 struct PathLevel {
   std::optional<std::string> l1, l2, l3, l4;
   int level = 0;  // 0 to 4
 };
 
-PathLevel Fn_pathlevel(const std::string& pathname);
+PathLevel path_level(const std::string& pathname);
 
 // The level filter: empty for level 0; otherwise "pathnamelK = ? and " and
 // the value to bind first.
@@ -25,4 +27,6 @@ struct PathLevelWhere {
   Row params(const Row& rest) const;
 };
 
-PathLevelWhere Fn_PathLevelWhere(const std::string& path_name);
+PathLevelWhere path_level_where(const std::string& path_name);
+
+}  // namespace store

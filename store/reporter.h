@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace store {
+
 struct Reporter {
   virtual ~Reporter() = default;
   virtual void status(const std::string& text) = 0;
@@ -17,3 +19,5 @@ struct Reporter {
   // runs no handler, since none may use the connection mid-statement.
   virtual void redraw() {}
 };
+
+}  // namespace store

@@ -3,6 +3,8 @@
 
 #include "store/db.h"
 
+namespace store {
+
 namespace {
 // One name serves every unit: nested savepoints of one name are allowed,
 // and ROLLBACK TO and RELEASE reach the innermost one.
@@ -39,3 +41,5 @@ bool Savepoint::roll_back() {
     return false;
   }
 }
+
+}  // namespace store

@@ -4,6 +4,8 @@
 // and keep the transaction with whatever it held before the unit.
 #pragma once
 
+namespace store {
+
 class Db;
 
 class Savepoint {
@@ -32,3 +34,5 @@ class Savepoint {
   Db& db_;
   bool open_ = false;
 };
+
+}  // namespace store

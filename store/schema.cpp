@@ -7,6 +7,8 @@
 
 #include "store/db.h"
 
+namespace store {
+
 namespace {
 
 struct FileIndex {
@@ -22,14 +24,14 @@ constexpr FileIndex kFileIndexes[] = {
 
 }  // namespace
 
-std::string Fn_Index_SQL(const std::string& name) {
+std::string index_sql(const std::string& name) {
   for (const FileIndex& index : kFileIndexes)
     if (name == index.name)
       return std::string("create index IF NOT EXISTS ") + index.name + " on target_file (" + index.column + ");";
   throw std::invalid_argument("no index of target_file is named " + name);
 }
 
-void Fn_DB_Initial(Db& db) {
+void create_schema(Db& db) {
   // Every statement leaves an existing table or index untouched; the
   // schema is never migrated.
   static const char* const data_tables[] = {
@@ -70,13 +72,13 @@ void Fn_DB_Initial(Db& db) {
       "create index IF NOT EXISTS config_item_idx on sys_config (item);",
   };
   for (const char* sql : data_tables) db.execute(sql);
-  for (const FileIndex& index : kFileIndexes) db.execute(Fn_Index_SQL(index.name));
+  for (const FileIndex& index : kFileIndexes) db.execute(index_sql(index.name));
   db.execute("create index IF NOT EXISTS path_stat_pathname_idx on path_stat (pathname);");
   for (const char* sql : settings_table) db.execute(sql);
   db.commit();
 }
 
-void Fn_DB_DropTable(Db& db) {
+void drop_tables(Db& db) {
   // No IF EXISTS: a missing table fails its drop, and the later drops and
   // the commit do not run. sys_config (the settings) is kept.
   db.execute("drop table target_path;");
@@ -85,7 +87,7 @@ void Fn_DB_DropTable(Db& db) {
   db.commit();
 }
 
-void Fn_DB_VACUUM(Db& db) {
+void vacuum(Db& db) {
   // VACUUM cannot run inside a transaction; the first commit ends one that
   // any operation left open.
   db.commit();
@@ -102,15 +104,16 @@ void Fn_DB_VACUUM(Db& db) {
   db.checkpoint_truncating();
 }
 
-int64_t Fn_DB_Getsize(const std::string& DB_File) {
+int64_t database_file_size(const std::string& DB_File) {
   // The database's committed pages live in the file and, until the next
-  // checkpoint, in its write-ahead log beside it, which keeps its size for
-  // the next operation until the window closes or the database is
-  // compacted; both are what the data occupies on disk. A missing database
-  // file fails.
+  // checkpoint, in its write-ahead log beside it, which is cut back to a few
+  // MiB once an operation's writes are copied into the file; both are what
+  // the data occupies on disk. A missing database file fails.
   int64_t size = static_cast<int64_t>(std::filesystem::file_size(DB_File));
   std::error_code ec;
   const auto wal = std::filesystem::file_size(DB_File + "-wal", ec);
   if (!ec) size += static_cast<int64_t>(wal);
   return size;
 }
+
+}  // namespace store

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <string>
 
+namespace store {
+
 class Db;
 
-void Fn_DB_Initial(Db& db);        // creates every missing table and index, commits
-void Fn_DB_DropTable(Db& db);      // drops target_path, target_file, path_stat; commits
-void Fn_DB_VACUUM(Db& db);         // commits, "VACUUM main;", commits
-int64_t Fn_DB_Getsize(const std::string& DB_File);  // file size; throws when missing
+void create_schema(Db& db);        // creates every missing table and index, commits
+void drop_tables(Db& db);      // drops target_path, target_file, path_stat; commits
+void vacuum(Db& db);         // commits, "VACUUM main;", commits
+int64_t database_file_size(const std::string& DB_File);  // file size; throws when missing
 // The statement that creates target_file's index `name` when it is missing
-// (as Fn_DB_Initial does). Throws std::invalid_argument for another name.
-std::string Fn_Index_SQL(const std::string& name);
+// (as create_schema does). Throws std::invalid_argument for another name.
+std::string index_sql(const std::string& name);
+
+}  // namespace store

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <exception>
 
+namespace store {
+
 namespace {
 std::atomic<bool> g_requested{false};
 }  // namespace
@@ -15,3 +17,5 @@ void clear_stop_request() { g_requested = false; }
 void stop_here_if_requested() {
   if (g_requested && std::uncaught_exceptions() == 0) throw OperationStopped{};
 }
+
+}  // namespace store

@@ -5,6 +5,8 @@
 // failure of the operation would leave it.
 #pragma once
 
+namespace store {
+
 // Thrown at the commit point that ends a stopped operation. Deliberately no
 // std::exception: the loops that log one failed file or folder and go on
 // catch those, and must not take the stop for one.
@@ -18,3 +20,5 @@ void clear_stop_request();
 // Throws OperationStopped when a stop was asked for and no exception is
 // already unwinding (a destructor that commits must not throw a second one).
 void stop_here_if_requested();
+
+}  // namespace store

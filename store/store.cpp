@@ -1,9 +1,13 @@
 // The data store's module-level state.
 #include "store/store.h"
 
-Store store;
+namespace store {
+
+Store state;
 
 Db& conn() {
-  if (!store.conn) throw DbError(1, "no database connection");
-  return *store.conn;
+  if (!store::state.conn) throw DbError(1, "no database connection");
+  return *store::state.conn;
 }
+
+}  // namespace store

@@ -1,6 +1,8 @@
 // Subtree rule as a key range.
 #include "store/subtree.h"
 
+namespace store {
+
 std::string subtree_sql(const std::string& column, const std::string& low, const std::string& high) {
   return column + " >= " + low + " and " + column + " < " + high;
 }
@@ -18,3 +20,5 @@ static std::string upper_bound_of(std::string P) {
 Row subtree_params(const std::string& P) { return {Value(P), Value(upper_bound_of(P))}; }
 
 bool in_subtree(const std::string& key, const std::string& P) { return key.compare(0, P.size(), P) == 0; }
+
+}  // namespace store

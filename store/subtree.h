@@ -8,6 +8,8 @@
 
 #include "store/value.h"
 
+namespace store {
+
 // "COLUMN >= ? and COLUMN < ?"; numbered parameters in place of the plain
 // ones when a statement binds the range more than once.
 std::string subtree_sql(const std::string& column, const std::string& low = "?", const std::string& high = "?");
@@ -15,3 +17,5 @@ std::string subtree_sql(const std::string& column, const std::string& low = "?",
 Row subtree_params(const std::string& P);
 // The same test on a text in C++.
 bool in_subtree(const std::string& key, const std::string& P);
+
+}  // namespace store

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 
-inline constexpr int64_t OneKB = 1024;
-inline constexpr int64_t OneMB = OneKB * 1024;
-inline constexpr int64_t OneGB = OneMB * 1024;
-inline constexpr int64_t OneTB = OneGB * 1024;
-inline constexpr int64_t OnePB = OneTB * 1024;
-inline constexpr int64_t OneEB = OnePB * 1024;
+namespace store {
+
+inline constexpr int64_t kOneKB = 1024;
+inline constexpr int64_t kOneMB = kOneKB * 1024;
+inline constexpr int64_t kOneGB = kOneMB * 1024;
+inline constexpr int64_t kOneTB = kOneGB * 1024;
+inline constexpr int64_t kOnePB = kOneTB * 1024;
+inline constexpr int64_t kOneEB = kOnePB * 1024;
+
+}  // namespace store

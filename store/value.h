@@ -7,11 +7,13 @@
 #include <variant>
 #include <vector>
 
+namespace store {
+
 using Value = std::variant<std::monostate, bool, int64_t, double, std::string>;
 using Row = std::vector<Value>;
 using Rows = std::vector<Row>;
 
-inline const Value NoValue{};
+inline const Value kNoValue{};
 
 inline bool is_null(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 inline bool is_int(const Value& v) { return std::holds_alternative<int64_t>(v); }
@@ -30,3 +32,5 @@ inline std::string as_text(const Value& v) {
   if (auto p = std::get_if<std::string>(&v)) return *p;
   return {};
 }
+
+}  // namespace store

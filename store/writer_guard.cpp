@@ -3,7 +3,9 @@
 
 #include "store/db.h"
 #include "store/store.h"
-#include "store/writer_lock.h"
+#include "store/writer_lock_file.h"
+
+namespace store {
 
 static std::string g_holder;
 
@@ -12,8 +14,12 @@ WriterGuard::WriterGuard(const std::string& operation) {
     blocker_ = g_holder;
     return;
   }
+  // A database file moved, removed or replaced under the window takes no
+  // more writes: the operation ends here, before it changes anything, and
+  // the failure report gives the reason.
+  if (store::state.conn) store::state.conn->require_own_file();
   const std::string name = operation.empty() ? "?" : operation;
-  auto lock = std::make_unique<ProcessWriterLock>(name);
+  auto lock = std::make_unique<WriterLockFile>(name);
   if (!lock->acquired()) {
     blocker_ = "其他窗口的" + (lock->other_holder().empty() ? std::string("操作") : lock->other_holder());
     return;
@@ -29,7 +35,7 @@ WriterGuard::~WriterGuard() {
   // in the background so that the window does not wait for its sync; the
   // next write then starts the log afresh at its size limit.
   try {
-    if (store.conn) store.conn->checkpoint_in_background();
+    if (store::state.conn) store::state.conn->checkpoint_in_background();
   } catch (...) {
   }
   g_holder.clear();
@@ -37,3 +43,5 @@ WriterGuard::~WriterGuard() {
 }
 
 const std::string& WriterGuard::holder() { return g_holder; }
+
+}  // namespace store

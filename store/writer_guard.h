@@ -11,11 +11,15 @@
 #include <memory>
 #include <string>
 
-class ProcessWriterLock;
+namespace store {
+
+class WriterLockFile;
 
 class WriterGuard {
  public:
-  // Takes the guard for the named operation when it is free.
+  // Takes the guard for the named operation when it is free. Throws
+  // DbError when the database file the connection has open is no longer at
+  // its path (Db::require_own_file).
   explicit WriterGuard(const std::string& operation);
   ~WriterGuard();
   WriterGuard(const WriterGuard&) = delete;
@@ -33,5 +37,7 @@ class WriterGuard {
  private:
   bool acquired_ = false;
   std::string blocker_;
-  std::unique_ptr<ProcessWriterLock> process_lock_;
+  std::unique_ptr<WriterLockFile> process_lock_;
 };
+
+}  // namespace store

@@ -4,21 +4,25 @@
 
 #include <string>
 
+namespace ui {
+
 struct App {
-  std::string systemtype;       // the real system's name
-  std::string program_dir;      // folder of the executable
-  std::string UserFilePath;     // real path of the home folder
-  std::string VelmoraFilePath;  // data folder, no trailing separator
-  std::string DB_File;          // database file
-  std::string donate_File;      // donation picture file
-  std::string SystemFailMsg;    // empty while start-up is sound
+  std::string systemtype;         // the real system's name
+  std::string program_dir;        // folder of the executable
+  std::string user_file_path;     // real path of the home folder
+  std::string velmora_file_path;  // data folder, no trailing separator
+  std::string db_file;            // database file
+  std::string donate_file;        // donation picture file
+  std::string system_fail_msg;    // empty while start-up is sound
 };
 
 extern App app;
 
 // Runs the start-up up to the ready window. Returns -1 when the window is ready for the
 // event loop, or the exit code (1) when start-up stopped.
-int Fn_Startup(int argc, char** argv);
+int start_up(int argc, char** argv);
 
 // The whole program: start-up, then the event loop; the process exit code.
 int twinsweep_main(int argc, char** argv);
+
+}  // namespace ui

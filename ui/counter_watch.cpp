@@ -2,9 +2,11 @@
 // the first-run marker is written on the window's thread and nothing waits.
 #include "ui/counter_watch.h"
 
-#include "store/counter.h"
+#include "counter/counter.h"
 #include "store/store.h"
 #include "ui/tk/tk.h"
+
+namespace ui {
 
 namespace {
 
@@ -14,8 +16,8 @@ bool scheduled = false;
 void poll() {
   scheduled = false;
   // A test that ended its start-up leaves no connection and no window.
-  if (!tk::initialised() || !store.conn) return;
-  if (Fn_Counter_Poll(*store.conn)) {
+  if (!tk::initialised() || !store::state.conn) return;
+  if (counter::poll(*store::state.conn)) {
     scheduled = true;
     tk::after(kPollMs, poll);
   }
@@ -23,11 +25,13 @@ void poll() {
 
 }  // namespace
 
-void Fn_Counter_Watch_Install() {
+void install_counter_watch() {
   scheduled = false;
-  Fn_Counter_Set_Watcher([] {
+  counter::set_watcher([] {
     if (scheduled || !tk::initialised()) return;
     scheduled = true;
     tk::after(kPollMs, poll);
   });
 }
+
+}  // namespace ui

@@ -2,5 +2,9 @@
 // background fetches on the window's thread.
 #pragma once
 
+namespace ui {
+
 // Makes every counter fetch that starts schedule the poll timer.
-void Fn_Counter_Watch_Install();
+void install_counter_watch();
+
+}  // namespace ui

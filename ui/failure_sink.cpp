@@ -9,6 +9,8 @@
 #include "ui/status_log.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 namespace {
 std::map<std::string, std::string>& operations() {
   static std::map<std::string, std::string> words;
@@ -16,23 +18,23 @@ std::map<std::string, std::string>& operations() {
 }
 }  // namespace
 
-void Fn_Failure_Operation_Set(const std::string& command, const std::string& operation) {
+void set_failure_operation(const std::string& command, const std::string& operation) {
   operations()[command] = operation;
 }
 
-std::string Fn_Failure_Operation(const std::string& command) {
+std::string failure_operation(const std::string& command) {
   auto it = operations().find(command);
   return it == operations().end() ? "操作" : it->second;
 }
 
-void Fn_Report_Failure(const std::string& command, const std::string& subject, const std::string& reason) {
-  const std::string operation = Fn_Failure_Operation(command);
-  Reporter& reporter = window_reporter();
+void report_failure(const std::string& command, const std::string& subject, const std::string& reason) {
+  const std::string operation = failure_operation(command);
+  store::Reporter& reporter = window_reporter();
   reporter.status(operation + "失败：" + reason);
   reporter.log(operation, "失败", subject);
 }
 
-void Fn_Failure_Sink_Install() {
+void install_failure_sink() {
   // Called by Tcl as "Fn_Report_Failure MESSAGE OPTIONS"; the handler
   // boundary put {TWINSWEEP command subject} into -errorcode.
   tk::create_command("Fn_Report_Failure", [](const tk::Words& args) {
@@ -50,7 +52,9 @@ void Fn_Failure_Sink_Install() {
     // A handler boundary words its reason in Chinese; an error raised by Tcl
     // itself carries the toolkit's English message, kept for developers.
     if (!ours) std::fprintf(stderr, "twinsweep: %s\n", message.c_str());
-    Fn_Report_Failure(command, subject, ours ? message : Error_Text_Internal);
+    report_failure(command, subject, ours ? message : store::kInternalErrorText);
   });
   tk::call({"interp", "bgerror", "", "Fn_Report_Failure"});
 }
+
+}  // namespace ui

@@ -4,16 +4,20 @@
 
 #include <string>
 
+namespace ui {
+
 // The words the user sees for the operation of a handler command (its Tcl
 // command name), as the pages' tables record them (ui/pages/page_table.h);
 // a command that no table names shows as "操作".
-void Fn_Failure_Operation_Set(const std::string& command, const std::string& operation);
-std::string Fn_Failure_Operation(const std::string& command);
+void set_failure_operation(const std::string& command, const std::string& operation);
+std::string failure_operation(const std::string& command);
 
 // Shows one failure: the status text "<operation>失败：<reason>" and the
 // log entry (operation, "失败", subject).
-void Fn_Report_Failure(const std::string& command, const std::string& subject, const std::string& reason);
+void report_failure(const std::string& command, const std::string& subject, const std::string& reason);
 
-// Creates the object command Fn_Report_Failure and makes it the
+// Creates the Tcl command "Fn_Report_Failure" (report_failure) and makes it the
 // interpreter's background-error handler ("interp bgerror").
-void Fn_Failure_Sink_Install();
+void install_failure_sink();
+
+}  // namespace ui

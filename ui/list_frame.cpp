@@ -3,6 +3,8 @@
 
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 void make_list_frame(const std::string& frame, int x, int y, const std::string& tree, int rows,
                      const std::string& selectmode, const std::vector<ListColumn>& columns,
                      const std::string& vscroll, const std::string& hscroll) {
@@ -29,3 +31,5 @@ void make_list_frame(const std::string& frame, int x, int y, const std::string& 
   tk::call({"grid", h, "-row", 1, "-column", 0, "-sticky", "ew"});
   tk::call({tree, "configure", "-xscrollcommand", tk::Obj(tk::Words{h, "set"})});
 }
+
+}  // namespace ui

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ui {
+
 struct ListColumn {
   std::string id;       // "c1" ...
   std::string heading;  // heading text
@@ -19,3 +21,5 @@ struct ListColumn {
 void make_list_frame(const std::string& frame, int x, int y, const std::string& tree, int rows,
                      const std::string& selectmode, const std::vector<ListColumn>& columns,
                      const std::string& vscroll = "", const std::string& hscroll = "");
+
+}  // namespace ui

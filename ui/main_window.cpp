@@ -7,19 +7,21 @@
 #include "ui/tk/tk.h"
 #include "ui/layout.h"
 
+namespace ui {
+
 MainWindow main_window;
 
-std::string Fn_Align_Str(int screenwidth, int screenheight) {
+std::string centred_geometry(int screenwidth, int screenheight) {
   // Halved as real numbers, then cut toward zero (not rounded, not floored):
   // an 800 pixel wide screen gives -92, written after the plus sign.
-  int x = static_cast<int>((screenwidth - width) / 2.0);
-  int y = static_cast<int>((screenheight - height) / 2.0);
+  int x = static_cast<int>((screenwidth - window_width) / 2.0);
+  int y = static_cast<int>((screenheight - window_height) / 2.0);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%dx%d+%d+%d", width, height, x, y);
+  std::snprintf(buf, sizeof buf, "%dx%d+%d+%d", window_width, window_height, x, y);
   return buf;
 }
 
-void Fn_Fonts_Choose() {
+void choose_fonts() {
   // Widgets without a font of their own (buttons, radio buttons, the tabs)
   // use the toolkit's default font. On Windows that is the 9-point system
   // font, drawn at its 96 dpi as 12 pixels. The layout places these widgets
@@ -40,7 +42,7 @@ void Fn_Fonts_Choose() {
   for (const char* c : candidates) {
     for (auto& f : installed) {
       if (f == c) {
-        fonts.Font_Label = fonts.Font_TreeView_Title = fonts.Font_TreeView = c;
+        fonts.font_label = fonts.font_tree_view_title = fonts.font_tree_view = c;
         // The Windows default font has Chinese glyphs; a Latin default here
         // would make widths given in characters too narrow for Chinese
         // captions.
@@ -59,13 +61,13 @@ struct Page {
 };
 }  // namespace
 
-void MainWindow_Build() {
-  tk::call({"wm", "title", RootWindow, "岚舟重复文件清理软件"});
-  main_window.screenwidth = static_cast<int>(tk::call({"winfo", "screenwidth", RootWindow}).integer());
-  main_window.screenheight = static_cast<int>(tk::call({"winfo", "screenheight", RootWindow}).integer());
-  main_window.alignstr = Fn_Align_Str(main_window.screenwidth, main_window.screenheight);
-  tk::call({"wm", "geometry", RootWindow, main_window.alignstr});
-  tk::call({"wm", "resizable", RootWindow, 0, 0});
+void build_main_window() {
+  tk::call({"wm", "title", root_window, "岚舟重复文件清理软件"});
+  main_window.screenwidth = static_cast<int>(tk::call({"winfo", "screenwidth", root_window}).integer());
+  main_window.screenheight = static_cast<int>(tk::call({"winfo", "screenheight", root_window}).integer());
+  main_window.alignstr = centred_geometry(main_window.screenwidth, main_window.screenheight);
+  tk::call({"wm", "geometry", root_window, main_window.alignstr});
+  tk::call({"wm", "resizable", root_window, 0, 0});
 
   tk::call({"ttk::style", "theme", "use", fonts.os_theme});
   // The clam theme pads a button's caption by 5 pixels on every side, more
@@ -86,32 +88,34 @@ void MainWindow_Build() {
   // headings that fill their column.
   tk::call({"ttk::style", "configure", "Treeview.Heading", "-padding", tk::Obj(tk::Words{1, 3})});
   tk::call({"ttk::style", "configure", "Treeview.Heading", "-font",
-            tk::Obj(tk::Words{fonts.Font_TreeView_Title, Ww_Treeview_Font_size, "bold"})});
+            tk::Obj(tk::Words{fonts.font_tree_view_title, list_font_size, "bold"})});
   tk::call({"ttk::style", "configure", "Treeview", "-font",
-            tk::Obj(tk::Words{fonts.Font_TreeView, Ww_Treeview_Font_size})});
+            tk::Obj(tk::Words{fonts.font_tree_view, list_font_size})});
 
   // The notebook's size is fixed, not taken from the window's.
-  tk::call({"ttk::notebook", MainNoteBook, "-width", Ww_NoteBook_width, "-height", Ww_NoteBook_height});
+  tk::call({"ttk::notebook", main_notebook, "-width", notebook_width, "-height", notebook_height});
   const Page pages[] = {
-      {MainTab, "  1、目录选取  "},   {DBTab, "  2、文件扫描  "},
-      {CleanTab, "  3、重复处理  "},  {LogTab, "  4、操作记录  "},
-      {ConfTab, "  5、软件设置、捐助  "}, {AboutTab, "  软件信息 和 使用简介  "},
+      {folder_tab, "  1、目录选取  "},   {scan_tab, "  2、文件扫描  "},
+      {cleanup_tab, "  3、重复处理  "},  {log_tab, "  4、操作记录  "},
+      {settings_tab, "  5、软件设置、捐助  "}, {about_tab, "  软件信息 和 使用简介  "},
   };
   for (auto& p : pages) {
     tk::call({"ttk::frame", p.frame, "-borderwidth", 1, "-relief", "sunken"});
-    tk::call({MainNoteBook, "add", p.frame, "-text", p.tab_text});
+    tk::call({main_notebook, "add", p.frame, "-text", p.tab_text});
   }
-  tk::call({"pack", MainNoteBook});
+  tk::call({"pack", main_notebook});
 }
 
-void StatusBar_Build() {
-  tk::set_var(label_Status_BarVar, "就绪");
-  tk::call({"ttk::frame", frame_Status, "-width", Ww_Frame_Status_width, "-height", 32, "-relief", "groove",
+void build_status_bar() {
+  tk::set_var(status_var, "就绪");
+  tk::call({"ttk::frame", status_frame, "-width", status_bar_width, "-height", 32, "-relief", "groove",
             "-borderwidth", 1});
-  tk::place(frame_Status, 1, Ww_Frame_Status_y);
-  tk::Obj font(tk::Words{fonts.Font_Label, Ww_Status_Text_Size});
-  tk::call({"ttk::label", label_Status_Bar_title, "-text", "状态：", "-font", font});
-  tk::place(label_Status_Bar_title, Ww_Frame_Status_Label_x, Ww_Frame_Status_info_y);
-  tk::call({"ttk::label", label_Status_Bar, "-textvariable", label_Status_BarVar, "-font", font});
-  tk::place(label_Status_Bar, Ww_Frame_Status_Text_x, Ww_Frame_Status_info_y);
+  tk::place(status_frame, 1, status_bar_y);
+  tk::Obj font(tk::Words{fonts.font_label, status_font_size});
+  tk::call({"ttk::label", status_caption, "-text", "状态：", "-font", font});
+  tk::place(status_caption, status_caption_x, status_bar_text_y);
+  tk::call({"ttk::label", status_line, "-textvariable", status_var, "-font", font});
+  tk::place(status_line, status_line_x, status_bar_text_y);
 }
+
+}  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace ui {
+
 struct MainWindow {
   int screenwidth = 0;   // screen size read from the root window
   int screenheight = 0;
@@ -14,15 +16,17 @@ extern MainWindow main_window;
 
 // The geometry text that centres the window on a screen of the given size:
 // "%dx%d+%d+%d", the offsets halved as real numbers and cut toward zero.
-std::string Fn_Align_Str(int screenwidth, int screenheight);
+std::string centred_geometry(int screenwidth, int screenheight);
 
 // Picks the first installed of the label font families (the Windows font
 // first) for every label and list of the window.
-void Fn_Fonts_Choose();
+void choose_fonts();
 
 // Root window title, geometry and fixed size; style; notebook with the six
 // page frames, packed.
-void MainWindow_Build();
+void build_main_window();
 
-// Status bar: label_Status_BarVar ("就绪"), frame_Status and its two labels.
-void StatusBar_Build();
+// Status bar: status_var ("就绪"), status_frame and its two labels.
+void build_status_bar();
+
+}  // namespace ui

@@ -10,29 +10,31 @@
 #include "ui/widget_names.h"
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 StatusLog status_log;
 
-void Fn_Status_Update(const std::string& msg) {
-  tk::set_var(label_Status_BarVar, msg);
+void show_status(const std::string& msg) {
+  tk::set_var(status_var, msg);
   // The full update: every pending window event of the application is
   // handled here, so the message shows at once and other handlers can run.
   tk::update();
 }
 
-void Fn_Status_Update(const Value& msg) {
+void show_status(const store::Value& msg) {
   std::string text;
   if (auto s = std::get_if<std::string>(&msg)) text = *s;
   else if (auto n = std::get_if<int64_t>(&msg)) text = std::to_string(*n);
   else if (auto b = std::get_if<bool>(&msg)) text = *b ? "1" : "0";
   else if (auto d = std::get_if<double>(&msg)) text = tk::Obj(*d).str();
-  Fn_Status_Update(text);
+  show_status(text);
 }
 
-void Fn_Log_Insert(const std::string& process, const std::string& result, const std::string& content) {
+void add_log_entry(const std::string& process, const std::string& result, const std::string& content) {
   // The row first: when it cannot be added, the count stays as it was.
-  tk::tree_insert(tv_Log, {platform::local_time_text(), process, result, content});
-  ++status_log.Log_Counter;
-  tk::set_var(label_Log_CountVar, Fn_FormatComma(Value{status_log.Log_Counter}) + " 项");
+  tk::tree_insert(log_view, {platform::local_time_text(), process, result, content});
+  ++status_log.log_counter;
+  tk::set_var(log_count_var, store::with_thousands_separators(store::Value{status_log.log_counter}) + " 项");
   tk::update();
 }
 
@@ -40,18 +42,18 @@ namespace {
 // The window's events just ran, among them perhaps its closing: work with
 // nothing uncommitted may end here (its commits are the other such points).
 void stop_point() {
-  if (store.conn && !store.conn->in_transaction()) stop_here_if_requested();
+  if (store::state.conn && !store::state.conn->in_transaction()) store::stop_here_if_requested();
 }
 }  // namespace
 
-Reporter& window_reporter() {
-  struct WindowReporter : Reporter {
+store::Reporter& window_reporter() {
+  struct WindowReporter : store::Reporter {
     void status(const std::string& text) override {
-      Fn_Status_Update(text);
+      show_status(text);
       stop_point();
     }
     void log(const std::string& operation, const std::string& result, const std::string& path) override {
-      Fn_Log_Insert(operation, result, path);
+      add_log_entry(operation, result, path);
       stop_point();
     }
     void keep_alive() override {
@@ -63,3 +65,5 @@ Reporter& window_reporter() {
   static WindowReporter reporter;
   return reporter;
 }
+
+}  // namespace ui

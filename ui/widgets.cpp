@@ -3,7 +3,9 @@
 
 #include "ui/layout.h"
 
-tk::Obj label_font(int size) { return tk::Obj(tk::Words{fonts.Font_Label, size}); }
+namespace ui {
+
+tk::Obj caption_font(int size) { return tk::Obj(tk::Words{fonts.font_label, size}); }
 
 void make_label(const std::string& path, const tk::Words& options, int x, int y) {
   tk::Words w{"ttk::label", path};
@@ -37,7 +39,9 @@ void fit_fixed_width_captions(const std::string& parent) {
 
 void fit_label_height(const std::string& path, int size, int height) {
   for (; size > 1; --size) {
-    tk::configure(path, {"-font", label_font(size)});
+    tk::configure(path, {"-font", caption_font(size)});
     if (tk::call({"winfo", "reqheight", path}).integer() <= height) return;
   }
 }
+
+}  // namespace ui

@@ -6,8 +6,10 @@
 
 #include "ui/tk/tk.h"
 
-// The font (Font_Label, size) of every label, caption and text box.
-tk::Obj label_font(int size);
+namespace ui {
+
+// The font (font_label, size) of every label, caption and text box.
+tk::Obj caption_font(int size);
 
 // "ttk::label PATH OPTIONS..." placed at (x, y), anchor nw.
 void make_label(const std::string& path, const tk::Words& options, int x, int y);
@@ -24,3 +26,5 @@ void fit_fixed_width_captions(const std::string& parent);
 // The largest size, from `size` down, at which label `path` (in the label
 // font) is no taller than `height` pixels; the label is left in that font.
 void fit_label_height(const std::string& path, int size, int height);
+
+}  // namespace ui

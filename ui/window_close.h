@@ -4,9 +4,13 @@
 // store/stop_request.h).
 #pragma once
 
+namespace ui {
+
 // Makes the close button of the window's frame ask for the stop, and a
 // destruction of the main window by any other way ask for it too.
-void Fn_Window_Close_Install();
+void install_window_close();
 
 // Destroys the main window when it still exists (after the event loop).
-void Fn_Window_Destroy();
+void destroy_main_window();
+
+}  // namespace ui

@@ -29,7 +29,7 @@ class ByteNames : public Page3DbTest {
   }
   std::vector<std::string> listed(const std::string& related) {
     std::vector<std::string> paths;
-    for (const FileListRow& r : treeview_Clean_FileList_generator(file_list_query(*db, M, related, 0), M, related))
+    for (const cleanup::FileListRow& r : cleanup::file_list_rows(cleanup::file_list_query(*db, M, related, 0), M, related))
       paths.push_back(r.path);
     return paths;
   }
@@ -46,10 +46,10 @@ TEST_F(ByteNames, AreListedWithTheirExactPaths) {
   EXPECT_EQ(listed(gbk_key), (std::vector<std::string>{latin, utf8, gbk}));
 
   RecordingReporter quiet;
-  auto related = relative_compute(*db, quiet, M, 0, {});
+  auto related = cleanup::related_folders(*db, quiet, M, 0, {});
   ASSERT_TRUE(related);
   std::vector<std::string> keys;
-  for (const RelativeEntry& e : *related) keys.push_back(e.path_name);
+  for (const cleanup::RelatedFolder& e : *related) keys.push_back(e.path_name);
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(keys, (std::vector<std::string>{M, M + "utf8/", M + kGbkFolder + "/", root + "o/"}));
 }
@@ -60,14 +60,14 @@ TEST_F(ByteNames, DeleteOrArchiveActsOnExactlyTheChosenCopy) {
     std::string type, path, archived_as;
   };
   const Case cases[] = {
-      {Clean_Type_Delete, ff, ""},
-      {Clean_Type_Archive, latin, purge + "/caf\xe9.txt"},
-      {Clean_Type_Delete, gbk, ""},
+      {cleanup::Clean_Type_Delete, ff, ""},
+      {cleanup::Clean_Type_Archive, latin, purge + "/caf\xe9.txt"},
+      {cleanup::Clean_Type_Delete, gbk, ""},
   };
   std::vector<std::string> left = {utf8, latin, gbk, ff};
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::escape_invalid_utf8(c.path));
-    CleanResult res = Fn_Clean_File_Run(*db, rep, {c.path}, c.type, purge);
+    cleanup::CleanResult res = cleanup::clean_files(*db, rep, {c.path}, c.type, purge);
     EXPECT_EQ(res.done_counter, 1);
     EXPECT_FALSE(fs::exists(c.path));
     EXPECT_FALSE(has_row(c.path));

@@ -29,9 +29,9 @@ bool same_file_system(const std::string& a, const std::string& b) {
 
 class CleanRun : public Page3DbTest {
  protected:
-  CleanResult run(const std::vector<std::string>& files, const std::string& type,
+  cleanup::CleanResult run(const std::vector<std::string>& files, const std::string& type,
                   const std::optional<std::string>& purge = std::nullopt) {
-    return Fn_Clean_File_Run(*db, rep, files, type, purge);
+    return cleanup::clean_files(*db, rep, files, type, purge);
   }
 };
 
@@ -44,7 +44,7 @@ TEST_F(CleanRun, DeletingOneCopyOfAPairRewritesTheCountAndDropsBothFoldersWithAn
   cache(root + "other/");
   cache(root + "p/q/deeper/");
 
-  CleanResult res = run({a}, Clean_Type_Delete);
+  cleanup::CleanResult res = run({a}, cleanup::Clean_Type_Delete);
   EXPECT_EQ(res.done_counter, 1);
   EXPECT_EQ(res.fail_counter, 0);
   EXPECT_FALSE(fs::exists(a));
@@ -57,7 +57,7 @@ TEST_F(CleanRun, DeletingOneCopyOfAPairRewritesTheCountAndDropsBothFoldersWithAn
   EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", kDeleted, a}}));
   EXPECT_EQ(rep.statuses, (std::vector<std::string>{"已执行1 个重复文件 删除。成功：1 ；失败：0 。"}));
   // The last copy is no duplicate any more: the rebuilt list leaves it out.
-  EXPECT_TRUE(file_list_query(*db, root, "", 0).empty());
+  EXPECT_TRUE(cleanup::file_list_query(*db, root, "", 0).empty());
 }
 
 // Every copy selected: each deletion rewrites the others' count, and the
@@ -66,16 +66,16 @@ TEST_F(CleanRun, DeletingEveryCopyCountsDownAndKeepsTheLast) {
   std::vector<std::string> copies;
   for (int i = 0; i < 4; ++i) copies.push_back(add("c" + std::to_string(i) + "/f", "four times"));
   recount();
-  CleanResult res = run(copies, Clean_Type_Delete);
+  cleanup::CleanResult res = run(copies, cleanup::Clean_Type_Delete);
   EXPECT_EQ(res.done_counter, 3);
   EXPECT_EQ(res.fail_counter, 1);
-  EXPECT_EQ(rep.logs.back(), (LogEntry{"删除", "删除失败！", log_subject(copies[3], "没有可验证的其他副本")}));
+  EXPECT_EQ(rep.logs.back(), (LogEntry{"删除", "删除失败！", store::log_subject(copies[3], "没有可验证的其他副本")}));
   EXPECT_TRUE(fs::exists(copies[3]));
   EXPECT_EQ(dup_count(copies[3]), 1);
-  res = run({copies[3]}, Clean_Type_Delete);
+  res = run({copies[3]}, cleanup::Clean_Type_Delete);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_EQ(read_whole_file(copies[3]), "four times");
-  EXPECT_EQ(as_int(db->query_one("select count(*) from target_file")[0]), 1);
+  EXPECT_EQ(store::as_int(db->query_one("select count(*) from target_file")[0]), 1);
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(fs::exists(copies[i]));
 }
 
@@ -85,7 +85,7 @@ TEST_F(CleanRun, TheDatabaseFilesAreNeverDeletedNorMovedWhateverTheirRowsSay) {
   const std::string copy = add("x/copy", "pair");
   const std::string second_name = root + "second-name.db";
   ASSERT_EQ(0, link(db_file().c_str(), second_name.c_str()));
-  for (const std::string& own : {db_file(), second_name}) put(own, 1, Fn_HashCheckSum(rep, copy));
+  for (const std::string& own : {db_file(), second_name}) put(own, 1, scan::recorded_digest(rep, copy));
   recount();
   // The rows match the file as it is now (its writes go to the log), so
   // only its identity can keep it.
@@ -96,14 +96,14 @@ TEST_F(CleanRun, TheDatabaseFilesAreNeverDeletedNorMovedWhateverTheirRowsSay) {
               {static_cast<int64_t>(st.st_size), platform::mtime_seconds(st), db_file(), second_name});
   db->commit();
   fs::create_directory(root + "archive");
-  for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
+  for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
     SCOPED_TRACE(type);
     rep.logs.clear();
-    CleanResult res = run({db_file(), second_name}, type, root + "archive");
+    cleanup::CleanResult res = run({db_file(), second_name}, type, root + "archive");
     EXPECT_EQ(res.done_counter, 0);
     EXPECT_EQ(res.fail_counter, 2);
-    EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", log_subject(db_file(), "是本程序自己的数据文件")},
-                                               {type, type + "失败！", log_subject(second_name, "是本程序自己的数据文件")}}));
+    EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", store::log_subject(db_file(), "是本程序自己的数据文件")},
+                                               {type, type + "失败！", store::log_subject(second_name, "是本程序自己的数据文件")}}));
   }
   EXPECT_TRUE(fs::exists(db_file()));
   EXPECT_TRUE(fs::is_empty(root + "archive"));
@@ -117,14 +117,14 @@ TEST_F(CleanRun, AFileGoneFromDiskFailsKeepsItsRowAndDropsNoCache) {
   cache(root + "x/");
   cache(root + "y/");
   fs::remove(a);
-  CleanResult res = run({a}, Clean_Type_Delete);
+  cleanup::CleanResult res = run({a}, cleanup::Clean_Type_Delete);
   EXPECT_EQ(res.done_counter, 0);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_TRUE(has_row(a));
   EXPECT_EQ(dup_count(b), 2);
   EXPECT_TRUE(cached(root + "x/"));
   EXPECT_TRUE(cached(root + "y/"));
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", log_subject(a, "文件不存在或无法访问")}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", store::log_subject(a, "文件不存在或无法访问")}}));
 }
 
 // The list can be older than the disk: a file changed since its scan is not
@@ -132,19 +132,19 @@ TEST_F(CleanRun, AFileGoneFromDiskFailsKeepsItsRowAndDropsNoCache) {
 TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
   struct Case {
     const char* what;
-    void (*change)(Db&, const std::string& path);
+    void (*change)(store::Db&, const std::string& path);
   };
   const Case cases[] = {
       {"same size, new time",
-       [](Db&, const std::string& p) {
+       [](store::Db&, const std::string& p) {
          std::ofstream(p, std::ios::binary) << "PAIR";  // same length, other content
          struct timespec t[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
          utimensat(AT_FDCWD, p.c_str(), t, 0);
        }},
-      {"new size", [](Db&, const std::string& p) { std::ofstream(p, std::ios::app) << " and more"; }},
-      {"row gone", [](Db& d, const std::string& p) { d.execute("delete from target_file where filename = ?", {p}); }},
+      {"new size", [](store::Db&, const std::string& p) { std::ofstream(p, std::ios::app) << " and more"; }},
+      {"row gone", [](store::Db& d, const std::string& p) { d.execute("delete from target_file where filename = ?", {p}); }},
       {"now a link",
-       [](Db&, const std::string& p) {
+       [](store::Db&, const std::string& p) {
          std::string kept = p + ".kept";
          fs::rename(p, kept);
          fs::create_symlink(kept, p);
@@ -154,7 +154,7 @@ TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
   for (const Case& c : cases) {
-    for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
+    for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
       SCOPED_TRACE(std::string(c.what) + " " + type);
       const std::string dir = "s" + std::to_string(n++) + "/";
       const std::string a = add(dir + "a", "pair");
@@ -163,7 +163,7 @@ TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
       c.change(*db, a);
       const std::string before = read_whole_file(a);
       rep = RecordingReporter{};
-      CleanResult res = run({a}, type, purge);
+      cleanup::CleanResult res = run({a}, type, purge);
       EXPECT_EQ(res.done_counter, 0);
       EXPECT_EQ(res.fail_counter, 1);
       EXPECT_TRUE(fs::exists(fs::symlink_status(a)));
@@ -181,11 +181,11 @@ TEST_F(CleanRun, ADatabaseStepFailingAfterTheDiskStepCountsAsAFailureOnly) {
   add("y/b", "pair");
   recount();
   db->execute("create trigger refuse before delete on target_file begin select raise(abort, 'refused'); end");
-  CleanResult res = run({a}, Clean_Type_Delete);
+  cleanup::CleanResult res = run({a}, cleanup::Clean_Type_Delete);
   EXPECT_FALSE(fs::exists(a));  // the disk step had been done
   EXPECT_EQ(res.done_counter, 0);
   EXPECT_EQ(res.fail_counter, 1);
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", log_subject(a, "数据库更新失败")}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", store::log_subject(a, "数据库更新失败")}}));
   EXPECT_EQ(rep.statuses.back(), "已执行1 个重复文件 删除。成功：0 ；失败：1 。");
 }
 
@@ -203,7 +203,7 @@ TEST_F(CleanRun, ADatabaseStepIsUndoneWholeWhenItsSecondStatementFails) {
   db->execute("create temp table refused as select hashchecksum from target_file where filename = ?", {a});
   db->execute("create temp trigger refuse before update on target_file when old.hashchecksum in (select hashchecksum "
               "from refused) begin select raise(abort, 'refused'); end");
-  CleanResult res = run({a, c}, Clean_Type_Delete);
+  cleanup::CleanResult res = run({a, c}, cleanup::Clean_Type_Delete);
   EXPECT_EQ(res.done_counter, 1);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_FALSE(res.db_unwritable);
@@ -215,9 +215,9 @@ TEST_F(CleanRun, ADatabaseStepIsUndoneWholeWhenItsSecondStatementFails) {
   EXPECT_FALSE(fs::exists(c));
   EXPECT_FALSE(has_row(c));
   EXPECT_EQ(dup_count(d), 1);
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", log_subject(a, "数据库更新失败")}, {"删除", kDeleted, c}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", store::log_subject(a, "数据库更新失败")}, {"删除", kDeleted, c}}));
   // What the run left is committed: a second connection sees the same.
-  Db other(db_file());
+  store::Db other(db_file());
   EXPECT_FALSE(other.query_one("select 1 from target_file where filename = ?", {a}).empty());
   EXPECT_TRUE(other.query_one("select 1 from target_file where filename = ?", {c}).empty());
 }
@@ -249,7 +249,7 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
   for (const Way& way : ways) {
-    for (const std::string& type : {Clean_Type_Delete, Clean_Type_Archive}) {
+    for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
       SCOPED_TRACE(std::string(way.what) + " " + type);
       const std::string run_dir = "r" + std::to_string(n++) + "/";
       std::vector<std::string> files;
@@ -265,7 +265,7 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       db->execute("PRAGMA foreign_keys = ON");
       rep = RecordingReporter{};
 
-      CleanResult res = run(files, type, purge);
+      cleanup::CleanResult res = run(files, type, purge);
       EXPECT_TRUE(res.db_unwritable);
       EXPECT_EQ(res.done_counter, way.reached - way.failed);
       EXPECT_EQ(res.fail_counter, way.failed);
@@ -276,7 +276,7 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
         if (i < way.reached - way.failed)
           EXPECT_EQ(rep.logs[i], (LogEntry{type, "\xEF\xB8\x8F" "已" + type, files[i]}));
         else
-          EXPECT_EQ(rep.logs[i], (LogEntry{type, type + "失败！", log_subject(files[i], "数据库更新失败")}));
+          EXPECT_EQ(rep.logs[i], (LogEntry{type, type + "失败！", store::log_subject(files[i], "数据库更新失败")}));
         EXPECT_FALSE(fs::exists(files[i])) << i;
         EXPECT_EQ(has_row(files[i]), i >= 10) << i;  // the second ten were rolled back
       }
@@ -285,7 +285,7 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       EXPECT_TRUE(cached(root + run_dir + "d1/"));
       const std::string done = std::to_string(res.done_counter), failed = std::to_string(res.fail_counter);
       EXPECT_EQ(rep.statuses.back(), "数据库无法写入，" + type + "已中止。成功：" + done + " ；失败：" + failed + " 。");
-      EXPECT_EQ(clean_unwritable_text(type, res), "成功：" + done + "；失败：" + failed + "。\n数据库无法写入，已完成的" + type +
+      EXPECT_EQ(cleanup::clean_unwritable_text(type, res), "成功：" + done + "；失败：" + failed + "。\n数据库无法写入，已完成的" + type +
                                                       "未能全部记入数据库。其余" + std::to_string(30 - way.reached) +
                                                       "个文件未" + type + "。");
 
@@ -311,7 +311,7 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndTheLogInListOrder) {
   // The failing file stands fourth in the list.
   const std::string missing = files[3];
   fs::remove(missing);
-  CleanResult res = run(files, Clean_Type_Delete);
+  cleanup::CleanResult res = run(files, cleanup::Clean_Type_Delete);
   EXPECT_EQ(res.done_counter, 24);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_EQ(rep.statuses, (std::vector<std::string>{"正在删除重复文件，已删除 10个文件，共25，完成40%",
@@ -320,7 +320,7 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndTheLogInListOrder) {
   ASSERT_EQ(rep.logs.size(), 25u);
   for (size_t i = 0; i < files.size(); ++i) {
     if (files[i] == missing)
-      EXPECT_EQ(rep.logs[i], (LogEntry{"删除", "删除失败！", log_subject(missing, "文件不存在或无法访问")}));
+      EXPECT_EQ(rep.logs[i], (LogEntry{"删除", "删除失败！", store::log_subject(missing, "文件不存在或无法访问")}));
     else
       EXPECT_EQ(rep.logs[i], (LogEntry{"删除", kDeleted, files[i]}));
   }
@@ -332,7 +332,7 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndTheLogInListOrder) {
     add("n" + std::to_string(n) + "/kept", "other");
     recount();
     rep = RecordingReporter{};
-    run(more, Clean_Type_Delete);
+    run(more, cleanup::Clean_Type_Delete);
     std::vector<std::string> progress(rep.statuses.begin(), rep.statuses.end() - 1);
     if (n == 9) { EXPECT_TRUE(progress.empty()); }
     if (n == 10) { EXPECT_EQ(progress, (std::vector<std::string>{"正在删除重复文件，已删除 10个文件，共10，完成100%"})); }
@@ -346,7 +346,7 @@ TEST_F(CleanRun, TwoFilesOfOneNameArchivedTheFirstMovesTheSecondFails) {
   const std::string b = add("y/same.txt", "twin");
   add("z/keep.txt", "twin");
   recount();
-  CleanResult res = run({b, a}, Clean_Type_Archive, purge);
+  cleanup::CleanResult res = run({b, a}, cleanup::Clean_Type_Archive, purge);
   EXPECT_EQ(res.done_counter, 1);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_FALSE(fs::exists(b));
@@ -354,7 +354,7 @@ TEST_F(CleanRun, TwoFilesOfOneNameArchivedTheFirstMovesTheSecondFails) {
   EXPECT_EQ(read_whole_file(purge + "/same.txt"), "twin");
   EXPECT_FALSE(has_row(b));
   EXPECT_TRUE(has_row(a));
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", kArchived, b}, {"归档", "归档失败！", log_subject(a, "无法移入归档目录")}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", kArchived, b}, {"归档", "归档失败！", store::log_subject(a, "无法移入归档目录")}}));
 }
 
 TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
@@ -362,7 +362,7 @@ TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
   const std::string a = add("x/a", "pair"), b = add("y/b", "pair");
   recount();
   fs::remove(purge);
-  CleanResult res = run({a, b}, Clean_Type_Archive, purge);
+  cleanup::CleanResult res = run({a, b}, cleanup::Clean_Type_Archive, purge);
   EXPECT_EQ(res.fail_counter, 2);
   EXPECT_TRUE(fs::exists(a) && fs::exists(b));
   EXPECT_EQ(dup_count(a), 2);
@@ -370,7 +370,7 @@ TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
   EXPECT_FALSE(fs::exists(purge));  // nothing was created in its place
   // An archive "folder" that is a file fails the same way.
   std::ofstream(purge) << "not a folder";
-  res = run({a}, Clean_Type_Archive, purge);
+  res = run({a}, cleanup::Clean_Type_Archive, purge);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_TRUE(fs::exists(a));
 }
@@ -385,7 +385,7 @@ TEST_F(CleanRun, ArchiveAcrossFileSystemsKeepsContentTimesAndPermissions) {
   utimensat(AT_FDCWD, a.c_str(), t, 0);
   db->execute("update target_file set modifytime = ? where filename = ?", {1222222222.987654321, a});
   recount();
-  CleanResult res = run({a}, Clean_Type_Archive, shm.path);
+  cleanup::CleanResult res = run({a}, cleanup::Clean_Type_Archive, shm.path);
   ASSERT_EQ(res.done_counter, 1);
   const std::string target = shm.path + "/photo.jpg";
   EXPECT_FALSE(fs::exists(a));
@@ -417,17 +417,36 @@ TEST_F(CleanRun, TheArchiveFolderIsReadAtEveryMove) {
   } r;
   r.purge = &purge;
   r.next = second;
-  Fn_Clean_File_Run(*db, r, files, Clean_Type_Archive, purge);
+  cleanup::clean_files(*db, r, files, cleanup::Clean_Type_Archive, purge);
   EXPECT_EQ(std::distance(fs::directory_iterator(first), {}), 10);
   EXPECT_EQ(std::distance(fs::directory_iterator(second), {}), 2);
 }
 
+// The database file removed (or replaced) under the run: no file is
+// deleted or archived, since no removal could be recorded, and every file
+// counts as failed. (The window refuses the run before it starts.)
+TEST_F(CleanRun, DatabaseFileGoneRemovesNothing) {
+  const std::string archive = tmp.mkdir("archive");
+  std::vector<std::string> copies;
+  for (int i = 0; i < 4; ++i) copies.push_back(add("d/f" + std::to_string(i), "same"));
+  recount();
+  for (const char* end : {"", "-wal", "-shm"}) fs::remove(db_file() + end);
+  for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
+    SCOPED_TRACE(type);
+    const cleanup::CleanResult res = run(copies, type, archive);
+    EXPECT_EQ(0, res.done_counter);
+    EXPECT_EQ(4, res.fail_counter);
+    for (const std::string& f : copies) EXPECT_EQ("same", read_whole_file(f)) << f;
+    EXPECT_TRUE(fs::is_empty(archive));
+  }
+}
+
 TEST(CleanTexts, QuestionAndResultBoxes) {
-  EXPECT_EQ(clean_question_title("删除"), "文件删除确认");
-  EXPECT_EQ(clean_question_text("删除", 25), "共删除25个文件，请确认。");
-  EXPECT_EQ(clean_question_text("归档", 1000), "共归档1,000个文件，请确认。");
-  EXPECT_EQ(clean_result_title("归档"), "归档处理结果");
-  EXPECT_EQ(clean_result_text({24, 1}), "成功：24；失败：1。");
+  EXPECT_EQ(cleanup::clean_question_title("删除"), "文件删除确认");
+  EXPECT_EQ(cleanup::clean_question_text("删除", 25), "共删除25个文件，请确认。");
+  EXPECT_EQ(cleanup::clean_question_text("归档", 1000), "共归档1,000个文件，请确认。");
+  EXPECT_EQ(cleanup::clean_result_title("归档"), "归档处理结果");
+  EXPECT_EQ(cleanup::clean_result_text({24, 1}), "成功：24；失败：1。");
 }
 
 }  // namespace

@@ -5,28 +5,21 @@
 
 #include "cleanup/clean_process.h"
 #include "store/stop_request.h"
+#include "tests/support/stopping_reporter.h"
 #include "tests/cleanup/page3_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct StoppingReporter : RecordingReporter {
-  std::string trigger;
-  void status(const std::string& text) override {
-    RecordingReporter::status(text);
-    if (text.find(trigger) != std::string::npos) request_stop();
-  }
-};
-
 class CleanStop : public Page3DbTest {
  protected:
   void SetUp() override {
     Page3DbTest::SetUp();
-    clear_stop_request();
+    store::clear_stop_request();
   }
   void TearDown() override {
-    clear_stop_request();
+    store::clear_stop_request();
     Page3DbTest::TearDown();
   }
 };
@@ -44,7 +37,7 @@ TEST_F(CleanStop, EndsAfterTheCommitOfTheTenthFileWithTheirFoldersUncached) {
 
   StoppingReporter stopping;
   stopping.trigger = "已删除 10个文件";
-  EXPECT_THROW(Fn_Clean_File_Run(*db, stopping, selected, Clean_Type_Delete, std::nullopt), OperationStopped);
+  EXPECT_THROW(cleanup::clean_files(*db, stopping, selected, cleanup::Clean_Type_Delete, std::nullopt), store::OperationStopped);
   EXPECT_FALSE(db->in_transaction());
   for (int i = 0; i < 25; ++i) {
     SCOPED_TRACE(i);

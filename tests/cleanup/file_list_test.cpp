@@ -13,27 +13,29 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
-std::vector<Shown> shown(const std::vector<FileListRow>& rows) {
+std::vector<Shown> shown(const std::vector<cleanup::FileListRow>& rows) {
   std::vector<Shown> out;
-  for (auto& r : rows) out.push_back({r.display, r.path, r.sort_file_is_Master, r.row_id});
+  for (auto& r : rows) out.push_back({r.display, r.path, std::string(1, cleanup::place_letter(r.place)), r.row_id});
   return out;
 }
 
 TEST(FileListText, ShortDigestAndSortKey) {
   const std::string d = "abc" + std::string(120, '0') + "12345";
-  EXPECT_EQ(short_hashchecksum(d), "abc..12345");
-  EXPECT_EQ(file_sort_info("A", "/a/b/c/file.txt"), "A0000400015");
-  EXPECT_EQ(file_sort_info("B", "/目录/文件"), "B0000200006");  // characters, not bytes
+  EXPECT_EQ(cleanup::short_digest(d), "abc..12345");
+  EXPECT_EQ(cleanup::file_sort_info(cleanup::FilePlace::main_folder, "/a/b/c/file.txt"), "A0000400015");
+  EXPECT_EQ(cleanup::file_sort_info(cleanup::FilePlace::elsewhere, "/目录/文件"), "B0000200006");  // characters, not bytes
 }
 
 TEST(FileListFlag, RelatedFirstThenMainThenElsewhereByExactPrefix) {
   struct Case {
-    std::string path, main, related, flag;
+    std::string path, main, related;
+    cleanup::FilePlace place;
   };
-  for (const Case& c : {Case{"/m/r/f", "/m/", "/m/r/", "C"}, Case{"/m/f", "/m/", "/m/r/", "A"},
-                        Case{"/o/f", "/m/", "", "B"}, Case{"/M/f", "/m/", "", "B"}, Case{"/mm/f", "/m/", "", "B"},
-                        Case{"/o/r/f", "/m/", "/o/r/", "C"}}) {
-    EXPECT_EQ(file_location_flag(c.path, c.main, c.related), c.flag) << c.path;
+  using enum cleanup::FilePlace;
+  for (const Case& c : {Case{"/m/r/f", "/m/", "/m/r/", related_folder}, Case{"/m/f", "/m/", "/m/r/", main_folder},
+                        Case{"/o/f", "/m/", "", elsewhere}, Case{"/M/f", "/m/", "", elsewhere},
+                        Case{"/mm/f", "/m/", "", elsewhere}, Case{"/o/r/f", "/m/", "/o/r/", related_folder}}) {
+    EXPECT_EQ(cleanup::file_place(c.path, c.main, c.related), c.place) << c.path;
   }
 }
 
@@ -55,9 +57,9 @@ TEST_F(FileList, MainFolderModeGroupsEveryCopyWithGlyphsAndOrder) {
   put(root + "o2", 50, dD, int64_t{2});
   put(root + "stale/f.txt", 2048, dA, int64_t{1});
 
-  auto records = file_list_query(*db, M, "", 0);
+  auto records = cleanup::file_list_query(*db, M, "", 0);
   ASSERT_EQ(records.size(), 8u);
-  auto rows = treeview_Clean_FileList_generator(records, M, "");
+  auto rows = cleanup::file_list_rows(records, M, "");
   ASSERT_EQ(rows.size(), 8u);
   std::vector<Shown> s = shown(rows);
   // Display texts and order; ids are checked apart since they follow the query.
@@ -84,11 +86,11 @@ TEST_F(FileList, MainFolderModeGroupsEveryCopyWithGlyphsAndOrder) {
 
 TEST_F(FileList, OneRowGroupAndNoRows) {
   const std::string M = root + "m/";
-  EXPECT_TRUE(file_list_query(*db, M, "", 0).empty());
-  EXPECT_TRUE(treeview_Clean_FileList_generator({}, M, "").empty());
+  EXPECT_TRUE(cleanup::file_list_query(*db, M, "", 0).empty());
+  EXPECT_TRUE(cleanup::file_list_rows({}, M, "").empty());
   // A count left over from an earlier recount: one row in the first-row form.
   put(M + "only", 5, digest_of("abc"), int64_t{2});
-  auto rows = treeview_Clean_FileList_generator(file_list_query(*db, M, "", 0), M, "");
+  auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, M, "", 0), M, "");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].display, "5 B ┬abc..00000");
 }
@@ -109,9 +111,9 @@ TEST_F(FileList, MainAndRelatedModeShowsOnlyWhatBothPlacesShare) {
   // d4: in a sub-folder of R only: R's own files are those directly in it.
   put(R + "deep/d4", 10, d4, int64_t{2});
   put(M + "d4", 10, d4, int64_t{2});
-  auto rows = treeview_Clean_FileList_generator(file_list_query(*db, M, R, 0), M, R);
+  auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, M, R, 0), M, R);
   std::vector<std::pair<std::string, std::string>> got;
-  for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), x.sort_file_is_Master);
+  for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), std::string(1, cleanup::place_letter(x.place)));
   EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
                      {"m/d1", "A"}, {"m/r/d1", "C"}, {"m/r/d3a", "C"}, {"m/r/d3b", "C"}}));
 }
@@ -124,7 +126,7 @@ TEST_F(FileList, RelatedFolderOutsideTheMainFolder) {
   put(R + "sub/a", 10, d1, int64_t{3});  // below R and outside M: not shown
   put(R + "b1", 10, d2, int64_t{2});     // only inside R: M holds no copy
   put(R + "b2", 10, d2, int64_t{2});
-  auto rows = treeview_Clean_FileList_generator(file_list_query(*db, M, R, 0), M, R);
+  auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, M, R, 0), M, R);
   std::vector<std::pair<std::string, std::string>> got;
   for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), x.display);
   EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"m/a", "10 B ┬111..00000"}, {"r/a", "└111..00000"}}));

@@ -42,7 +42,7 @@ TEST_F(FileMove, AnExistingNameIsNeverReplacedOnOneOrAcrossFileSystems) {
       else
         std::ofstream(dst) << "already here";
       std::string error;
-      EXPECT_FALSE(move_no_replace(src, dst, &error));
+      EXPECT_FALSE(cleanup::move_no_replace(src, dst, &error));
       EXPECT_NE(error, "");
       EXPECT_EQ(read_whole_file(src), "source");
       if (dangling_link)
@@ -59,14 +59,14 @@ TEST_F(FileMove, AnExistingNameIsNeverReplacedOnOneOrAcrossFileSystems) {
 TEST_F(FileMove, ArchiveMoveChecksTheFolderAndTheName) {
   const std::string purge = tmp.mkdir("archive");
   const std::string src = tmp.write("x/a.bin", "a");
-  EXPECT_FALSE(archive_move(src, tmp / "missing"));
-  EXPECT_FALSE(archive_move(src, src));  // not a folder
-  EXPECT_FALSE(archive_move(tmp.mkdir("x/sub"), purge));  // not a file
-  EXPECT_TRUE(archive_move(src, purge));
+  EXPECT_FALSE(cleanup::archive_move(src, tmp / "missing"));
+  EXPECT_FALSE(cleanup::archive_move(src, src));  // not a folder
+  EXPECT_FALSE(cleanup::archive_move(tmp.mkdir("x/sub"), purge));  // not a file
+  EXPECT_TRUE(cleanup::archive_move(src, purge));
   EXPECT_EQ(read_whole_file(purge + "/a.bin"), "a");
   EXPECT_FALSE(fs::exists(src));
   const std::string again = tmp.write("y/a.bin", "b");
-  EXPECT_FALSE(archive_move(again, purge));
+  EXPECT_FALSE(cleanup::archive_move(again, purge));
   EXPECT_EQ(read_whole_file(purge + "/a.bin"), "a");
   EXPECT_EQ(read_whole_file(again), "b");
 }
@@ -90,7 +90,7 @@ TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
     setrlimit(RLIMIT_FSIZE, &lim);
   }
   std::string error;
-  const bool moved = move_no_replace(src, small + "/data.bin", &error);
+  const bool moved = cleanup::move_no_replace(src, small + "/data.bin", &error);
   if (!mounted) setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, old_handler);
   const bool partial_left = fs::exists(small + "/data.bin");
@@ -118,7 +118,7 @@ TEST_F(FileMove, AKilledCopyLeavesNothingUnderTheFinalName) {
     getrlimit(RLIMIT_FSIZE, &lim);
     lim.rlim_cur = 1 << 20;
     setrlimit(RLIMIT_FSIZE, &lim);
-    archive_move(src, shm.path);
+    cleanup::archive_move(src, shm.path);
     _exit(0);
   }
   int status = 0;
@@ -126,7 +126,7 @@ TEST_F(FileMove, AKilledCopyLeavesNothingUnderTheFinalName) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not killed";
   EXPECT_FALSE(fs::exists(fs::symlink_status(shm.path + "/big.bin")));
   EXPECT_EQ(read_whole_file(src), content);
-  EXPECT_TRUE(archive_move(src, shm.path));
+  EXPECT_TRUE(cleanup::archive_move(src, shm.path));
   EXPECT_EQ(read_whole_file(shm.path + "/big.bin"), content);
 }
 

@@ -7,7 +7,7 @@ namespace {
 
 using MasterListing = Page3DbTest;
 
-std::vector<std::pair<std::string, std::string>> pairs(const std::vector<MasterFolder>& v) {
+std::vector<std::pair<std::string, std::string>> pairs(const std::vector<cleanup::MasterFolder>& v) {
   std::vector<std::pair<std::string, std::string>> out;
   for (auto& f : v) out.emplace_back(f.key, f.name);
   return out;
@@ -15,7 +15,7 @@ std::vector<std::pair<std::string, std::string>> pairs(const std::vector<MasterF
 
 TEST_F(MasterListing, ChildFoldersAreTheChildrenWhoseSubtreeHoldsCountedDuplicates) {
   const std::string F = root + "F/";
-  store.filesize_min = 10;
+  store::state.filesize_min = 10;
   put(F + "x/y/z/a", 100, digest_of("a1"), int64_t{2});   // deep below x
   put(F + "x/w/b", 100, digest_of("a2"), int64_t{2});     // x again: one row for x
   put(F + "direct", 100, digest_of("a3"), int64_t{2});    // directly in F: no row
@@ -25,25 +25,25 @@ TEST_F(MasterListing, ChildFoldersAreTheChildrenWhoseSubtreeHoldsCountedDuplicat
   put(F + "k/c", 100, digest_of("a6"), int64_t{3});       // counted
   put(root + "Fx/d", 100, digest_of("a7"), int64_t{2});   // a sibling whose name begins with F
   put(root + "F%/d", 100, digest_of("a8"), int64_t{2});   // "%" is a plain character
-  EXPECT_EQ(pairs(master_child_folders(*db, F, store.filesize_min)),
+  EXPECT_EQ(pairs(cleanup::master_child_folders(*db, F, store::state.filesize_min)),
             (std::vector<std::pair<std::string, std::string>>{{F + "k/", "k"}, {F + "x/", "x"}}));
-  EXPECT_TRUE(master_child_folders(*db, F + "x/y/z/", 10).empty());  // its duplicates lie directly in it
+  EXPECT_TRUE(cleanup::master_child_folders(*db, F + "x/y/z/", 10).empty());  // its duplicates lie directly in it
 }
 
 TEST_F(MasterListing, HomeFoldersAreEveryMarkedFolderWithItsKey) {
   mark(root + "b/");
   mark(root + "a/");
-  auto home = master_home_folders(*db);
+  auto home = cleanup::master_home_folders(*db);
   ASSERT_EQ(home.size(), 2u);
   for (auto& f : home) EXPECT_EQ(f.key, f.name);
 }
 
 TEST(MasterSort, WholeRecordDescendingWithNamesByCharacterCode) {
-  std::vector<MasterRecord> r = {
+  std::vector<cleanup::MasterRecord> r = {
       {10, 1, 0, 50, "a"}, {10, 1, 0, 50, "B"}, {10, 1, 0, 50, "b"}, {10, 1, 0, 50, "Z"},
       {10, 2, 0, 0, "c"},  {20, 1, 0, 0, "d"},  {10, 1, 1, 0, "e"},  {10, 1, 0, 60, "f"},
   };
-  master_sort(r);
+  cleanup::master_sort(r);
   std::vector<std::string> names;
   for (auto& x : r) names.push_back(x.name);
   EXPECT_EQ(names, (std::vector<std::string>{"d", "c", "e", "f", "b", "a", "Z", "B"}));
@@ -57,7 +57,7 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
   for (const Case& c : {Case{0, {}}, Case{999, {}}, Case{1000, {"1,000个，完成率100%"}},
                         Case{2500, {"1,000个，完成率40%", "2,000个，完成率80%"}}}) {
     SCOPED_TRACE(c.folders);
-    std::vector<MasterFolder> folders;
+    std::vector<cleanup::MasterFolder> folders;
     for (size_t i = 0; i < c.folders; ++i) {
       std::string key = root + "d" + std::to_string(i) + "/";
       folders.push_back({key, "d" + std::to_string(i)});
@@ -70,8 +70,8 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
                   {f.key});
     db->commit();
     RecordingReporter r;
-    const std::string S = master_start_text("main", c.folders);
-    auto records = master_statistics(*db, r, S, folders, 0, nullptr);
+    const std::string S = cleanup::master_start_text("main", c.folders);
+    auto records = cleanup::master_statistics(*db, r, S, folders, 0, nullptr);
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), c.folders);
     for (auto& rec : *records) EXPECT_EQ(rec.dup_size + rec.filesize_sum, 0);
@@ -79,8 +79,8 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
     for (auto& p : c.percentages) expected.push_back(S + " - 已统计 " + p);
     EXPECT_EQ(r.statuses, expected);
   }
-  EXPECT_EQ(master_start_text("main", 0), "正在统计 main 下的目录信息，共：0个目录。");
-  EXPECT_EQ(master_end_text(master_start_text("/a/", 1234), 1234),
+  EXPECT_EQ(cleanup::master_start_text("main", 0), "正在统计 main 下的目录信息，共：0个目录。");
+  EXPECT_EQ(cleanup::master_end_text(cleanup::master_start_text("/a/", 1234), 1234),
             "正在统计 /a/ 下的目录信息，共：1234个目录。 - 已统计 1,234个，已完成。");
 }
 
@@ -94,7 +94,7 @@ TEST_F(MasterListing, StatisticsStopWhenANewerRequestTookOver) {
     }
   } r;
   r.flag = &newer;
-  EXPECT_FALSE(master_statistics(*db, r, "S", {{root + "a/", "a"}}, 0, [&] { return newer; }));
+  EXPECT_FALSE(cleanup::master_statistics(*db, r, "S", {{root + "a/", "a"}}, 0, [&] { return newer; }));
   EXPECT_FALSE(cached(root + "a/"));  // stopped before any statistics
 }
 
@@ -112,7 +112,7 @@ TEST_F(MasterListing, UpGoesToTheParentOrHomeFromAMarkedFolder) {
            Case{"/q/", "/"},          // the root takes no second separator
            Case{"/", "/"},            // the root is its own parent
        }) {
-    EXPECT_EQ(master_up_target(*db, c.current), c.expected) << c.current;
+    EXPECT_EQ(cleanup::master_up_target(*db, c.current), c.expected) << c.current;
   }
 }
 

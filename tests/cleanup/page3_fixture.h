@@ -30,13 +30,13 @@ class Page3DbTest : public FreshDbTest {
     // Commits that do not wait for the disk: the tests commit often and
     // never pull the power.
     db->execute("PRAGMA synchronous = OFF");
-    store.filesize_min = 0;
+    store::state.filesize_min = 0;
     root = tmp.path() + "/";
   }
-  void TearDown() override { store.filesize_min = 0; }
+  void TearDown() override { store::state.filesize_min = 0; }
 
   // A row for `path` as the scan writes it; no file on disk needed.
-  void put(const std::string& path, int64_t size, const Value& hash, const Value& dup_count = NoValue,
+  void put(const std::string& path, int64_t size, const store::Value& hash, const store::Value& dup_count = store::kNoValue,
            double mtime = 0.0) {
     insert_file_row(*db, path, size, hash, dup_count, mtime);
     db->commit();
@@ -49,14 +49,14 @@ class Page3DbTest : public FreshDbTest {
     struct stat st{};
     stat(path.c_str(), &st);
     const double mtime = platform::mtime_seconds(st);
-    put(path, st.st_size, Fn_HashCheckSum(rep, path), NoValue, mtime);
+    put(path, st.st_size, scan::recorded_digest(rep, path), store::kNoValue, mtime);
     return path;
   }
 
   // The program's own duplicate recount, its texts kept out of rep.
   void recount() {
     RecordingReporter quiet;
-    Fn_DupFinder(*db, quiet, store.filesize_min);
+    scan::count_duplicates(*db, quiet, store::state.filesize_min);
   }
 
   void mark(const std::string& key) {
@@ -65,9 +65,9 @@ class Page3DbTest : public FreshDbTest {
   }
 
   std::optional<int64_t> dup_count(const std::string& path) {
-    Row r = db->query_one("select dup_count from target_file where filename = ?", {path});
+    store::Row r = db->query_one("select dup_count from target_file where filename = ?", {path});
     if (r.empty()) return std::nullopt;
-    return as_int(r[0]);
+    return store::as_int(r[0]);
   }
   bool has_row(const std::string& path) { return !db->query_one("select 1 from target_file where filename = ?", {path}).empty(); }
   bool cached(const std::string& key) { return !db->query_one("select 1 from path_stat where pathname = ?", {key}).empty(); }

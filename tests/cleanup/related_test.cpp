@@ -9,26 +9,26 @@ using Related = Page3DbTest;
 
 TEST(RelatedRate, WholePercentHalvesToEvenAndZeroForNoOwnSize) {
   struct Case {
-    Value shared, own;
+    store::Value shared, own;
     std::string text;
   };
   for (const Case& c : {Case{int64_t{1}, int64_t{3}, "33%"}, Case{int64_t{1}, int64_t{8}, "12%"},
                         Case{int64_t{3}, int64_t{8}, "38%"}, Case{int64_t{1}, int64_t{200}, "0%"},
                         Case{int64_t{2}, int64_t{3}, "67%"}, Case{int64_t{8}, int64_t{8}, "100%"},
-                        Case{int64_t{5}, int64_t{0}, "0%"}, Case{int64_t{5}, NoValue, "0%"}}) {
-    EXPECT_EQ(relative_rate(c.shared, c.own), c.text) << as_int(c.shared) << "/" << as_int(c.own);
+                        Case{int64_t{5}, int64_t{0}, "0%"}, Case{int64_t{5}, store::kNoValue, "0%"}}) {
+    EXPECT_EQ(cleanup::related_rate(c.shared, c.own), c.text) << store::as_int(c.shared) << "/" << store::as_int(c.own);
   }
 }
 
 TEST(RelatedSort, EqualSizeAndCountOrderedByRatioTextThenKey) {
-  std::vector<RelativeEntry> e;
+  std::vector<cleanup::RelatedFolder> e;
   for (auto [rate, key] : std::vector<std::pair<std::string, std::string>>{
            {"0%", "/k1/"}, {"100%", "/k2/"}, {"10%", "/k3/"}, {"33%", "/k4/"}, {"9%", "/k5/"}, {"80%", "/k6/"},
            {"33%", "/k7/"}})
-    e.push_back({10, 1, rate, key, NoValue});
-  e.push_back({10, 2, "1%", "/more/", NoValue});
-  e.push_back({11, 1, "1%", "/bigger/", NoValue});
-  relative_sort(e);
+    e.push_back({10, 1, rate, key, store::kNoValue});
+  e.push_back({10, 2, "1%", "/more/", store::kNoValue});
+  e.push_back({11, 1, "1%", "/bigger/", store::kNoValue});
+  cleanup::sort_related(e);
   std::vector<std::string> keys;
   for (auto& x : e) keys.push_back(x.path_name);
   EXPECT_EQ(keys, (std::vector<std::string>{"/bigger/", "/more/", "/k5/", "/k6/", "/k7/", "/k4/", "/k2/", "/k3/", "/k1/"}));
@@ -41,20 +41,20 @@ TEST_F(Related, SharedCountTakesInDigestsDuplicatedOnlyInTheRelatedFolder) {
   put(O + "b", 30, digest_of("d2"), int64_t{2});  // found nowhere in M
   put(O + "c", 30, digest_of("d2"), int64_t{2});
   put(O + "own", 70, digest_of("d3"), int64_t{1});  // own size only
-  auto list = relative_compute(*db, rep, M, 0, nullptr);
+  auto list = cleanup::related_folders(*db, rep, M, 0, nullptr);
   ASSERT_TRUE(list);
   // M's only counted digest has its other copy outside M: M is not listed.
   ASSERT_EQ(list->size(), 1u);
-  const RelativeEntry& o = list->front();
+  const cleanup::RelatedFolder& o = list->front();
   EXPECT_EQ(o.path_name, O);
   EXPECT_EQ(o.path_count, 2);
   EXPECT_EQ(o.path_dup_size, 130);
-  EXPECT_EQ(as_int(o.path_size), 230);
+  EXPECT_EQ(store::as_int(o.path_size), 230);
   EXPECT_EQ(o.relative_path_dup_rate, "57%");
 
   // A second copy below M lists M and the folder below it as well.
   put(M + "sub/a", 100, digest_of("d1"), int64_t{3});
-  list = relative_compute(*db, rep, M, 0, nullptr);
+  list = cleanup::related_folders(*db, rep, M, 0, nullptr);
   std::vector<std::string> keys;
   for (auto& x : *list) keys.push_back(x.path_name);
   EXPECT_EQ(keys, (std::vector<std::string>{O, M + "sub/", M}));  // equal size, count and ratio: greater key first
@@ -62,12 +62,12 @@ TEST_F(Related, SharedCountTakesInDigestsDuplicatedOnlyInTheRelatedFolder) {
 
 TEST_F(Related, MinimumSizeAndErrorDigestsKeepFoldersOut) {
   const std::string M = root + "M/";
-  store.filesize_min = 50;
+  store::state.filesize_min = 50;
   put(M + "small", 10, digest_of("s"), int64_t{2});
   put(root + "X/small", 10, digest_of("s"), int64_t{2});
   put(M + "err", 100, "error", int64_t{2});
   put(root + "Y/err", 100, "error", int64_t{2});
-  auto list = relative_compute(*db, rep, M, store.filesize_min, nullptr);
+  auto list = cleanup::related_folders(*db, rep, M, store::state.filesize_min, nullptr);
   ASSERT_TRUE(list);
   EXPECT_TRUE(list->empty());
   EXPECT_EQ(rep.statuses, (std::vector<std::string>{"共有 0 个疑似相关目录，正在统计。"}));
@@ -87,7 +87,7 @@ TEST_F(Related, ProgressEveryHundredCandidatesAndAfterTheLast) {
     put(M + "f", 10, digest_of("p"), n);
     for (int i = 1; i < c.candidates; ++i) put(root + "o" + std::to_string(1000 + i) + "/f", 10, digest_of("p"), n);
     RecordingReporter r;
-    auto list = relative_compute(*db, r, M, 0, nullptr);
+    auto list = cleanup::related_folders(*db, r, M, 0, nullptr);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), static_cast<size_t>(c.candidates - 1));  // every folder but M itself
     const std::string start = "共有 " + std::to_string(c.candidates) + " 个疑似相关目录，正在统计。";
@@ -101,7 +101,7 @@ TEST_F(Related, ComputationStopsWhenANewerRequestTookOver) {
   put(root + "M/f", 10, digest_of("p"), int64_t{2});
   put(root + "O/f", 10, digest_of("p"), int64_t{2});
   int redraws = 0;
-  auto list = relative_compute(*db, rep, root + "M/", 0, [&] { return ++redraws >= 1; });
+  auto list = cleanup::related_folders(*db, rep, root + "M/", 0, [&] { return ++redraws >= 1; });
   EXPECT_FALSE(list);
   EXPECT_EQ(rep.statuses.size(), 1u);  // stopped at the start message
 }

@@ -121,7 +121,7 @@ TEST(PathText, NamesJoinsAndDrives) {
   EXPECT_EQ(platform::join("/a/", "b"), "/a/b");
   EXPECT_EQ(platform::join("/a", "/b"), "/b");
   EXPECT_EQ(platform::join("", "b"), "b");
-  EXPECT_EQ(OS_PATHSPLITE, "/");
+  EXPECT_EQ(platform::kPathSeparator, "/");
   EXPECT_EQ(platform::drives(), std::vector<std::string>{"/"});
   EXPECT_EQ(platform::drive_root("/"), "/");
 }

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Points, ScanCrash,
 
 // A reporter that writes one byte down a pipe for every status text, so
 // that the parent sees the scan running.
-struct PipeReporter : Reporter {
+struct PipeReporter : store::Reporter {
   int fd = -1;
   void status(const std::string&) override { (void)!write(fd, "s", 1); }
   void log(const std::string&, const std::string&, const std::string&) override {}
@@ -172,7 +172,7 @@ TEST_P(DeleteCrash, KilledDeleteRunLosesNothingUnknown) {
     auto db = open_db();
     KillingReporter killer;
     killer.kill_on = GetParam().kill_on;
-    Fn_Clean_File_Run(*db, killer, to_delete, Clean_Type_Delete, std::nullopt);
+    cleanup::clean_files(*db, killer, to_delete, cleanup::Clean_Type_Delete, std::nullopt);
   });
   ASSERT_EQ(SIGKILL, sig) << "the run ended before its crash point";
   EXPECT_EQ("ok", integrity_check());
@@ -207,9 +207,9 @@ TEST_P(DeleteCrash, KilledDeleteRunLosesNothingUnknown) {
   auto db = open_db();
   for (size_t i = 0; i + 1 < files.size(); i += 2) {
     if (fs::exists(files[i + 1])) continue;
-    Row r = db->query_one("select dup_count from target_file where filename = ?", {files[i]});
+    store::Row r = db->query_one("select dup_count from target_file where filename = ?", {files[i]});
     ASSERT_FALSE(r.empty()) << files[i];
-    EXPECT_EQ(1, as_int(r[0])) << files[i];
+    EXPECT_EQ(1, store::as_int(r[0])) << files[i];
   }
 }
 

@@ -17,6 +17,8 @@
 #include "store/store.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 void KillingReporter::status(const std::string& text) {
@@ -47,9 +49,9 @@ void ReliabilityTest::SetUp() {
   std::string data = tmp.mkdir("home/岚舟重复文件清理");
   db_file = data + "/velmoratwinsweep.db";
   tree = tmp.mkdir("tree") + "/";
-  store.filesize_min = 0;
+  store::state.filesize_min = 0;
   auto db = open_db();
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
 }
 
 void ReliabilityTest::TearDown() {}
@@ -70,7 +72,7 @@ std::vector<std::string> ReliabilityTest::make_tree(int folders, int files_per_f
   return paths;
 }
 
-std::unique_ptr<Db> ReliabilityTest::open_db() { return std::make_unique<Db>(db_file); }
+std::unique_ptr<store::Db> ReliabilityTest::open_db() { return std::make_unique<store::Db>(db_file); }
 
 void ReliabilityTest::mark(const std::string& folder_key) {
   auto db = open_db();
@@ -78,26 +80,26 @@ void ReliabilityTest::mark(const std::string& folder_key) {
   db->commit();
 }
 
-void ReliabilityTest::full_scan(Db& db, Reporter& rep, const std::string& folder_key) {
-  Fn_Scan_Run(db, rep, folder_key, store.filesize_min);
+void ReliabilityTest::full_scan(store::Db& db, store::Reporter& rep, const std::string& folder_key) {
+  scan::run_scan(db, rep, folder_key, store::state.filesize_min);
 }
 
 std::string ReliabilityTest::integrity_check() {
   auto db = open_db();
-  return as_text(db->query_one("PRAGMA integrity_check")[0]);
+  return store::as_text(db->query_one("PRAGMA integrity_check")[0]);
 }
 
 std::map<std::string, std::pair<int64_t, std::string>> ReliabilityTest::rows() {
   auto db = open_db();
   std::map<std::string, std::pair<int64_t, std::string>> out;
-  for (const Row& r : db->query("select filename, filesize, hashchecksum from target_file"))
-    out[as_text(r[0])] = {as_int(r[1]), as_text(r[2])};
+  for (const store::Row& r : db->query("select filename, filesize, hashchecksum from target_file"))
+    out[store::as_text(r[0])] = {store::as_int(r[1]), store::as_text(r[2])};
   return out;
 }
 
 std::string sha512_of(const std::string& path) {
   QuietReporter q;
-  return Fn_HashCheckSum(q, path);
+  return scan::recorded_digest(q, path);
 }
 
 void ReliabilityTest::expect_db_matches_disk() {
@@ -122,11 +124,11 @@ void ReliabilityTest::expect_start_works() {
   int sig = run_in_child(
       [&] {
         setenv("HOME", home.c_str(), 1);
-        store.DevMode = 1;
-        store.conn.reset();
+        store::state.dev_mode = 1;
+        store::state.conn.reset();
         char arg0[] = "twinsweep";
         char* argv[] = {arg0, nullptr};
-        int rc = Fn_Startup(1, argv);
+        int rc = start_up(1, argv);
         _exit(rc == -1 ? 0 : 10 + rc);
       },
       &code);
@@ -134,10 +136,10 @@ void ReliabilityTest::expect_start_works() {
   EXPECT_EQ(0, code) << "start-up on the database left by the crash failed";
   // A scan killed while an index was set aside (the digest index during a
   // large digest stage) finds every index of the schema back after start-up.
-  Db after(db_file);
+  store::Db after(db_file);
   std::set<std::string> indexes;
-  for (const Row& r : after.query("select name from sqlite_master where type = 'index' and name not like 'sqlite_%'"))
-    indexes.insert(as_text(r[0]));
+  for (const store::Row& r : after.query("select name from sqlite_master where type = 'index' and name not like 'sqlite_%'"))
+    indexes.insert(store::as_text(r[0]));
   EXPECT_EQ((std::set<std::string>{"config_item_idx", "hashchecksum_idx", "path_stat_pathname_idx", "pathname_idx",
                                    "pathnamel1_idx", "pathnamel2_idx", "pathnamel3_idx", "pathnamel4_idx",
                                    "scan_tag_idx"}),

@@ -19,14 +19,14 @@
 // A reporter that kills its own process with SIGKILL when the first status
 // text that contains `kill_on` arrives, as the run reports it (before the
 // commit that follows a progress text).
-struct KillingReporter : Reporter {
+struct KillingReporter : store::Reporter {
   std::string kill_on;
   void status(const std::string& text) override;
   void log(const std::string&, const std::string&, const std::string&) override {}
 };
 
 // A reporter that ignores everything.
-struct QuietReporter : Reporter {
+struct QuietReporter : store::Reporter {
   void status(const std::string&) override {}
   void log(const std::string&, const std::string&, const std::string&) override {}
 };
@@ -44,10 +44,10 @@ class ReliabilityTest : public FileTest {
   // content. Returns the files' paths.
   std::vector<std::string> make_tree(int folders, int files_per_folder, int dup_every, size_t size);
 
-  std::unique_ptr<Db> open_db();
+  std::unique_ptr<store::Db> open_db();
   void mark(const std::string& folder_key);
   // A complete scan of folder_key: walk and record, digests, recount.
-  void full_scan(Db& db, Reporter& rep, const std::string& folder_key);
+  void full_scan(store::Db& db, store::Reporter& rep, const std::string& folder_key);
 
   std::string integrity_check();
   // filename -> (size, digest) of every row.

@@ -33,7 +33,7 @@ class ByteNames : public ScanTest {
     ScanTest::SetUp();
     for (const Named& n : kNames) tmp.write("data/" + n.rel, kContent);
   }
-  void scan(const std::string& key) { Fn_Scan_Run(*db, rep, key, 0); }
+  void scan(const std::string& key) { scan::run_scan(*db, rep, key, 0); }
 };
 
 TEST_F(ByteNames, AreRecordedExactlyHashedAndCountedAsCopies) {
@@ -48,15 +48,15 @@ TEST_F(ByteNames, AreRecordedExactlyHashedAndCountedAsCopies) {
     ASSERT_TRUE(r);
     const std::string key = data + n.folder_rel;
     EXPECT_EQ(key, r->pathname);
-    const PathLevel lv = Fn_pathlevel(key);
-    auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
-    EXPECT_EQ((std::vector<Value>{opt(lv.l1), opt(lv.l2), opt(lv.l3), opt(lv.l4)}),
-              (std::vector<Value>{r->l1, r->l2, r->l3, r->l4}));
-    EXPECT_EQ(utf8_digest, as_text(r->hashchecksum));
-    EXPECT_EQ(Value(int64_t{4}), r->dup_count);
+    const store::PathLevel lv = store::path_level(key);
+    auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::kNoValue; };
+    EXPECT_EQ((std::vector<store::Value>{opt(lv.l1), opt(lv.l2), opt(lv.l3), opt(lv.l4)}),
+              (std::vector<store::Value>{r->l1, r->l2, r->l3, r->l4}));
+    EXPECT_EQ(utf8_digest, store::as_text(r->hashchecksum));
+    EXPECT_EQ(store::Value(int64_t{4}), r->dup_count);
   }
   // The GBK folder's own statistics, through its level key and subtree.
-  const PathInfo gbk = Fn_Path_Statist(*db, data + kGbkFolder + "/", 0);
+  const store::FolderStatistics gbk = store::folder_statistics(*db, data + kGbkFolder + "/", 0);
   EXPECT_EQ(1, gbk.file_count);
   EXPECT_EQ(1, gbk.dup_count);
   EXPECT_EQ(1, gbk.subdir_count);
@@ -76,7 +76,7 @@ TEST_F(ByteNames, AFolderThatIsNotUtf8IsScannedByItsOwnKey) {
   db->execute("insert into target_path (pathname) values (?)", {gbk_key});
   db->commit();
   std::vector<std::string> keys;
-  for (const MarkedEntry& e : Marked_List(*db, 0)) keys.push_back(e.pathname);
+  for (const scan::MarkedFolder& e : scan::marked_folders(*db, 0)) keys.push_back(e.pathname);
   EXPECT_EQ(std::vector<std::string>{gbk_key}, keys);
 
   tmp.write("data/" + kGbkFolder + "/sub/\xfe new.txt", "new");
@@ -86,7 +86,7 @@ TEST_F(ByteNames, AFolderThatIsNotUtf8IsScannedByItsOwnKey) {
   EXPECT_FALSE(row(data + kNames[2].rel));
   EXPECT_TRUE(row(gbk_key + "sub/\xfe new.txt"));
   EXPECT_TRUE(row(data + kNames[1].rel));  // not scanned, so kept
-  EXPECT_EQ(Value(int64_t{3}), row(data + kNames[0].rel)->dup_count);
+  EXPECT_EQ(store::Value(int64_t{3}), row(data + kNames[0].rel)->dup_count);
   EXPECT_TRUE(rep.logs.empty());
 }
 

@@ -26,17 +26,17 @@ TEST_F(DigestWorkersTest, ResultsInListOrderForEveryLookAheadAndThreadCount) {
     if (i % 11 == 5) files.push_back(tmp / ("missing" + std::to_string(i)));
     else files.push_back(tmp.write(name, std::string(static_cast<size_t>(i % 3 == 0 ? 300000 : i), 'x' + i % 3)));
   }
-  std::vector<FileDigest> want;
-  for (const std::string& f : files) want.push_back(Fn_HashCheckSum_File(f));
+  std::vector<scan::FileDigest> want;
+  for (const std::string& f : files) want.push_back(scan::hash_file(f));
 
   struct Case {
     unsigned threads;
     size_t lookahead;
   };
   for (Case c : {Case{1, 1}, Case{8, 1}, Case{8, 3}, Case{3, 256}, Case{0, 16}}) {
-    DigestWorkers workers(files, c.threads, c.lookahead);
+    scan::DigestWorkers workers(files, c.threads, c.lookahead);
     for (size_t i = 0; i < files.size(); ++i) {
-      FileDigest got = workers.next([] {});
+      scan::FileDigest got = workers.next([] {});
       EXPECT_EQ(want[i].failed, got.failed) << files[i] << " threads " << c.threads << " lookahead " << c.lookahead;
       EXPECT_EQ(want[i].digest, got.digest) << files[i];
     }
@@ -46,7 +46,7 @@ TEST_F(DigestWorkersTest, ResultsInListOrderForEveryLookAheadAndThreadCount) {
 TEST_F(DigestWorkersTest, StoppingBeforeTheEndLeavesNoThreadBehind) {
   std::vector<std::string> files;
   for (int i = 0; i < 50; ++i) files.push_back(tmp.write("f" + std::to_string(i), std::string(100000, 'a')));
-  DigestWorkers workers(files, 4, 8);
+  scan::DigestWorkers workers(files, 4, 8);
   workers.next([] {});
   // The destructor stops and joins the workers with results still pending.
 }
@@ -64,7 +64,7 @@ TEST_F(DigestWorkersTest, LeavingDuringAHugeFileDoesNotWaitForItsRead) {
   struct Left {};
   const auto start = std::chrono::steady_clock::now();
   {
-    DigestWorkers workers(files, 1, 1);
+    scan::DigestWorkers workers(files, 1, 1);
     int waits = 0;
     EXPECT_THROW(workers.next([&] {
       if (++waits == 4) throw Left{};

@@ -13,34 +13,34 @@ namespace {
 
 using DupFinder = ScanTest;
 
-Value text(const std::string& s) { return Value(s); }
-Value count(int64_t n) { return Value(n); }
+store::Value text(const std::string& s) { return store::Value(s); }
+store::Value count(int64_t n) { return store::Value(n); }
 
 TEST_F(DupFinder, CountsGroupsResetsFormerDuplicatesAndLeavesTheRestAlone) {
   struct Case {
     std::string file;
     int64_t size;
-    Value hash, dup_before, dup_after;
+    store::Value hash, dup_before, dup_after;
   };
-  store.filesize_min = 10;
+  store::state.filesize_min = 10;
   const std::vector<Case> cases = {
-      {"/p/two1", 10, text("d2"), NoValue, count(2)},
+      {"/p/two1", 10, text("d2"), store::kNoValue, count(2)},
       {"/p/two2", 50, text("d2"), count(5), count(2)},
-      {"/p/three1", 20, text("d3"), NoValue, count(3)},
-      {"/p/three2", 20, text("d3"), NoValue, count(3)},
-      {"/p/three3", 20, text("d3"), NoValue, count(3)},
+      {"/p/three1", 20, text("d3"), store::kNoValue, count(3)},
+      {"/p/three2", 20, text("d3"), store::kNoValue, count(3)},
+      {"/p/three3", 20, text("d3"), store::kNoValue, count(3)},
       // Below the minimum: not counted, but a group's digest rewrites it.
-      {"/p/three_small", 1, text("d3"), NoValue, count(3)},
+      {"/p/three_small", 1, text("d3"), store::kNoValue, count(3)},
       {"/p/lone_small", 1, text("d1"), count(4), count(4)},
       {"/p/former", 30, text("dx"), count(2), count(1)},
-      {"/p/never", 30, text("dy"), NoValue, NoValue},
+      {"/p/never", 30, text("dy"), store::kNoValue, store::kNoValue},
       {"/p/error1", 30, text("error"), count(2), count(2)},
       {"/p/error2", 30, text("error"), count(2), count(2)},
-      {"/p/nohash1", 30, NoValue, count(3), count(3)},
-      {"/p/nohash2", 30, NoValue, NoValue, NoValue},
+      {"/p/nohash1", 30, store::kNoValue, count(3), count(3)},
+      {"/p/nohash2", 30, store::kNoValue, store::kNoValue, store::kNoValue},
   };
   for (auto& c : cases) put_row(c.file, c.size, c.hash, c.dup_before);
-  Fn_DupFinder(*db, rep, store.filesize_min);
+  scan::count_duplicates(*db, rep, store::state.filesize_min);
   for (auto& c : cases) EXPECT_EQ(c.dup_after, row(c.file)->dup_count) << c.file;
   EXPECT_EQ(std::vector<std::string>({"正在重置重复文件数据", "重复文件数量更新完成。"}), rep.statuses);
   EXPECT_FALSE(db->in_transaction());
@@ -50,19 +50,19 @@ TEST_F(DupFinder, RaisingTheMinimumKeepsCountsAndLoweringItRewritesThem) {
   put_row("/p/a", 5, text("d"));
   put_row("/p/b", 5, text("d"));
   put_row("/p/c", 50, text("d"));
-  Fn_DupFinder(*db, rep, store.filesize_min);
+  scan::count_duplicates(*db, rep, store::state.filesize_min);
   EXPECT_EQ(count(3), row("/p/a")->dup_count);
-  store.filesize_min = 10;  // only c counts: no group of two, c is a former duplicate
-  Fn_DupFinder(*db, rep, store.filesize_min);
+  store::state.filesize_min = 10;  // only c counts: no group of two, c is a former duplicate
+  scan::count_duplicates(*db, rep, store::state.filesize_min);
   EXPECT_EQ(count(3), row("/p/a")->dup_count);
   EXPECT_EQ(count(1), row("/p/c")->dup_count);
-  store.filesize_min = 100;
+  store::state.filesize_min = 100;
   db->execute("update target_file set dup_count = 2");
   db->commit();
-  Fn_DupFinder(*db, rep, store.filesize_min);
+  scan::count_duplicates(*db, rep, store::state.filesize_min);
   EXPECT_EQ(count(2), row("/p/c")->dup_count);  // below the minimum now: left as it was
-  store.filesize_min = 0;
-  Fn_DupFinder(*db, rep, store.filesize_min);
+  store::state.filesize_min = 0;
+  scan::count_duplicates(*db, rep, store::state.filesize_min);
   for (auto f : {"/p/a", "/p/b", "/p/c"}) EXPECT_EQ(count(3), row(f)->dup_count) << f;
 }
 
@@ -89,14 +89,14 @@ TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
       }
     db->commit();
     rep.statuses.clear();
-    Fn_DupFinder(*db, rep, store.filesize_min, "4/4 ");
+    scan::count_duplicates(*db, rep, store::state.filesize_min, "4/4 ");
     EXPECT_EQ(c.texts, rep.statuses);
-    EXPECT_EQ(2 * c.groups, as_int(db->query_one("select count(*) from target_file where dup_count = 2")[0]));
+    EXPECT_EQ(2 * c.groups, store::as_int(db->query_one("select count(*) from target_file where dup_count = 2")[0]));
   }
 }
 
 // The full scan, as the scan command runs it.
-void scan_all(Db& db, Reporter& rep, const std::string& folder) { Fn_Scan_Run(db, rep, folder, store.filesize_min); }
+void scan_all(store::Db& db, store::Reporter& rep, const std::string& folder) { scan::run_scan(db, rep, folder, store::state.filesize_min); }
 
 TEST_F(DupFinder, RecountInTheSameSecondAsItsScanStillResetsLoneCopies) {
   tmp.write("data/a", "same");
@@ -117,18 +117,18 @@ TEST_F(DupFinder, RecountInTheSameSecondAsItsScanStillResetsLoneCopies) {
 
 TEST_F(DupFinder, TagTakesTheNextFreeSecondAndWaitsOnlyWhenBothAreTaken) {
   // The scan before it wrote this second's text: the next second's, at once.
-  put_row("/p/x", 1, text("d"), NoValue, clock_text());
-  put_row("/p/y", 1, text("d"), NoValue, clock_text());
-  Fn_DupFinder(*db, rep, store.filesize_min);
+  put_row("/p/x", 1, text("d"), store::kNoValue, clock_text());
+  put_row("/p/y", 1, text("d"), store::kNoValue, clock_text());
+  scan::count_duplicates(*db, rep, store::state.filesize_min);
   EXPECT_EQ(0, waits);
   EXPECT_EQ(clock_text(1), row("/p/x")->scan_tag);
 }
 
 TEST_F(DupFinder, TagWaitsPastTimesThatRowsAlreadyCarry) {
   // A clock set back: rows carry this and the next second's texts already.
-  put_row("/p/x", 1, text("d"), NoValue, clock_text());
-  put_row("/p/y", 1, text("d"), NoValue, clock_text(1));
-  Fn_DupFinder(*db, rep, store.filesize_min);
+  put_row("/p/x", 1, text("d"), store::kNoValue, clock_text());
+  put_row("/p/y", 1, text("d"), store::kNoValue, clock_text(1));
+  scan::count_duplicates(*db, rep, store::state.filesize_min);
   EXPECT_EQ(1, waits);
   EXPECT_EQ(clock_text(1), row("/p/x")->scan_tag);  // after the wait: the second after the taken two
   EXPECT_EQ(clock_text(1), row("/p/y")->scan_tag);
@@ -140,11 +140,11 @@ TEST_F(DupFinder, TagWaitsPastTimesThatRowsAlreadyCarry) {
 // tag, counts that are texts, and enough groups for several batches: every
 // count and tag ends the same.
 TEST_F(DupFinder, EndsAsTheGroupQueryAndOneUpdatePerGroupWould) {
-  store.filesize_min = 10;
+  store::state.filesize_min = 10;
   for (int i = 0; i < 12000; ++i) {
     const int d = (i * 7919) % 4000;  // three rows a digest, fewer where the size or digest says so
-    const Value hash = i % 97 == 0 ? text("error") : i % 89 == 0 ? NoValue : text("d" + std::to_string(d));
-    const Value before = i % 5 == 0 ? count(4) : i % 7 == 0 ? count(1) : NoValue;
+    const store::Value hash = i % 97 == 0 ? text("error") : i % 89 == 0 ? store::kNoValue : text("d" + std::to_string(d));
+    const store::Value before = i % 5 == 0 ? count(4) : i % 7 == 0 ? count(1) : store::kNoValue;
     put_row("/p/f" + std::to_string(i), (i * 31) % 23, hash, before);
   }
   db->execute("update target_file set filesize = NULL where filename like '/p/f1%3'");
@@ -156,22 +156,22 @@ TEST_F(DupFinder, EndsAsTheGroupQueryAndOneUpdatePerGroupWould) {
   db->commit();
   const std::string model_file = tmp / "model.db";
   db->execute("VACUUM INTO ?", {model_file});
-  Db model(model_file);
+  store::Db model(model_file);
   const std::string tag = clock_text();
-  const Rows groups = model.query(
+  const store::Rows groups = model.query(
       "select hashchecksum, count(hashchecksum) cm from target_file where filesize >= ?  and hashchecksum <> 'error' "
       "group by hashchecksum having cm >1;",
-      {store.filesize_min});
+      {store::state.filesize_min});
   ASSERT_GT(groups.size(), 2000u);
-  for (const Row& g : groups)
+  for (const store::Row& g : groups)
     model.execute("update target_file set dup_count =?, scan_tag = ?  where hashchecksum=?", {g[1], tag, g[0]});
   model.execute(
       "update target_file set dup_count = 1 where scan_tag <> ? and dup_count > 1 and filesize >= ? and "
       "hashchecksum <> 'error';",
-      {tag, store.filesize_min});
+      {tag, store::state.filesize_min});
   model.commit();
 
-  Fn_DupFinder(*db, rep, store.filesize_min);
+  scan::count_duplicates(*db, rep, store::state.filesize_min);
   const std::string all = "select filename, dup_count, scan_tag from target_file order by filename";
   EXPECT_EQ(model.query(all), db->query(all));
 }

@@ -17,7 +17,7 @@ TEST(FileStats, AKeepAliveThatThrowsJoinsTheWorkersAndPassesTheExceptionOn) {
   for (int i = 0; i < 600000; ++i) files.push_back("/nonexistent-twinsweep/" + std::to_string(i) + "/f");
   struct Left {};
   int calls = 0;
-  EXPECT_THROW(Fn_Stat_Files(files, 0, files.size(),
+  EXPECT_THROW(scan::stat_files(files, 0, files.size(),
                              [&] {
                                ++calls;
                                throw Left{};

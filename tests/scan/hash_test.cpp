@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "scan/file_digest.h"
 #include "scan/hash.h"
 #include "scan/scan_run.h"
 #include "store/format.h"
@@ -52,16 +53,16 @@ TEST_F(Hash, DigestIsTheSha512OfTheWholeContentAcrossChunks) {
   EXPECT_EQ(
       "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a5"
       "38327af927da3e",
-      Fn_HashCheckSum(rep, tmp.write("empty", "")));
+      scan::recorded_digest(rep, tmp.write("empty", "")));
   EXPECT_EQ(
       "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a"
       "9ac94fa54ca49f",
-      Fn_HashCheckSum(rep, tmp.write("abc", "abc")));
-  for (int64_t size : {OneMB - 1, OneMB, OneMB + 1, 3 * OneMB + 17}) {
+      scan::recorded_digest(rep, tmp.write("abc", "abc")));
+  for (int64_t size : {store::kOneMB - 1, store::kOneMB, store::kOneMB + 1, 3 * store::kOneMB + 17}) {
     SCOPED_TRACE(size);
     std::string content(static_cast<size_t>(size), '\0');
     for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
-    EXPECT_EQ(one_shot_sha512(content), Fn_HashCheckSum(rep, tmp.write("big", content)));
+    EXPECT_EQ(one_shot_sha512(content), scan::recorded_digest(rep, tmp.write("big", content)));
   }
   EXPECT_TRUE(rep.logs.empty());
 }
@@ -89,8 +90,8 @@ TEST_F(Hash, UnreadableEntriesGiveErrorAndOneLogEntryWithTheirRealPath) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.path);
     rep.logs.clear();
-    EXPECT_EQ("error", Fn_HashCheckSum(rep, c.path));
-    EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", log_subject(c.logged, c.reason)}}), rep.logs);
+    EXPECT_EQ("error", scan::recorded_digest(rep, c.path));
+    EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", store::log_subject(c.logged, c.reason)}}), rep.logs);
   }
 }
 
@@ -110,14 +111,14 @@ TEST_F(Hash, StageThreeTextsForNoneOneAndAHundredCandidates) {
     SCOPED_TRACE(c.files);
     std::string top = tmp.mkdir("case" + std::to_string(c.files)) + "/";
     for (int i = 0; i < c.files; ++i) tmp.write("case" + std::to_string(c.files) + "/f" + std::to_string(i), std::to_string(i));
-    Fn_Scan_Dir(*db, rep, top);
+    scan::record_folder(*db, rep, top);
     rep.statuses.clear();
-    Fn_HashCheckSum_Dir(*db, rep, top);
+    scan::hash_folder(*db, rep, top);
     std::vector<std::string> texts;
-    for (auto& s : rep.statuses) texts.push_back(s.substr(Fn_Scan_Status_Msg(top).size()));
+    for (auto& s : rep.statuses) texts.push_back(s.substr(scan::scan_status_prefix(top).size()));
     EXPECT_EQ(c.texts, texts);
     EXPECT_FALSE(db->in_transaction());
-    EXPECT_EQ(0, as_int(db->query_one("select count(*) from target_file where hashchecksum is null")[0]));
+    EXPECT_EQ(0, store::as_int(db->query_one("select count(*) from target_file where hashchecksum is null")[0]));
   }
 }
 
@@ -126,13 +127,13 @@ TEST_F(Hash, OnlyMissingAndFailedDigestsUnderTheFolderAreComputed) {
   tmp.write("data/failed", "f");
   tmp.write("data/done", "d");
   tmp.write("other/x", "x");
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   db->execute("update target_file set hashchecksum = 'error' where filename = ?", {data + "failed"});
   db->execute("update target_file set hashchecksum = 'kept' where filename = ?", {data + "done"});
-  put_row(tmp / "other/x", 1, NoValue);
-  put_row(tmp / "other/y", 1, Value(std::string("error")));
+  put_row(tmp / "other/x", 1, store::kNoValue);
+  put_row(tmp / "other/y", 1, store::Value(std::string("error")));
   db->commit();
-  Fn_HashCheckSum_Dir(*db, rep, data);
+  scan::hash_folder(*db, rep, data);
   EXPECT_EQ(one_shot_sha512("n"), digest(data + "new"));
   EXPECT_EQ(one_shot_sha512("f"), digest(data + "failed"));
   EXPECT_EQ("kept", digest(data + "done"));
@@ -143,12 +144,12 @@ TEST_F(Hash, OnlyMissingAndFailedDigestsUnderTheFolderAreComputed) {
 TEST_F(Hash, FileGoneOrChangedAfterRecordingGetsTheStateStageThreeFinds) {
   tmp.write("data/gone", "g");
   tmp.write("data/changed", "before");
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   unlink((data + "gone").c_str());
   tmp.write("data/changed", "after!");
-  Fn_HashCheckSum_Dir(*db, rep, data);
+  scan::hash_folder(*db, rep, data);
   EXPECT_EQ("error", digest(data + "gone"));
-  EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", log_subject(data + "gone", "文件或目录不存在")}}),
+  EXPECT_EQ(std::vector<LogEntry>({{"生成校验码", "失败", store::log_subject(data + "gone", "文件或目录不存在")}}),
             rep.logs);
   EXPECT_EQ(one_shot_sha512("after!"), digest(data + "changed"));
 }
@@ -164,8 +165,8 @@ TEST_F(Hash, SpecialFilesGiveErrorWithoutBeingOpened) {
     _exit(fd >= 0 ? 0 : 1);
   }
   usleep(50 * 1000);  // the writer is blocked in its open
-  EXPECT_EQ("error", Fn_HashCheckSum(rep, fifo));
-  EXPECT_EQ("error", Fn_HashCheckSum(rep, "/dev/null"));
+  EXPECT_EQ("error", scan::recorded_digest(rep, fifo));
+  EXPECT_EQ("error", scan::recorded_digest(rep, "/dev/null"));
   usleep(100 * 1000);
   int status = 0;
   EXPECT_EQ(0, waitpid(writer, &status, WNOHANG)) << "the FIFO was opened: its writer was released";
@@ -178,7 +179,7 @@ TEST_F(Hash, SpecialFilesGiveErrorWithoutBeingOpened) {
 // one and the next scan hashes it again.
 TEST_F(Hash, AFileWrittenWhileReadKeepsNoDigest) {
   const std::string path = tmp.write("data/growing", std::string(32 << 20, 'g'));
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   std::atomic<bool> stop{false};
   std::thread appender([&] {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND);
@@ -190,8 +191,8 @@ TEST_F(Hash, AFileWrittenWhileReadKeepsNoDigest) {
     }
     close(fd);
   });
-  const FileDigest seen = Fn_HashCheckSum_File(path);
-  Fn_HashCheckSum_Dir(*db, rep, data);
+  const scan::FileDigest seen = scan::hash_file(path);
+  scan::hash_folder(*db, rep, data);
   stop = true;
   appender.join();
   EXPECT_TRUE(seen.changed);
@@ -199,7 +200,7 @@ TEST_F(Hash, AFileWrittenWhileReadKeepsNoDigest) {
   EXPECT_EQ("", seen.digest);
   EXPECT_EQ("", digest(path));  // absent: a candidate of the next scan
   EXPECT_TRUE(rep.logs.empty());
-  Fn_HashCheckSum_Dir(*db, rep, data);
+  scan::hash_folder(*db, rep, data);
   EXPECT_EQ(sha512_of_file(path), digest(path));
 }
 
@@ -213,28 +214,28 @@ TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
     content[tmp / name] = std::string(static_cast<size_t>((i * 7919) % 70000), static_cast<char>('a' + i % 26));
     tmp.write(name, content[tmp / name]);
   }
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   std::vector<std::string> gone;
-  for (const Row& r : db->query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and "
+  for (const store::Row& r : db->query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and "
                                 "pathname >= ? and pathname < ?",
-                                subtree_params(data))) {
-    const std::string f = as_text(r[0]);
+                                store::subtree_params(data))) {
+    const std::string f = store::as_text(r[0]);
     if (std::stoi(f.substr(f.rfind('f') + 1)) % 7 == 0) {
       unlink(f.c_str());
       gone.push_back(f);
     }
   }
   rep = RecordingReporter{};
-  Fn_HashCheckSum_Dir(*db, rep, data);
+  scan::hash_folder(*db, rep, data);
 
   std::vector<LogEntry> want_logs;
-  for (const std::string& f : gone) want_logs.push_back({"生成校验码", "失败", log_subject(f, "文件或目录不存在")});
+  for (const std::string& f : gone) want_logs.push_back({"生成校验码", "失败", store::log_subject(f, "文件或目录不存在")});
   EXPECT_EQ(want_logs, rep.logs);
   for (const auto& [f, c] : content) {
     const bool is_gone = std::find(gone.begin(), gone.end(), f) != gone.end();
     EXPECT_EQ(is_gone ? "error" : one_shot_sha512(c), digest(f)) << f;
   }
-  EXPECT_EQ(Fn_Scan_Status_Msg(data) + "3/4 生成校验码，已校验300个文件，共350，已完成85% ...",
+  EXPECT_EQ(scan::scan_status_prefix(data) + "3/4 生成校验码，已校验300个文件，共350，已完成85% ...",
             rep.statuses.at(rep.statuses.size() - 2));
   EXPECT_FALSE(db->in_transaction());
 }
@@ -243,14 +244,14 @@ TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
 // it is back at the stage's end and finds every file by its digest.
 TEST_F(Hash, ALargeStageRebuildsTheDigestIndexAtItsEnd) {
   for (int i = 0; i < 2100; ++i) tmp.write("data/f" + std::to_string(i), std::to_string(i % 700));
-  Fn_Scan_Dir(*db, rep, data);
-  Fn_HashCheckSum_Dir(*db, rep, data);
-  EXPECT_EQ(1, as_int(db->query_one("select count(*) from sqlite_master where type = 'index' and name = 'hashchecksum_idx'")[0]));
+  scan::record_folder(*db, rep, data);
+  scan::hash_folder(*db, rep, data);
+  EXPECT_EQ(1, store::as_int(db->query_one("select count(*) from sqlite_master where type = 'index' and name = 'hashchecksum_idx'")[0]));
   EXPECT_FALSE(db->in_transaction());
   const std::string d = one_shot_sha512("7");
-  const Rows same = db->query("select filename from target_file indexed by hashchecksum_idx where hashchecksum = ?", {d});
+  const store::Rows same = db->query("select filename from target_file indexed by hashchecksum_idx where hashchecksum = ?", {d});
   EXPECT_EQ(3u, same.size());
-  EXPECT_EQ(0, as_int(db->query_one("select count(*) from target_file where hashchecksum is null")[0]));
+  EXPECT_EQ(0, store::as_int(db->query_one("select count(*) from target_file where hashchecksum is null")[0]));
 }
 
 // A whole scan of many files sets the digest and scan-tag indexes aside for
@@ -262,23 +263,23 @@ TEST_F(Hash, LargeScansAndRecountsLeaveEveryIndexInPlace) {
   for (int i = 0; i < 2100; ++i) tmp.write("data/f" + std::to_string(i), std::to_string(i % 700));
   const auto indexes = [this] {
     std::set<std::string> names;
-    for (const Row& r : db->query("select name from sqlite_master where type = 'index' and sql is not null"))
-      names.insert(as_text(r[0]));
+    for (const store::Row& r : db->query("select name from sqlite_master where type = 'index' and sql is not null"))
+      names.insert(store::as_text(r[0]));
     return names;
   };
   const std::set<std::string> all = indexes();
   for (int round = 0; round < 2; ++round) {
-    Fn_Scan_Run(*db, rep, data, 0);
+    scan::run_scan(*db, rep, data, 0);
     EXPECT_EQ(all, indexes()) << round;
   }
-  Fn_Recount(*db, rep, 0);
+  scan::recount(*db, rep, 0);
   EXPECT_EQ(all, indexes());
   EXPECT_FALSE(db->in_transaction());
-  EXPECT_EQ(2, as_int(db->query_one("PRAGMA temp_store")[0]));
+  EXPECT_EQ(2, store::as_int(db->query_one("PRAGMA temp_store")[0]));
   // The rebuilt index holds what the table holds.
   EXPECT_EQ(db->query("select scan_tag, count(*) from target_file not indexed group by scan_tag"),
             db->query("select scan_tag, count(*) from target_file indexed by scan_tag_idx group by scan_tag"));
-  EXPECT_EQ(2100, as_int(db->query_one("select count(*) from target_file where dup_count = 3")[0]));
+  EXPECT_EQ(2100, store::as_int(db->query_one("select count(*) from target_file where dup_count = 3")[0]));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(MarkedList, RateTextTruncatesAfterMultiplying) {
   };
   for (auto c : {Case{29, 100, "28%"}, Case{57, 100, "56%"}, Case{1, 3, "33%"}, Case{2, 3, "66%"}, Case{7, 7, "100%"},
                  Case{0, 5, "0%"}, Case{0, 0, "0%"}})
-    EXPECT_EQ(c.rate, path_dup_rate(c.dup, c.files)) << c.dup << "/" << c.files;
+    EXPECT_EQ(c.rate, scan::path_dup_rate(c.dup, c.files)) << c.dup << "/" << c.files;
 }
 
 class Marked : public ScanTest {
@@ -25,16 +25,16 @@ class Marked : public ScanTest {
   }
   std::vector<std::string> order() {
     std::vector<std::string> keys;
-    for (auto& e : Marked_List(*db, 0)) keys.push_back(e.pathname);
+    for (auto& e : scan::marked_folders(*db, 0)) keys.push_back(e.pathname);
     return keys;
   }
 };
 
 TEST_F(Marked, NeverScannedFolderShowsZeros) {
   mark("/a/");
-  auto list = Marked_List(*db, 0);
+  auto list = scan::marked_folders(*db, 0);
   ASSERT_EQ(1u, list.size());
-  EXPECT_EQ(std::vector<std::string>({"0 B", "0", "0", "0 B", "0", "0%", "0", "/a/"}), Marked_Row(list[0]));
+  EXPECT_EQ(std::vector<std::string>({"0 B", "0", "0", "0 B", "0", "0%", "0", "/a/"}), scan::marked_row_values(list[0]));
 }
 
 TEST_F(Marked, OrderIsByDuplicateSizeThenCountThenTheRestThenKeyAllDescending) {
@@ -47,29 +47,29 @@ TEST_F(Marked, OrderIsByDuplicateSizeThenCountThenTheRestThenKeyAllDescending) {
   mark("/c/");
   mark("/d/");
   mark("/e/");
-  put_row("/c/1", 10, Value(std::string("x")));
-  put_row("/c/2", 10, Value(std::string("x")));
-  put_row("/d/1", 5, Value(std::string("y")));
-  put_row("/d/2", 5, Value(std::string("y")));
-  put_row("/d/3", 5, Value(std::string("y")));
-  put_row("/d/4", 5, Value(std::string("y")));
-  put_row("/e/big", 1000, Value(std::string("z")));
-  Fn_DupFinder(*db, rep, store.filesize_min);
-  Fn_Path_stat_del_all(*db);
+  put_row("/c/1", 10, store::Value(std::string("x")));
+  put_row("/c/2", 10, store::Value(std::string("x")));
+  put_row("/d/1", 5, store::Value(std::string("y")));
+  put_row("/d/2", 5, store::Value(std::string("y")));
+  put_row("/d/3", 5, store::Value(std::string("y")));
+  put_row("/d/4", 5, store::Value(std::string("y")));
+  put_row("/e/big", 1000, store::Value(std::string("z")));
+  scan::count_duplicates(*db, rep, store::state.filesize_min);
+  store::clear_folder_statistics(*db);
   EXPECT_EQ(std::vector<std::string>({"/d/", "/c/", "/e/", "/b/", "/a/"}), order());
-  auto d = Marked_List(*db, 0)[0];
-  EXPECT_EQ(std::vector<std::string>({"20 B", "4", "4", "20 B", "4", "100%", "1", "/d/"}), Marked_Row(d));
+  auto d = scan::marked_folders(*db, 0)[0];
+  EXPECT_EQ(std::vector<std::string>({"20 B", "4", "4", "20 B", "4", "100%", "1", "/d/"}), scan::marked_row_values(d));
 }
 
 TEST_F(Marked, UnmarkingDeletesTheSubtreeRowsAndOnlyThatMark) {
   mark("/o/");
   mark("/o/in/");
   mark("/o_x/");
-  put_row("/o/f", 1, NoValue);
-  put_row("/o/in/g", 1, NoValue);
-  put_row("/o_x/h", 1, NoValue);
-  put_row("/other/i", 1, NoValue);
-  Fn_Unmark_Folder(*db, "/o/");
+  put_row("/o/f", 1, store::kNoValue);
+  put_row("/o/in/g", 1, store::kNoValue);
+  put_row("/o_x/h", 1, store::kNoValue);
+  put_row("/other/i", 1, store::kNoValue);
+  scan::unmark_folder(*db, "/o/");
   EXPECT_FALSE(db->in_transaction());
   EXPECT_FALSE(row("/o/f"));
   EXPECT_FALSE(row("/o/in/g"));  // the inner mark's files go too; the mark stays

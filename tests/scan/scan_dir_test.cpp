@@ -2,6 +2,7 @@
 // rescan, the progress boundaries, links, awkward names, unreadable and
 // vanishing entries, deep trees.
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,10 +57,10 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
     tmp.write("data/sub/" + c.name, c.before);
     set_mtime(data + "sub/" + c.name, 1000000000, c.nsec);
   }
-  put_row("/elsewhere/outside", 5, Value(std::string("keep")), NoValue, "1999-01-01 00:00:00");
+  put_row("/elsewhere/outside", 5, store::Value(std::string("keep")), store::kNoValue, "1999-01-01 00:00:00");
 
-  Fn_Scan_Dir(*db, rep, data);
-  Fn_HashCheckSum_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
+  scan::hash_folder(*db, rep, data);
   const std::string first_tag = row(data + "sub/same")->scan_tag;
   std::map<std::string, std::string> first_digest;
   for (auto& c : cases) first_digest[c.name] = digest(data + "sub/" + c.name);
@@ -74,7 +75,7 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
     set_mtime(p, 1000000000 + c.mtime_shift, c.nsec);
   }
   tmp.write("data/sub/new", "new");
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
 
   EXPECT_TRUE(rep.logs.empty());
   for (auto& c : cases) {
@@ -89,32 +90,32 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
     EXPECT_EQ(static_cast<int64_t>(c.after.size()), r->filesize);
     const bool changed = c.before.size() != c.after.size() || c.mtime_shift != 0;
     if (changed)
-      EXPECT_TRUE(is_null(r->hashchecksum));
+      EXPECT_TRUE(store::is_null(r->hashchecksum));
     else
-      EXPECT_EQ(first_digest[c.name], as_text(r->hashchecksum));  // same time and size: old digest kept
+      EXPECT_EQ(first_digest[c.name], store::as_text(r->hashchecksum));  // same time and size: old digest kept
   }
   auto fresh = row(data + "sub/new");
   ASSERT_TRUE(fresh);
   EXPECT_EQ(data + "sub/", fresh->pathname);
-  EXPECT_TRUE(is_null(fresh->hashchecksum));
-  EXPECT_TRUE(is_null(fresh->dup_count));
-  PathLevel pl = Fn_pathlevel(data + "sub/");
-  EXPECT_EQ(pl.l1 ? Value(*pl.l1) : NoValue, fresh->l1);
-  EXPECT_EQ(pl.l4 ? Value(*pl.l4) : NoValue, fresh->l4);
+  EXPECT_TRUE(store::is_null(fresh->hashchecksum));
+  EXPECT_TRUE(store::is_null(fresh->dup_count));
+  store::PathLevel pl = store::path_level(data + "sub/");
+  EXPECT_EQ(pl.l1 ? store::Value(*pl.l1) : store::kNoValue, fresh->l1);
+  EXPECT_EQ(pl.l4 ? store::Value(*pl.l4) : store::kNoValue, fresh->l4);
   EXPECT_EQ(1000000000.25, std::get<double>(row(data + "sub/same_frac")->modifytime));
 
   auto outside = row("/elsewhere/outside");
   ASSERT_TRUE(outside);
   EXPECT_EQ("1999-01-01 00:00:00", outside->scan_tag);
-  EXPECT_EQ("keep", as_text(outside->hashchecksum));
+  EXPECT_EQ("keep", store::as_text(outside->hashchecksum));
 }
 
 TEST_F(ScanDir, RescanWithinTheSameSecondStillDropsTheRowOfADeletedFile) {
   tmp.write("data/a", "1");
   tmp.write("data/b", "2");
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   unlink((data + "b").c_str());
-  Fn_Scan_Dir(*db, rep, data);  // the clock has not moved on
+  scan::record_folder(*db, rep, data);  // the clock has not moved on
   EXPECT_TRUE(row(data + "a"));
   EXPECT_FALSE(row(data + "b"));
   EXPECT_EQ(0, waits);  // the next second's text, without waiting
@@ -139,9 +140,9 @@ TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {
     tmp.mkdir("case" + std::to_string(c.files) + "/a");
     for (int i = 0; i < c.files; ++i) std::ofstream(top + "a/f" + std::to_string(i)) << i;
     rep.statuses.clear();
-    Fn_Scan_Dir(*db, rep, top);
+    scan::record_folder(*db, rep, top);
     const std::string prefix = "扫描 " + top + " -> ";
-    EXPECT_EQ(prefix, Fn_Scan_Status_Msg(top));
+    EXPECT_EQ(prefix, scan::scan_status_prefix(top));
     std::vector<std::string> walk, record;
     for (auto& s : with(rep.statuses, "1/4")) walk.push_back(s.substr(prefix.size()));
     for (auto& s : with(rep.statuses, "2/4")) record.push_back(s.substr(prefix.size()));
@@ -153,10 +154,10 @@ TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {
 }
 
 TEST_F(ScanDir, EmptyFolderRemovesEveryRowUnderIt) {
-  put_row(data + "old", 1, NoValue);
-  put_row(data + "deep/er/old", 1, NoValue);
-  put_row(tmp / "sibling", 1, NoValue);
-  Fn_Scan_Dir(*db, rep, data);
+  put_row(data + "old", 1, store::kNoValue);
+  put_row(data + "deep/er/old", 1, store::kNoValue);
+  put_row(tmp / "sibling", 1, store::kNoValue);
+  scan::record_folder(*db, rep, data);
   EXPECT_TRUE(rep.statuses.empty());
   EXPECT_EQ(1, count_rows());
   EXPECT_TRUE(row(tmp / "sibling"));
@@ -179,8 +180,8 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
     rep.logs.clear();
-    Fn_Scan_Dir(*db, rep, data);
-    Fn_HashCheckSum_Dir(*db, rep, data);
+    scan::record_folder(*db, rep, data);
+    scan::hash_folder(*db, rep, data);
 
     EXPECT_FALSE(row(data + "link_same"));
     EXPECT_EQ(64u * 2, digest(data + "real.txt").size());
@@ -189,15 +190,15 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
     auto o = row(outside + "o.txt");
     ASSERT_TRUE(o);
     EXPECT_EQ(outside, o->pathname);
-    EXPECT_TRUE(is_null(o->hashchecksum));
+    EXPECT_TRUE(store::is_null(o->hashchecksum));
     // Links to folders: one row for the folder itself, in its parent's key.
     auto in = row(data + "sub");
     ASSERT_TRUE(in);
     EXPECT_EQ(data, in->pathname);
-    EXPECT_EQ("error", as_text(in->hashchecksum));
+    EXPECT_EQ("error", store::as_text(in->hashchecksum));
     auto out = row(tmp / "outside");
     ASSERT_TRUE(out);
-    EXPECT_TRUE(is_null(out->hashchecksum));
+    EXPECT_TRUE(store::is_null(out->hashchecksum));
     auto self = row(tmp / "data");
     ASSERT_TRUE(self);
     EXPECT_EQ(tmp.path() + "/", self->pathname);
@@ -209,8 +210,8 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
       EXPECT_EQ("文件信息读取", logs[i].operation);
       EXPECT_EQ(0u, logs[i].path.rfind(data + "loop", 0)) << logs[i].path;
     }
-    EXPECT_EQ((LogEntry{"文件信息读取", "失败", log_subject(data + "nope", "文件或目录不存在")}), logs[2]);
-    EXPECT_EQ((LogEntry{"生成校验码", "失败", log_subject(data + "sub", "不是普通文件")}), logs[3]);
+    EXPECT_EQ((LogEntry{"文件信息读取", "失败", store::log_subject(data + "nope", "文件或目录不存在")}), logs[2]);
+    EXPECT_EQ((LogEntry{"生成校验码", "失败", store::log_subject(data + "sub", "不是普通文件")}), logs[3]);
   }
   EXPECT_EQ(6, count_rows());
 }
@@ -221,7 +222,7 @@ TEST_F(ScanDir, AwkwardNamesAreRecordedAsTheyAre) {
       "a b.txt", "[x].txt", "$HOME.txt", "{y}.txt", "q\"uote'.txt", "100%.txt", "_u_.txt", "中文.txt",
       "😀.txt",  "-dash",   ".hidden",   "back\\slash", "[exec rm -rf x]/{$HOME} [1]", "bad\xff\xfe.txt"};
   for (auto& n : names) tmp.write("data/" + n, n);
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   for (auto& n : names) EXPECT_TRUE(row(data + n)) << n;
   EXPECT_EQ(static_cast<int64_t>(names.size()), count_rows());
   EXPECT_TRUE(rep.logs.empty());
@@ -233,9 +234,9 @@ TEST_F(ScanDir, SubtreeOfAScanIsALiteralPrefix) {
   for (std::string wild : {"x_", "x%"}) {
     SCOPED_TRACE(wild);
     tmp.mkdir("data/" + wild);
-    put_row(data + "xy/f", 1, NoValue);
-    put_row(data + wild + "/gone", 1, NoValue);
-    Fn_Scan_Dir(*db, rep, data + wild + "/");
+    put_row(data + "xy/f", 1, store::kNoValue);
+    put_row(data + wild + "/gone", 1, store::kNoValue);
+    scan::record_folder(*db, rep, data + wild + "/");
     EXPECT_TRUE(row(data + "xy/f"));
     EXPECT_FALSE(row(data + wild + "/gone"));
     db->execute("delete from target_file");
@@ -248,24 +249,38 @@ TEST_F(ScanDir, UnreadableFolderIsLoggedAndItsOldRowsGo) {
   if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
   tmp.write("data/locked/f", "x");
   tmp.write("data/ok/g", "y");
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   ASSERT_TRUE(row(data + "locked/f"));
   chmod((data + "locked").c_str(), 0);
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   chmod((data + "locked").c_str(), 0700);
-  EXPECT_EQ(std::vector<LogEntry>({{"扫描目录", "失败", log_subject(data + "locked", "没有权限")}}), rep.logs);
+  EXPECT_EQ(std::vector<LogEntry>({{"扫描目录", "失败", store::log_subject(data + "locked", "没有权限")}}), rep.logs);
   EXPECT_FALSE(row(data + "locked/f"));
   EXPECT_TRUE(row(data + "ok/g"));
 }
 
 TEST_F(ScanDir, MissingScannedFolderFailsTheScan) {
-  EXPECT_THROW(Fn_Scan_Dir(*db, rep, tmp / "missing/"), std::exception);
+  EXPECT_THROW(scan::record_folder(*db, rep, tmp / "missing/"), std::exception);
+}
+
+// The database file moved away under the scan: every write is refused, and
+// the scan fails once rather than logging each of its paths as failed.
+TEST_F(ScanDir, DatabaseFileMovedAwayFailsTheScanOnce) {
+  for (int i = 0; i < 50; ++i) tmp.write("data/f" + std::to_string(i), "x");
+  ASSERT_EQ(0, rename(db_file().c_str(), (db_file() + ".moved").c_str()));
+  try {
+    scan::record_folder(*db, rep, data);
+    ADD_FAILURE() << "the scan reported success";
+  } catch (const store::DbError& e) {
+    EXPECT_EQ(SQLITE_READONLY_DBMOVED, e.code());
+  }
+  EXPECT_TRUE(rep.logs.empty());
 }
 
 TEST_F(ScanDir, FileDeletedBetweenWalkAndRecordIsLoggedAndItsRowDeleted) {
   // The walk reports at its 1000th path; the file goes right then.
   for (int i = 0; i < 1000; ++i) tmp.write("data/a/f" + std::to_string(i), "x");
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   ASSERT_TRUE(row(data + "a/f7"));
   struct Deleting : RecordingReporter {
     std::string victim;
@@ -275,8 +290,8 @@ TEST_F(ScanDir, FileDeletedBetweenWalkAndRecordIsLoggedAndItsRowDeleted) {
     }
   } deleting;
   deleting.victim = data + "a/f7";
-  Fn_Scan_Dir(*db, deleting, data);
-  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", log_subject(data + "a/f7", "文件或目录不存在")}}),
+  scan::record_folder(*db, deleting, data);
+  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", store::log_subject(data + "a/f7", "文件或目录不存在")}}),
             deleting.logs);
   EXPECT_FALSE(row(data + "a/f7"));
   EXPECT_EQ(999, count_rows());
@@ -286,7 +301,7 @@ TEST_F(ScanDir, FiveHundredLevelsDeep) {
   std::string rel = "data";
   for (int i = 0; i < 500; ++i) rel += "/d";
   tmp.write(rel + "/bottom", "b");
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   std::string bottom = tmp / (rel + "/bottom");
   auto r = row(bottom);
   ASSERT_TRUE(r);
@@ -298,24 +313,24 @@ TEST_F(ScanDir, FiveHundredLevelsDeep) {
 
 // Records texts and log entries in one sequence, and with each text what the
 // database holds at that point (the scan commits right after each text).
-struct SequenceReporter : Reporter {
-  Db* db = nullptr;
+struct SequenceReporter : store::Reporter {
+  store::Db* db = nullptr;
   std::string tag;
   std::vector<std::string> events;
   void status(const std::string& text) override {
-    const Row r = db->query_one("select count(*), total(filesize) from target_file where scan_tag = ?", {tag});
-    events.push_back("status " + text + " | " + std::to_string(as_int(r[0])) + " " + std::to_string(as_real(r[1])));
+    const store::Row r = db->query_one("select count(*), total(filesize) from target_file where scan_tag = ?", {tag});
+    events.push_back("status " + text + " | " + std::to_string(store::as_int(r[0])) + " " + std::to_string(as_real(r[1])));
   }
   void log(const std::string& operation, const std::string& result, const std::string& path) override {
     events.push_back("log " + operation + " " + result + " " + path);
   }
-  static double as_real(const Value& v) { return std::holds_alternative<double>(v) ? std::get<double>(v) : 0; }
+  static double as_real(const store::Value& v) { return std::holds_alternative<double>(v) ? std::get<double>(v) : 0; }
 };
 
 // Stage 2 as the plain model of the file records: per walked path, in walk
 // order, one lookup and one insert or update, a text and a commit every
 // 1000 paths, then the deletion of the rows not stamped.
-void record_one_by_one(Db& db, Reporter& rep, const std::vector<std::string>& files, const std::string& tag,
+void record_one_by_one(store::Db& db, store::Reporter& rep, const std::vector<std::string>& files, const std::string& tag,
                        const std::string& folder) {
   const auto total = static_cast<int64_t>(files.size());
   int64_t i = 1;
@@ -325,11 +340,11 @@ void record_one_by_one(Db& db, Reporter& rep, const std::vector<std::string>& fi
       if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat");
       const double mtime = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
       const int64_t size = st.st_size;
-      const Row r = db.query_one("select modifytime, filesize from target_file where filename = ?", {f});
+      const store::Row r = db.query_one("select modifytime, filesize from target_file where filename = ?", {f});
       if (r.empty()) {
         const std::string key = platform::dir_name(f) + "/";
-        const PathLevel lv = Fn_pathlevel(key);
-        auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
+        const store::PathLevel lv = store::path_level(key);
+        auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::kNoValue; };
         db.execute(
             "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
             "pathnamel4, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -338,30 +353,30 @@ void record_one_by_one(Db& db, Reporter& rep, const std::vector<std::string>& fi
         const double stored = std::holds_alternative<double>(r[0])    ? std::get<double>(r[0])
                               : std::holds_alternative<int64_t>(r[0]) ? static_cast<double>(std::get<int64_t>(r[0]))
                                                                       : std::nan("");
-        if (stored != mtime || !is_int(r[1]) || as_int(r[1]) != size)
+        if (stored != mtime || !store::is_int(r[1]) || store::as_int(r[1]) != size)
           db.execute("update target_file set modifytime = ?, filesize = ?, hashchecksum=NULL, scan_tag = ? where filename = ?",
                      {mtime, size, tag, f});
         else
           db.execute("update target_file set scan_tag = ? where filename = ?", {tag, f});
       }
     } catch (const std::exception& err) {
-      rep.log("文件信息读取", "失败", log_subject(platform::escape_invalid_utf8(f), failure_reason(err)));
+      rep.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(f), store::failure_reason(err)));
     }
     if (i % 1000 == 0) {
-      rep.status(Fn_Scan_Status_Msg(folder) + "2/4 核对新增或变更， 已核查 " + Fn_FormatComma(Value(i)) + "个文件，共" +
-                 Fn_FormatComma(Value(total)) + "，完成" + std::to_string(i * 100 / total) + "% ...");
+      rep.status(scan::scan_status_prefix(folder) + "2/4 核对新增或变更， 已核查 " + store::with_thousands_separators(store::Value(i)) + "个文件，共" +
+                 store::with_thousands_separators(store::Value(total)) + "，完成" + std::to_string(i * 100 / total) + "% ...");
       db.commit();
     }
     ++i;
   }
   db.commit();
-  Row params = subtree_params(folder);
+  store::Row params = store::subtree_params(folder);
   params.emplace_back(tag);
-  db.execute("delete from target_file where " + subtree_sql("pathname") + " and scan_tag is not ?", params);
+  db.execute("delete from target_file where " + store::subtree_sql("pathname") + " and scan_tag is not ?", params);
   db.commit();
 }
 
-Rows dump(Db& db) {
+store::Rows dump(store::Db& db) {
   return db.query(
       "select rowid, filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, modifytime, "
       "typeof(modifytime), filesize, typeof(filesize), dup_count, scan_tag from target_file order by rowid");
@@ -373,14 +388,14 @@ TEST_F(ScanDir, RescanOfAMixedTreeEndsAsRecordingEachPathInTurnWould) {
   for (int d = 0; d < 13; ++d)
     for (int f = 0; f < 195; ++f)
       tmp.write("data/d" + std::to_string(d) + "/f" + std::to_string(f), std::string(f % 7, 'x'));
-  Fn_Scan_Dir(*db, rep, data);
-  Fn_HashCheckSum_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
+  scan::hash_folder(*db, rep, data);
   // Stored values of other kinds than a scan writes: text and absent times,
   // a fractional size; a row outside the folder; one whose file will go.
   db->execute("update target_file set modifytime = 'soon' where filename = ?", {data + "d1/f1"});
   db->execute("update target_file set modifytime = NULL where filename = ?", {data + "d1/f2"});
   db->execute("update target_file set filesize = 1.5 where filename = ?", {data + "d1/f3"});
-  put_row("/elsewhere/kept", 3, Value(std::string("h")));
+  put_row("/elsewhere/kept", 3, store::Value(std::string("h")));
   // Changed, grown, removed, new files; failures; repeated paths.
   for (int f = 10; f < 60; ++f) set_mtime(data + "d2/f" + std::to_string(f), 1234567890, 5);
   for (int f = 0; f < 40; ++f) tmp.write("data/d3/f" + std::to_string(f), "grown content");
@@ -397,11 +412,11 @@ TEST_F(ScanDir, RescanOfAMixedTreeEndsAsRecordingEachPathInTurnWould) {
   // The same database twice: once for the scan, once for the model.
   const std::string model_file = tmp / "model.db";
   db->execute("VACUUM INTO ?", {model_file});
-  Db model(model_file);
+  store::Db model(model_file);
   const std::string tag = clock_text(1);  // the scan's next free second (the first scan took this one)
 
   RecordingReporter walk_rep;
-  const std::vector<std::string> files = scandirdeep(walk_rep, data, Fn_Scan_Status_Msg(data));
+  const std::vector<std::string> files = scan::walk_folder(walk_rep, data, scan::scan_status_prefix(data));
   ASSERT_GT(files.size(), 2000u);
   SequenceReporter model_rep;
   model_rep.db = &model;
@@ -411,17 +426,17 @@ TEST_F(ScanDir, RescanOfAMixedTreeEndsAsRecordingEachPathInTurnWould) {
   SequenceReporter scan_rep;
   scan_rep.db = db.get();
   scan_rep.tag = tag;
-  Fn_Scan_Dir(*db, scan_rep, data);
+  scan::record_folder(*db, scan_rep, data);
 
   std::vector<std::string> recorded;  // the walk's own texts aside
   for (auto& e : scan_rep.events)
     if (e.find("1/4 扫描目录") == std::string::npos) recorded.push_back(e);
   EXPECT_EQ(model_rep.events, recorded);
   EXPECT_EQ(3u, model_rep.events.size());  // two texts, the dangling link
-  const Rows expected = dump(model), got = dump(*db);
+  const store::Rows expected = dump(model), got = dump(*db);
   ASSERT_EQ(expected.size(), got.size());
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], got[i]) << as_text(expected[i][1]);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], got[i]) << store::as_text(expected[i][1]);
   EXPECT_EQ(tag, row(data + "d6/f0")->scan_tag);
-  EXPECT_TRUE(is_null(row(data + "d1/f1")->hashchecksum));  // a text time counts as changed
-  EXPECT_FALSE(is_null(row(data + "d0/f0")->hashchecksum));
+  EXPECT_TRUE(store::is_null(row(data + "d1/f1")->hashchecksum));  // a text time counts as changed
+  EXPECT_FALSE(store::is_null(row(data + "d0/f0")->hashchecksum));
 }

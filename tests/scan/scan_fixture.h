@@ -25,11 +25,11 @@
 
 struct FileRow {
   std::string pathname;
-  Value l1, l2, l3, l4;
-  Value hashchecksum;
-  Value modifytime;
+  store::Value l1, l2, l3, l4;
+  store::Value hashchecksum;
+  store::Value modifytime;
   int64_t filesize = 0;
-  Value dup_count;
+  store::Value dup_count;
   std::string scan_tag;
 };
 
@@ -37,33 +37,33 @@ class ScanTest : public FreshDbTest {
  protected:
   void SetUp() override {
     FreshDbTest::SetUp();
-    store.filesize_min = 0;
-    saved_clock_ = scan_clock();
-    scan_clock().now = [this] { return clock_base_ + seconds; };
-    scan_clock().wait_next_second = [this](const std::function<void()>&) {
+    store::state.filesize_min = 0;
+    saved_clock_ = scan::scan_clock();
+    scan::scan_clock().now = [this] { return clock_base_ + seconds; };
+    scan::scan_clock().wait_next_second = [this](const std::function<void()>&) {
       ++seconds;
       ++waits;
     };
     data = tmp.mkdir("data") + "/";
   }
-  void TearDown() override { scan_clock() = saved_clock_; }
+  void TearDown() override { scan::scan_clock() = saved_clock_; }
 
   std::optional<FileRow> row(const std::string& filename) {
-    Row r = db->query_one(
+    store::Row r = db->query_one(
         "select pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, modifytime, filesize, "
         "dup_count, scan_tag from target_file where filename = ?",
         {filename});
     if (r.empty()) return std::nullopt;
-    return FileRow{as_text(r[0]), r[1], r[2], r[3], r[4], r[5], r[6], as_int(r[7]), r[8], as_text(r[9])};
+    return FileRow{store::as_text(r[0]), r[1], r[2], r[3], r[4], r[5], r[6], store::as_int(r[7]), r[8], store::as_text(r[9])};
   }
-  int64_t count_rows() { return as_int(db->query_one("select count(*) from target_file")[0]); }
+  int64_t count_rows() { return store::as_int(db->query_one("select count(*) from target_file")[0]); }
   std::string digest(const std::string& filename) {
     auto r = row(filename);
-    return r ? as_text(r->hashchecksum) : "<no row>";
+    return r ? store::as_text(r->hashchecksum) : "<no row>";
   }
 
   // A row as the scan would have written it, for tests that start from data.
-  void put_row(const std::string& filename, int64_t size, const Value& hash, const Value& dup_count = NoValue,
+  void put_row(const std::string& filename, int64_t size, const store::Value& hash, const store::Value& dup_count = store::kNoValue,
                const std::string& tag = "2000-01-01 00:00:00") {
     insert_file_row(*db, filename, size, hash, dup_count, 0.0, tag);
     db->commit();
@@ -72,11 +72,11 @@ class ScanTest : public FreshDbTest {
   RecordingReporter rep;
   std::string data;  // the scanned tree, a folder key
   // The tag text of the fake clock's second now + offset.
-  std::string clock_text(int offset = 0) const { return scan_tag_text(clock_base_ + seconds + offset); }
+  std::string clock_text(int offset = 0) const { return scan::scan_tag_text(clock_base_ + seconds + offset); }
   int seconds = 0;   // the fake clock's offset
   int waits = 0;     // how often a scan or recount waited for a fresh second
 
  private:
   std::time_t clock_base_ = 1900000000;
-  ScanClock saved_clock_;
+  scan::ScanClock saved_clock_;
 };

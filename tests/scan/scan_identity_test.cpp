@@ -16,16 +16,16 @@
 #include "scan/scan_dir.h"
 #include "scan/scan_run.h"
 #include "store/format.h"
-#include "store/writer_lock.h"
+#include "store/writer_lock_file.h"
 #include "tests/scan/scan_fixture.h"
 
 namespace {
 
 using Names = std::set<std::string>;
 
-Names filenames(Db& db) {
+Names filenames(store::Db& db) {
   Names out;
-  for (const Row& r : db.query("select filename from target_file")) out.insert(as_text(r[0]));
+  for (const store::Row& r : db.query("select filename from target_file")) out.insert(store::as_text(r[0]));
   return out;
 }
 
@@ -55,7 +55,7 @@ const char* const kOtherProcessDb = "TS_OTHER_PROCESS_DB";
 const bool started_as_other_process = [] {
   if (const char* path = getenv(kOtherProcessDb)) {
     try {
-      Db other(path);
+      store::Db other(path);
       other.query("select count(*) from target_file");
     } catch (const std::exception& e) {
       fprintf(stderr, "other process: %s\n", e.what());
@@ -77,7 +77,7 @@ int other_process_opens_and_closes(const std::string& db_path) {
 class ScanIdentity : public ScanTest {
  protected:
   void TearDown() override {
-    set_writer_lock_file("");
+    store::set_writer_lock_file("");
     ScanTest::TearDown();
   }
 };
@@ -88,10 +88,10 @@ class ScanIdentity : public ScanTest {
 TEST_F(ScanIdentity, OwnFilesAreNeverRecordedSoAnotherProcessLeavesTheLiveLogAlone) {
   const std::string own = tmp.mkdir("data/own") + "/";
   const std::string db_path = own + "velmoratwinsweep.db";
-  Db live(db_path);
-  Fn_DB_Initial(live);
-  set_writer_lock_file(own + "velmoratwinsweep.lock");
-  const ProcessWriterLock lock("扫描");
+  store::Db live(db_path);
+  store::create_schema(live);
+  store::set_writer_lock_file(own + "velmoratwinsweep.lock");
+  const store::WriterLockFile lock("扫描");
   ASSERT_TRUE(lock.acquired());
   tmp.write("data/own/velmoradonate.gif", "gif");
   tmp.write("data/plain.txt", "plain");
@@ -101,12 +101,12 @@ TEST_F(ScanIdentity, OwnFilesAreNeverRecordedSoAnotherProcessLeavesTheLiveLogAlo
   ASSERT_EQ(0, link(db_path.c_str(), (data + "other/second_name.db").c_str()));
   ASSERT_TRUE(platform::is_file(db_path + "-wal"));
   // As an earlier version of the scan left it.
-  insert_file_row(live, db_path, 4096, Value(std::string(128, 'a')));
+  insert_file_row(live, db_path, 4096, store::Value(std::string(128, 'a')));
   live.commit();
 
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
-    Fn_Scan_Run(live, rep, data, 0);
+    scan::run_scan(live, rep, data, 0);
     EXPECT_EQ((Names{own + "velmoradonate.gif", data + "plain.txt"}), filenames(live));
     EXPECT_TRUE(rep.logs.empty()) << rep.logs.front();
   }
@@ -117,10 +117,10 @@ TEST_F(ScanIdentity, OwnFilesAreNeverRecordedSoAnotherProcessLeavesTheLiveLogAlo
   ASSERT_EQ(0, other_process_opens_and_closes(db_path));
   EXPECT_TRUE(platform::is_file(db_path + "-wal"));
   EXPECT_TRUE(platform::is_file(db_path + "-shm"));
-  live.execute("insert into target_path (pathname) values (?)", {Value(data + "later/")});
+  live.execute("insert into target_path (pathname) values (?)", {store::Value(data + "later/")});
   live.commit();
-  Db reader(db_path);
-  EXPECT_EQ(1, as_int(reader.query_one("select count(*) from target_path")[0]));
+  store::Db reader(db_path);
+  EXPECT_EQ(1, store::as_int(reader.query_one("select count(*) from target_path")[0]));
 }
 
 // Nested marked folders are scanned one at a time: what the inner scan
@@ -129,10 +129,10 @@ TEST_F(ScanIdentity, ScanOfANestedMarkedFolderKeepsOneRowPerFile) {
   tmp.write("data/inner/deep/f", "f");
   tmp.write("data/g", "g");
   const Names all{data + "inner/deep/f", data + "g"};
-  Fn_Scan_Dir(*db, rep, data);
-  Fn_Scan_Dir(*db, rep, data + "inner/");
+  scan::record_folder(*db, rep, data);
+  scan::record_folder(*db, rep, data + "inner/");
   EXPECT_EQ(all, filenames(*db));
-  Fn_Scan_Dir(*db, rep, data);
+  scan::record_folder(*db, rep, data);
   EXPECT_EQ(all, filenames(*db));
   EXPECT_TRUE(rep.logs.empty());
 }
@@ -174,13 +174,13 @@ TEST_F(ScanIdentity, FolderReachedTwiceThroughABindMountIsWalkedOnce) {
     if (mount((data + "a").c_str(), (data + "b").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
         mount(data.c_str(), (data + "c/loop").c_str(), nullptr, MS_BIND, nullptr) != 0)
       return kMountRefused;
-    Db child_db(db_file());
+    store::Db child_db(db_file());
     // As if an earlier scan had seen the mount and recorded both paths.
     for (const std::string& f : {data + "a/only.bin", data + "b/only.bin"})
-      insert_file_row(child_db, f, 4, NoValue, NoValue, 0.0, "2000-01-01 00:00:00");
+      insert_file_row(child_db, f, 4, store::kNoValue, store::kNoValue, 0.0, "2000-01-01 00:00:00");
     child_db.commit();
     RecordingReporter child_rep;
-    Fn_Scan_Dir(child_db, child_rep, data);
+    scan::record_folder(child_db, child_rep, data);
     std::ofstream out(logs_file);
     for (const LogEntry& e : child_rep.logs) out << e.operation << '\t' << e.result << '\t' << e.path << '\n';
     return 0;
@@ -202,8 +202,8 @@ TEST_F(ScanIdentity, FolderReachedTwiceThroughABindMountIsWalkedOnce) {
                                      std::getline(in, path);)
     logs.push_back({op, result, path});
   std::sort(logs.begin(), logs.end(), [](const LogEntry& x, const LogEntry& y) { return x.path < y.path; });
-  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "跳过", log_subject(second, reason)},
-                                   {"扫描目录", "跳过", log_subject(data + "c/loop", reason)}}),
+  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "跳过", store::log_subject(second, reason)},
+                                   {"扫描目录", "跳过", store::log_subject(data + "c/loop", reason)}}),
             logs);
 }
 

@@ -5,32 +5,23 @@
 
 #include "scan/scan_run.h"
 #include "store/stop_request.h"
+#include "tests/support/stopping_reporter.h"
 #include "tests/scan/scan_fixture.h"
 
 namespace {
-
-// Records like RecordingReporter and asks for the stop when a status text
-// holding `trigger` is shown, as a close handled inside that redraw would.
-struct StoppingReporter : RecordingReporter {
-  std::string trigger;
-  void status(const std::string& text) override {
-    RecordingReporter::status(text);
-    if (text.find(trigger) != std::string::npos) request_stop();
-  }
-};
 
 class ScanStop : public ScanTest {
  protected:
   void SetUp() override {
     ScanTest::SetUp();
-    clear_stop_request();
+    store::clear_stop_request();
   }
   void TearDown() override {
-    clear_stop_request();
+    store::clear_stop_request();
     ScanTest::TearDown();
   }
   int64_t count_where(const std::string& condition) {
-    return as_int(db->query_one("select count(*) from target_file where " + condition)[0]);
+    return store::as_int(db->query_one("select count(*) from target_file where " + condition)[0]);
   }
 };
 
@@ -52,21 +43,21 @@ TEST_F(ScanStop, EndsAtTheCommitAfterTheStopAndTheNextScanCompletesTheRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);
     db->execute("delete from target_file");
-    put_row(data + "gone-since", 3, NoValue);  // a file an earlier scan saw
-    clear_stop_request();
+    put_row(data + "gone-since", 3, store::kNoValue);  // a file an earlier scan saw
+    store::clear_stop_request();
     StoppingReporter stopping;
     stopping.trigger = c.trigger;
-    EXPECT_THROW(Fn_Scan_Run(*db, stopping, data, 0), OperationStopped);
+    EXPECT_THROW(scan::run_scan(*db, stopping, data, 0), store::OperationStopped);
     EXPECT_FALSE(db->in_transaction());
     EXPECT_EQ(c.rows, count_rows());
     EXPECT_EQ(c.digests, count_where("hashchecksum is not null"));
     EXPECT_EQ(0, count_where("dup_count > 1"));
     EXPECT_EQ(c.earlier_row_kept, row(data + "gone-since").has_value());
-    EXPECT_EQ("ok", as_text(db->query_one("pragma integrity_check")[0]));
+    EXPECT_EQ("ok", store::as_text(db->query_one("pragma integrity_check")[0]));
 
-    clear_stop_request();
+    store::clear_stop_request();
     ++seconds;
-    Fn_Scan_Run(*db, rep, data, 0);
+    scan::run_scan(*db, rep, data, 0);
     EXPECT_EQ(2500, count_rows());
     EXPECT_EQ(2500, count_where("hashchecksum is not null and hashchecksum <> 'error'"));
     EXPECT_EQ(2500, count_where("dup_count = 1250"));

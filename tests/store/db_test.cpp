@@ -17,14 +17,14 @@ namespace {
 class DbTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    a = std::make_unique<Db>(tmp / "t.db");
+    a = std::make_unique<store::Db>(tmp / "t.db");
     a->execute("create table t (k text primary key, v)");
-    b = std::make_unique<Db>(tmp / "t.db");
+    b = std::make_unique<store::Db>(tmp / "t.db");
   }
-  int64_t count_seen_by(Db& db) { return as_int(db.query_one("select count(*) from t")[0]); }
+  int64_t count_seen_by(store::Db& db) { return store::as_int(db.query_one("select count(*) from t")[0]); }
 
   TempDir tmp;
-  std::unique_ptr<Db> a, b;  // two connections on one file
+  std::unique_ptr<store::Db> a, b;  // two connections on one file
 };
 
 TEST_F(DbTest, WriteIsInvisibleToAnotherConnectionUntilCommit) {
@@ -47,8 +47,8 @@ TEST_F(DbTest, StatementRunApartCommitsFirstAndReportsItsFailure) {
   EXPECT_FALSE(a->in_transaction());
   EXPECT_EQ(count_seen_by(*a), 2);
   EXPECT_EQ(count_seen_by(*b), 2);
-  EXPECT_THROW(a->execute_apart("insert into t values ('apart', 3)"), DbError);  // the key is taken
-  EXPECT_THROW(a->execute_apart("insert into nowhere values (1)"), DbError);
+  EXPECT_THROW(a->execute_apart("insert into t values ('apart', 3)"), store::DbError);  // the key is taken
+  EXPECT_THROW(a->execute_apart("insert into nowhere values (1)"), store::DbError);
   EXPECT_EQ(count_seen_by(*a), 2);
 }
 
@@ -87,36 +87,36 @@ TEST_F(DbTest, FailedStatementLeavesTheTransactionOpenAndNothingRolledBack) {
   try {
     a->execute("insert into t values ('kept', 2)");
     FAIL() << "duplicate key accepted";
-  } catch (const DbError& e) {
+  } catch (const store::DbError& e) {
     EXPECT_EQ(e.code(), SQLITE_CONSTRAINT);
   }
   EXPECT_TRUE(a->in_transaction());
   a->commit();
-  EXPECT_EQ(b->query("select k, v from t"), (Rows{{std::string("kept"), int64_t{1}}}));
+  EXPECT_EQ(b->query("select k, v from t"), (store::Rows{{std::string("kept"), int64_t{1}}}));
 
-  EXPECT_THROW(a->query("select nonsense from nowhere"), DbError);
-  EXPECT_THROW(a->execute("insert into missing values (1)"), DbError);
+  EXPECT_THROW(a->query("select nonsense from nowhere"), store::DbError);
+  EXPECT_THROW(a->execute("insert into missing values (1)"), store::DbError);
 }
 
 TEST_F(DbTest, CachedStatementsRebindEveryCall) {
   // A value left bound from the previous call must not leak into the next.
-  EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{1}, int64_t{2}}), (Row{int64_t{1}, int64_t{2}}));
-  EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{3}}), (Row{int64_t{3}, NoValue}));
+  EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{1}, int64_t{2}}), (store::Row{int64_t{1}, int64_t{2}}));
+  EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{3}}), (store::Row{int64_t{3}, store::kNoValue}));
   for (int i = 0; i < 5; ++i) a->execute("insert into t values (?, ?)", {std::to_string(i), int64_t{i}});
-  EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{3}}), (Rows{{int64_t{3}}, {int64_t{4}}}));
-  EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{5}}), Rows{});
+  EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{3}}), (store::Rows{{int64_t{3}}, {int64_t{4}}}));
+  EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{5}}), store::Rows{});
   EXPECT_TRUE(a->query_one("select v from t where v >= ?", {int64_t{5}}).empty());
 }
 
 TEST_F(DbTest, CachedStatementFollowsASchemaChange) {
   a->execute("insert into t values ('x', 1)");
   a->commit();
-  EXPECT_EQ(a->query("select * from t"), (Rows{{std::string("x"), int64_t{1}}}));
+  EXPECT_EQ(a->query("select * from t"), (store::Rows{{std::string("x"), int64_t{1}}}));
   a->execute("drop table t");
   a->execute("create table t (k, v, w)");
   a->execute("insert into t values ('y', 2, 3)");
   a->commit();
-  EXPECT_EQ(a->query("select * from t"), (Rows{{std::string("y"), int64_t{2}, int64_t{3}}}));
+  EXPECT_EQ(a->query("select * from t"), (store::Rows{{std::string("y"), int64_t{2}, int64_t{3}}}));
 }
 
 TEST_F(DbTest, QueryFinishesItsStatementBeforeReturning) {
@@ -129,7 +129,7 @@ TEST_F(DbTest, QueryFinishesItsStatementBeforeReturning) {
 
 TEST_F(DbTest, ValuesRoundTrip) {
   a->execute("create table vals (x)");
-  const Value values[] = {NoValue,
+  const store::Value values[] = {store::kNoValue,
                           std::numeric_limits<int64_t>::min(),
                           std::numeric_limits<int64_t>::max(),
                           0.1,
@@ -143,7 +143,7 @@ TEST_F(DbTest, ValuesRoundTrip) {
   }
   a->execute("delete from vals");
   a->execute("insert into vals values (?)", {true});
-  EXPECT_EQ(a->query_one("select x from vals")[0], Value(int64_t{1}));
+  EXPECT_EQ(a->query_one("select x from vals")[0], store::Value(int64_t{1}));
 }
 
 TEST_F(DbTest, WaitsForAnotherConnectionsLock) {
@@ -163,13 +163,13 @@ TEST_F(DbTest, WaitsForAnotherConnectionsLock) {
 // A scan nested in another long operation keeps the small cache until the
 // outermost one ends; the lists then get their own cache back.
 TEST_F(DbTest, SmallCacheNestsAndGivesTheListsTheirCacheBack) {
-  auto cache_kib = [this] { return -as_int(a->query_one("PRAGMA cache_size")[0]); };
+  auto cache_kib = [this] { return -store::as_int(a->query_one("PRAGMA cache_size")[0]); };
   const int64_t lists = cache_kib();
   ASSERT_GT(lists, 2048);
   {
-    const SmallCache outer(*a);
+    const store::SmallCache outer(*a);
     EXPECT_EQ(2048, cache_kib());
-    { const SmallCache inner(*a); }
+    { const store::SmallCache inner(*a); }
     EXPECT_EQ(2048, cache_kib());
   }
   EXPECT_EQ(lists, cache_kib());
@@ -180,7 +180,7 @@ TEST_F(DbTest, SmallCacheNestsAndGivesTheListsTheirCacheBack) {
 TEST(DbBackgroundCheckpoint, NextOperationWritesWhileTheLastOnesCheckpointRunsAndTheLogEndsInTheFile) {
   TempDir tmp;
   const std::string file = tmp / "t.db";
-  auto db = std::make_unique<Db>(file);
+  auto db = std::make_unique<store::Db>(file);
   db->execute("create table t (n integer primary key, pad blob)");
   db->commit();
   // Commits of about 250 pages each, so that the log passes the size at
@@ -193,26 +193,26 @@ TEST(DbBackgroundCheckpoint, NextOperationWritesWhileTheLastOnesCheckpointRunsAn
     db->commit();
   };
   for (int op = 0; op < 3; ++op) {
-    const CheckpointPause pause(*db);
-    const StatementRedraw redraw(*db, [] {});
+    const store::CheckpointPause pause(*db);
+    const store::StatementRedraw redraw(*db, [] {});
     write_rows(op * 6000, 6000);
   }  // each pause ends with a checkpoint the next operation overlaps
   db->wait_for_checkpoint();
-  EXPECT_EQ(as_int(db->query_one("select count(*) from t")[0]), 18000);
+  EXPECT_EQ(store::as_int(db->query_one("select count(*) from t")[0]), 18000);
   // A second connection sees every row, and the log went back into the
   // file: a copy of the file without its log holds every row.
-  Db other(file);
-  EXPECT_EQ(as_int(other.query_one("select count(*), count(distinct n) from t")[0]), 18000);
+  store::Db other(file);
+  EXPECT_EQ(store::as_int(other.query_one("select count(*), count(distinct n) from t")[0]), 18000);
   EXPECT_GT(std::filesystem::file_size(file), 18000u * 1000u);
   const std::string alone = tmp / "alone.db";
   std::filesystem::copy_file(file, alone);
-  Db copy(alone);
-  EXPECT_EQ(as_int(copy.query_one("select count(*) from t")[0]), 18000);
+  store::Db copy(alone);
+  EXPECT_EQ(store::as_int(copy.query_one("select count(*) from t")[0]), 18000);
 }
 
 TEST(DbOpen, UnopenableFileThrows) {
   TempDir tmp;
-  EXPECT_THROW(Db(tmp / "no/such/folder/x.db"), DbError);
+  EXPECT_THROW(store::Db(tmp / "no/such/folder/x.db"), store::DbError);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(ErrorText, SystemCodesGiveTheirReasonsAndAnUnknownOneItsNumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(c.text, errno_text(c.code));
+    EXPECT_EQ(c.text, store::errno_text(c.code));
   }
 }
 
@@ -46,7 +46,7 @@ TEST(ErrorText, SqliteCodesGiveTheirReasonsExtendedOnesTheirPrimarysAndAnUnknown
   const CodeCase cases[] = {
       {SQLITE_FULL, "磁盘空间已满"},
       {SQLITE_READONLY, "数据库只读，无法写入"},
-      {SQLITE_READONLY_DBMOVED, "数据库只读，无法写入"},
+      {SQLITE_READONLY_DBMOVED, store::kDatabaseFileLostText.c_str()},
       {SQLITE_IOERR, "数据库文件读写错误"},
       {SQLITE_IOERR_WRITE, "数据库文件读写错误"},
       {SQLITE_CORRUPT, "数据库文件已损坏"},
@@ -69,7 +69,7 @@ TEST(ErrorText, SqliteCodesGiveTheirReasonsExtendedOnesTheirPrimarysAndAnUnknown
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(c.text, sqlite_text(c.code));
+    EXPECT_EQ(c.text, store::sqlite_text(c.code));
   }
 }
 
@@ -81,8 +81,8 @@ TEST(ErrorText, NoReasonHoldsALatinLetter) {
       if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return false;
     return true;
   };
-  for (int err = -1; err < 200; ++err) EXPECT_TRUE(latin_free(errno_text(err))) << err << " " << errno_text(err);
-  for (int rc = -1; rc < 4096; ++rc) EXPECT_TRUE(latin_free(sqlite_text(rc))) << rc << " " << sqlite_text(rc);
+  for (int err = -1; err < 200; ++err) EXPECT_TRUE(latin_free(store::errno_text(err))) << err << " " << store::errno_text(err);
+  for (int rc = -1; rc < 4096; ++rc) EXPECT_TRUE(latin_free(store::sqlite_text(rc))) << rc << " " << store::sqlite_text(rc);
 }
 
 TEST(ErrorText, ExceptionsGiveTheReasonOfTheirCodeOrTheirOwnText) {
@@ -96,10 +96,10 @@ TEST(ErrorText, ExceptionsGiveTheReasonOfTheirCodeOrTheirOwnText) {
       {std::make_exception_ptr(std::filesystem::filesystem_error(
            "file_size", "/x/db", std::make_error_code(std::errc::no_such_file_or_directory))),
        "文件或目录不存在"},
-      {std::make_exception_ptr(DbError(SQLITE_FULL, "database or disk is full [COMMIT]")), "磁盘空间已满"},
-      {std::make_exception_ptr(DbError(SQLITE_READONLY, "attempt to write a readonly database [delete from t]")),
+      {std::make_exception_ptr(store::DbError(SQLITE_FULL, "database or disk is full [COMMIT]")), "磁盘空间已满"},
+      {std::make_exception_ptr(store::DbError(SQLITE_READONLY, "attempt to write a readonly database [delete from t]")),
        "数据库只读，无法写入"},
-      {std::make_exception_ptr(ReasonError("不是普通文件")), "不是普通文件"},
+      {std::make_exception_ptr(store::ReasonError("不是普通文件")), "不是普通文件"},
       {std::make_exception_ptr(std::bad_alloc()), "内存不足"},
       // No code to read: the generic reason, never the English text.
       {std::make_exception_ptr(std::runtime_error("EVP_DigestInit_ex")), "程序内部错误"},
@@ -110,7 +110,7 @@ TEST(ErrorText, ExceptionsGiveTheReasonOfTheirCodeOrTheirOwnText) {
     try {
       std::rethrow_exception(c.e);
     } catch (const std::exception& e) {
-      EXPECT_EQ(c.text, error_text(e));
+      EXPECT_EQ(c.text, store::error_text(e));
     }
   }
 }
@@ -119,8 +119,8 @@ TEST(ErrorText, ExceptionsGiveTheReasonOfTheirCodeOrTheirOwnText) {
 // on standard error; a reason that is the user's text already prints nothing.
 TEST(ErrorText, FailureReasonKeepsTheEnglishDetailOnStandardError) {
   testing::internal::CaptureStderr();
-  const std::string reason = failure_reason(DbError(SQLITE_FULL, "database or disk is full [COMMIT]"));
-  const std::string own = failure_reason(ReasonError("不是普通文件"));
+  const std::string reason = store::failure_reason(store::DbError(SQLITE_FULL, "database or disk is full [COMMIT]"));
+  const std::string own = store::failure_reason(store::ReasonError("不是普通文件"));
   const std::string printed = testing::internal::GetCapturedStderr();
   EXPECT_EQ("磁盘空间已满", reason);
   EXPECT_EQ("不是普通文件", own);

@@ -9,7 +9,7 @@
 namespace {
 
 struct FormatCase {
-  Value value;
+  store::Value value;
   const char* size;
   const char* comma;
 };
@@ -30,17 +30,17 @@ TEST(Format, SizesCountsAndCommas) {
       {int64_t{-5000}, "-5,000 B", "-5,000"},
       {true, "1 B", "1"},
       {false, "0 B", "0"},
-      {NoValue, "", ""},
+      {store::kNoValue, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
-    EXPECT_EQ(Fn_FormatSize(c.value), c.size);
-    EXPECT_EQ(Fn_FormatComma(c.value), c.comma);
+    EXPECT_EQ(store::size_with_unit(c.value), c.size);
+    EXPECT_EQ(store::with_thousands_separators(c.value), c.comma);
   }
 }
 
 TEST(Format, SizeUnitsAndRoundingOnTheBinaryValue) {
-  const std::pair<Value, const char*> cases[] = {
+  const std::pair<store::Value, const char*> cases[] = {
       {int64_t{1099511627775}, "1,024.0G"},          // one byte short of 1 T
       {int64_t{1099511627776}, "1.0T"},
       {int64_t{1073741823}, "1,024.0M"},
@@ -58,7 +58,7 @@ TEST(Format, SizeUnitsAndRoundingOnTheBinaryValue) {
   };
   for (const auto& [value, text] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(Fn_FormatSize(value), text);
+    EXPECT_EQ(store::size_with_unit(value), text);
   }
 }
 
@@ -71,17 +71,17 @@ TEST(Format, RealsBelowOneKilobyteKeepTheirShortestForm) {
   };
   for (const auto& [value, text] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(Fn_FormatSize(value), text);
+    EXPECT_EQ(store::size_with_unit(value), text);
   }
 }
 
 TEST(Format, NonNumbersGiveTheEmptyText) {
-  const Value cases[] = {NoValue, Value(std::string("1024")), Value(std::string("")),
+  const store::Value cases[] = {store::kNoValue, store::Value(std::string("1024")), store::Value(std::string("")),
                          std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                          -std::numeric_limits<double>::infinity()};
-  for (const auto& v : cases) EXPECT_EQ(Fn_FormatSize(v), "");
-  const Value not_counts[] = {NoValue, Value(std::string("12345")), 1.5, 2.0};
-  for (const auto& v : not_counts) EXPECT_EQ(Fn_FormatComma(v), "");
+  for (const auto& v : cases) EXPECT_EQ(store::size_with_unit(v), "");
+  const store::Value not_counts[] = {store::kNoValue, store::Value(std::string("12345")), 1.5, 2.0};
+  for (const auto& v : not_counts) EXPECT_EQ(store::with_thousands_separators(v), "");
 }
 
 TEST(Format, CommaGroupsEveryThreeDigits) {
@@ -90,7 +90,7 @@ TEST(Format, CommaGroupsEveryThreeDigits) {
       {123456789, "123,456,789"}, {std::numeric_limits<int64_t>::max(), "9,223,372,036,854,775,807"},
       {std::numeric_limits<int64_t>::min(), "-9,223,372,036,854,775,808"},
   };
-  for (const auto& [n, text] : cases) EXPECT_EQ(Fn_FormatComma(n), text);
+  for (const auto& [n, text] : cases) EXPECT_EQ(store::with_thousands_separators(n), text);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 // 30,000 rows with distinct digests: 4 MB of index keys, more than one run
 // of the sort (the runs are the size of the 2 MiB page cache).
-void fill(Db& db) {
+void fill(store::Db& db) {
   for (int i = 0; i < 30000; ++i) {
     std::string digest = std::to_string(i * 7919 % 30011);
     digest.resize(128, 'd');
@@ -28,26 +28,26 @@ void fill(Db& db) {
   db.commit();
 }
 
-void expect_index_serves(Db& db) {
-  EXPECT_EQ(1, as_int(db.query_one("select count(*) from sqlite_master where name = 'hashchecksum_idx'")[0]));
+void expect_index_serves(store::Db& db) {
+  EXPECT_EQ(1, store::as_int(db.query_one("select count(*) from sqlite_master where name = 'hashchecksum_idx'")[0]));
   EXPECT_EQ(db.query("select hashchecksum, count(*) from target_file not indexed group by 1 order by 1"),
             db.query("select hashchecksum, count(*) from target_file indexed by hashchecksum_idx group by 1 order by 1"));
   EXPECT_FALSE(db.in_transaction());
-  EXPECT_EQ(2, as_int(db.query_one("PRAGMA temp_store")[0]));  // in memory again
+  EXPECT_EQ(2, store::as_int(db.query_one("PRAGMA temp_store")[0]));  // in memory again
 }
 
-void set_aside_and_restore(Db& db) {
-  const SmallCache small(db);
-  IndexPause pause(db, {"hashchecksum_idx"});
+void set_aside_and_restore(store::Db& db) {
+  const store::SmallCache small(db);
+  store::IndexPause pause(db, {"hashchecksum_idx"});
   pause.pause_if_worth(30000);
-  EXPECT_EQ(0, as_int(db.query_one("select count(*) from sqlite_master where name = 'hashchecksum_idx'")[0]));
+  EXPECT_EQ(0, store::as_int(db.query_one("select count(*) from sqlite_master where name = 'hashchecksum_idx'")[0]));
   pause.restore();
 }
 
 TEST(IndexPause, RestoreBuildsTheIndexAgain) {
   TempDir tmp;
-  Db db(tmp / "t.db");
-  Fn_DB_Initial(db);
+  store::Db db(tmp / "t.db");
+  store::create_schema(db);
   fill(db);
   set_aside_and_restore(db);
   expect_index_serves(db);
@@ -70,8 +70,8 @@ TEST(IndexPause, FullTemporaryFolderStillGetsTheIndexBuilt) {
   // SQLite reads the variable when it starts, which is at the first
   // connection of this test's process.
   setenv("SQLITE_TMPDIR", temp_folder.c_str(), 1);
-  Db db(tmp / "t.db");
-  Fn_DB_Initial(db);
+  store::Db db(tmp / "t.db");
+  store::create_schema(db);
   fill(db);
   set_aside_and_restore(db);
   expect_index_serves(db);

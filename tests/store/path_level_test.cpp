@@ -19,18 +19,18 @@ struct LevelCase {
 
 TEST(FolderKey, KeysDepthsAndAncestors) {
   // The root folder's key has one separator; a key keeps its one separator.
-  EXPECT_EQ("/", Fn_Folder_Key("/"));
-  EXPECT_EQ("/a/b/", Fn_Folder_Key("/a/b"));
-  EXPECT_EQ("/a/b/", Fn_Folder_Key("/a/b/"));
+  EXPECT_EQ("/", store::folder_key("/"));
+  EXPECT_EQ("/a/b/", store::folder_key("/a/b"));
+  EXPECT_EQ("/a/b/", store::folder_key("/a/b/"));
 
-  EXPECT_EQ(0u, separator_count(""));
-  EXPECT_EQ(3u, separator_count("/a/b/"));
-  EXPECT_EQ("/a/b", folder_at_depth("/a/b/c/d/", 2));
-  EXPECT_EQ("/a", folder_at_depth("/a/b/", 1));
-  EXPECT_EQ("/a/b/", folder_at_depth("/a/b/", 3));  // no deeper than asked: unchanged
+  EXPECT_EQ(0u, store::separator_count(""));
+  EXPECT_EQ(3u, store::separator_count("/a/b/"));
+  EXPECT_EQ("/a/b", store::folder_at_depth("/a/b/c/d/", 2));
+  EXPECT_EQ("/a", store::folder_at_depth("/a/b/", 1));
+  EXPECT_EQ("/a/b/", store::folder_at_depth("/a/b/", 3));  // no deeper than asked: unchanged
 
-  EXPECT_EQ(folder_and_ancestor_keys("/a/b"), (std::vector<std::string>{"/", "/a/", "/a/b/"}));
-  EXPECT_EQ(folder_and_ancestor_keys("/"), (std::vector<std::string>{"/"}));
+  EXPECT_EQ(store::folder_and_ancestor_keys("/a/b"), (std::vector<std::string>{"/", "/a/", "/a/b/"}));
+  EXPECT_EQ(store::folder_and_ancestor_keys("/"), (std::vector<std::string>{"/"}));
 }
 
 TEST(PathLevel, KeysOfEveryDepth) {
@@ -48,7 +48,7 @@ TEST(PathLevel, KeysOfEveryDepth) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    PathLevel pl = Fn_pathlevel(c.key);
+    store::PathLevel pl = store::path_level(c.key);
     EXPECT_EQ(pl.l1, c.l1);
     EXPECT_EQ(pl.l2, c.l2);
     EXPECT_EQ(pl.l3, c.l3);
@@ -59,11 +59,11 @@ TEST(PathLevel, KeysOfEveryDepth) {
 
 TEST(PathLevel, FourthLevelRepeatsThirdName) {
   // Every folder four or more levels below one level-3 folder shares one key.
-  for (const char* key : {"/a/b/c/d/", "/a/b/c/e/", "/a/b/c/d/f/g/h/"}) EXPECT_EQ(Fn_pathlevel(key).l4, "/a/b/c/c/");
+  for (const char* key : {"/a/b/c/d/", "/a/b/c/e/", "/a/b/c/d/f/g/h/"}) EXPECT_EQ(store::path_level(key).l4, "/a/b/c/c/");
 }
 
 TEST(PathLevel, FilterNamesTheDeepestLevelColumn) {
-  const std::pair<std::string, PathLevelWhere> cases[] = {
+  const std::pair<std::string, store::PathLevelWhere> cases[] = {
       {"/", {"", none}},
       {"", {"", none}},
       {"/a/", {"pathnamel1 = ? and ", "/a/"}},
@@ -73,7 +73,7 @@ TEST(PathLevel, FilterNamesTheDeepestLevelColumn) {
   };
   for (const auto& [key, want] : cases) {
     SCOPED_TRACE(key);
-    PathLevelWhere got = Fn_PathLevelWhere(key);
+    store::PathLevelWhere got = store::path_level_where(key);
     EXPECT_EQ(got.sql, want.sql);
     EXPECT_EQ(got.value, want.value);
   }

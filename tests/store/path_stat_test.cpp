@@ -22,27 +22,27 @@ class PathStat : public FreshDbTest {
 
   // A recorded file in folder key `folder`, with its level keys as the scan
   // stores them.
-  void add(const std::string& folder, const std::string& name, int64_t size, Value hash = std::string(128, 'a'),
-           Value dup_count = int64_t{1}) {
+  void add(const std::string& folder, const std::string& name, int64_t size, store::Value hash = std::string(128, 'a'),
+           store::Value dup_count = int64_t{1}) {
     insert_file_row(*db, folder + name, size, hash, dup_count);
     db->commit();
   }
 
-  int64_t cached_rows() { return as_int(db->query_one("select count(*) from path_stat")[0]); }
+  int64_t cached_rows() { return store::as_int(db->query_one("select count(*) from path_stat")[0]); }
 
 };
 
 // pathinfo as a row, in its order, for whole-tuple comparisons.
-Row tuple(const PathInfo& i) {
+store::Row tuple(const store::FolderStatistics& i) {
   return {i.dup_count,    i.dup_size,     i.subdir_count,       i.alldir_count,
           i.file_count,   i.filesize_sum, i.hashchecksum_count, i.filesize_curr_sum};
 }
-Row tuple(int64_t a, Value b, int64_t c, int64_t d, int64_t e, Value f, int64_t g, Value h) {
+store::Row tuple(int64_t a, store::Value b, int64_t c, int64_t d, int64_t e, store::Value f, int64_t g, store::Value h) {
   return {a, b, c, d, e, f, g, h};
 }
 
 TEST_F(PathStat, UnrecordedFolderGivesZerosAndAbsentSumsAndIsCached) {
-  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/nothing/here/", min_size)), tuple(0, NoValue, 0, 0, 0, NoValue, 0, NoValue));
+  EXPECT_EQ(tuple(store::folder_statistics(*db, "/nothing/here/", min_size)), tuple(0, store::kNoValue, 0, 0, 0, store::kNoValue, 0, store::kNoValue));
   EXPECT_EQ(cached_rows(), 1);
   EXPECT_FALSE(db->in_transaction());  // the row is committed at once
 }
@@ -52,49 +52,49 @@ TEST_F(PathStat, SecondCallIsACacheHitWithIdenticalFigures) {
   add("/a/", "f1", 100, std::string(128, 'a'), int64_t{2});
   add("/a/", "f2", 100, std::string(128, 'a'), int64_t{2});
   add("/a/b/", "f3", 7, "error");
-  add("/a/b/c/", "f4", 30, NoValue, NoValue);
+  add("/a/b/c/", "f4", 30, store::kNoValue, store::kNoValue);
   add("/a/d/", "f5", 1000);
-  const Row fresh = tuple(Fn_Path_Statist(*db, "/a/", min_size));
+  const store::Row fresh = tuple(store::folder_statistics(*db, "/a/", min_size));
   EXPECT_EQ(fresh, tuple(2, int64_t{200}, 2, 4, 5, int64_t{1237}, 3, int64_t{200}));
 
   add("/a/", "late", 5000, std::string(128, 'b'), int64_t{3});
-  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/a/", min_size)), fresh);
+  EXPECT_EQ(tuple(store::folder_statistics(*db, "/a/", min_size)), fresh);
   EXPECT_EQ(cached_rows(), 1);
 
   // Stored by column name: the table's order of the last two columns is
   // the reverse of pathinfo's.
-  Row stored = db->query_one("select filesize_curr_sum, hashchecksum_count, datavalid from path_stat where pathname = ?",
+  store::Row stored = db->query_one("select filesize_curr_sum, hashchecksum_count, datavalid from path_stat where pathname = ?",
                              {std::string("/a/")});
-  EXPECT_EQ(stored, (Row{int64_t{200}, int64_t{3}, NoValue}));
+  EXPECT_EQ(stored, (store::Row{int64_t{200}, int64_t{3}, store::kNoValue}));
 }
 
 TEST_F(PathStat, CacheLookupIgnoresTheMinimumInForce) {
   add("/m/", "x", 10, std::string(128, 'c'), int64_t{2});
   add("/m/", "y", 10, std::string(128, 'c'), int64_t{2});
-  EXPECT_EQ(Fn_Path_Statist(*db, "/m/", min_size).dup_count, 2);
+  EXPECT_EQ(store::folder_statistics(*db, "/m/", min_size).dup_count, 2);
   min_size = 1000;
-  EXPECT_EQ(Fn_Path_Statist(*db, "/m/", min_size).dup_count, 2);
-  Fn_Path_stat_del_all(*db);
-  EXPECT_EQ(tuple(Fn_Path_Statist(*db, "/m/", min_size)), tuple(0, NoValue, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
+  EXPECT_EQ(store::folder_statistics(*db, "/m/", min_size).dup_count, 2);
+  store::clear_folder_statistics(*db);
+  EXPECT_EQ(tuple(store::folder_statistics(*db, "/m/", min_size)), tuple(0, store::kNoValue, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
 }
 
 TEST_F(PathStat, FolderCounts) {
   add("/a/b/x/", "1", 1);
   add("/a/b/y/z/", "2", 2);
-  PathInfo a = Fn_Path_Statist(*db, "/a/", min_size);
+  store::FolderStatistics a = store::folder_statistics(*db, "/a/", min_size);
   EXPECT_EQ(a.subdir_count, 1);
   EXPECT_EQ(a.alldir_count, 2);
-  EXPECT_EQ(a.filesize_curr_sum, NoValue);
-  PathInfo b = Fn_Path_Statist(*db, "/a/b/", min_size);
+  EXPECT_EQ(a.filesize_curr_sum, store::kNoValue);
+  store::FolderStatistics b = store::folder_statistics(*db, "/a/b/", min_size);
   EXPECT_EQ(b.subdir_count, 2);
   EXPECT_EQ(b.alldir_count, 2);
 
   add("/only/", "1", 3);
   add("/only/", "2", 4);
-  PathInfo only = Fn_Path_Statist(*db, "/only/", min_size);
+  store::FolderStatistics only = store::folder_statistics(*db, "/only/", min_size);
   EXPECT_EQ(only.subdir_count, 0);
   EXPECT_EQ(only.alldir_count, 1);
-  EXPECT_EQ(only.filesize_curr_sum, Value(int64_t{7}));
+  EXPECT_EQ(only.filesize_curr_sum, store::Value(int64_t{7}));
   EXPECT_EQ(only.filesize_sum, only.filesize_curr_sum);
 }
 
@@ -116,7 +116,7 @@ TEST_F(PathStat, SubtreeIsAnExactPrefixWithPlainWildcards) {
   };
   for (const auto& [key, sum] : cases) {
     SCOPED_TRACE(key);
-    EXPECT_EQ(Fn_Path_Statist(*db, key, min_size).filesize_sum, Value(sum));
+    EXPECT_EQ(store::folder_statistics(*db, key, min_size).filesize_sum, store::Value(sum));
   }
 }
 
@@ -126,10 +126,10 @@ TEST_F(PathStat, LevelFourFolderCountsOnlyItsOwnSubtree) {
   add("/a/b/c/d/", "1", 1);
   add("/a/b/c/d/f/", "2", 2);
   add("/a/b/c/e/", "3", 4);
-  PathInfo d = Fn_Path_Statist(*db, "/a/b/c/d/", min_size);
+  store::FolderStatistics d = store::folder_statistics(*db, "/a/b/c/d/", min_size);
   EXPECT_EQ(d.file_count, 2);
   EXPECT_EQ(d.subdir_count, 1);
-  EXPECT_EQ(Fn_Path_Statist(*db, "/a/b/c/", min_size).file_count, 3);
+  EXPECT_EQ(store::folder_statistics(*db, "/a/b/c/", min_size).file_count, 3);
 }
 
 TEST_F(PathStat, LevelFilterNarrowsTheSubtree) {
@@ -139,9 +139,9 @@ TEST_F(PathStat, LevelFilterNarrowsTheSubtree) {
   db->execute("insert into target_file (filename, pathname, pathnamel1, pathnamel2, filesize) values (?, ?, ?, ?, ?)",
               {std::string("/p/q/odd"), std::string("/p/q/"), std::string("/p/"), std::string("/P/Q/"), int64_t{50}});
   db->commit();
-  EXPECT_EQ(Fn_Path_Statist(*db, "/p/q/", min_size).file_count, 1);
+  EXPECT_EQ(store::folder_statistics(*db, "/p/q/", min_size).file_count, 1);
   // Own files are matched on the folder key alone.
-  EXPECT_EQ(Fn_Path_Statist(*db, "/p/q/", min_size).filesize_curr_sum, Value(int64_t{51}));
+  EXPECT_EQ(store::folder_statistics(*db, "/p/q/", min_size).filesize_curr_sum, store::Value(int64_t{51}));
 }
 
 TEST_F(PathStat, DuplicateCriterion) {
@@ -149,57 +149,57 @@ TEST_F(PathStat, DuplicateCriterion) {
   add("/d/", "zero1", 0, h, int64_t{2});     // size 0 counts while the minimum is 0
   add("/d/", "zero2", 0, h, int64_t{2});
   add("/d/", "single", 10, h, int64_t{1});   // no longer a duplicate
-  add("/d/", "never", 10, h, NoValue);          // never counted
+  add("/d/", "never", 10, h, store::kNoValue);          // never counted
   add("/d/", "err", 10, "error", int64_t{2});
-  add("/d/", "nohash", 10, NoValue, int64_t{2});
+  add("/d/", "nohash", 10, store::kNoValue, int64_t{2});
   add("/d/", "big1", 500, h, int64_t{2});
   add("/d/", "big2", 500, h, int64_t{2});
-  PathInfo all = Fn_Path_Statist(*db, "/d/", min_size);
+  store::FolderStatistics all = store::folder_statistics(*db, "/d/", min_size);
   EXPECT_EQ(all.dup_count, 4);
-  EXPECT_EQ(all.dup_size, Value(int64_t{1000}));
+  EXPECT_EQ(all.dup_size, store::Value(int64_t{1000}));
   EXPECT_EQ(all.hashchecksum_count, 6);  // neither "error" nor absent
 
-  Fn_Path_stat_del_all(*db);
+  store::clear_folder_statistics(*db);
   min_size = 500;
-  PathInfo big = Fn_Path_Statist(*db, "/d/", min_size);
+  store::FolderStatistics big = store::folder_statistics(*db, "/d/", min_size);
   EXPECT_EQ(big.dup_count, 2);
-  EXPECT_EQ(big.dup_size, Value(int64_t{1000}));
+  EXPECT_EQ(big.dup_size, store::Value(int64_t{1000}));
   min_size = 501;
-  Fn_Path_stat_del_all(*db);
-  PathInfo none = Fn_Path_Statist(*db, "/d/", min_size);
+  store::clear_folder_statistics(*db);
+  store::FolderStatistics none = store::folder_statistics(*db, "/d/", min_size);
   EXPECT_EQ(none.dup_count, 0);
-  EXPECT_EQ(none.dup_size, NoValue);
+  EXPECT_EQ(none.dup_size, store::kNoValue);
 }
 
 // The figures of a subtree worked out row by row from the stored rows: the
 // rows below P (a plain prefix) whose level key equals P's, and P's own
 // files by their folder key alone.
-Row figures_from_rows(Db& db, const std::string& P, int64_t min_size) {
-  const PathLevel pl = Fn_pathlevel(P);
+store::Row figures_from_rows(store::Db& db, const std::string& P, int64_t min_size) {
+  const store::PathLevel pl = store::path_level(P);
   const std::optional<std::string>* level[] = {nullptr, &pl.l1, &pl.l2, &pl.l3, &pl.l4};
   int64_t files = 0, hashed = 0, dups = 0;
   std::optional<int64_t> size, dup_size, own_size;
   std::set<std::string> folders, children;
-  for (const Row& r : db.query("select pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, filesize, "
+  for (const store::Row& r : db.query("select pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, filesize, "
                                "hashchecksum, dup_count from target_file")) {
-    const std::string folder = as_text(r[0]);
-    const bool has_size = is_int(r[5]);
-    const int64_t bytes = as_int(r[5]);
+    const std::string folder = store::as_text(r[0]);
+    const bool has_size = store::is_int(r[5]);
+    const int64_t bytes = store::as_int(r[5]);
     if (folder == P && has_size) own_size = own_size.value_or(0) + bytes;
     if (folder.compare(0, P.size(), P) != 0) continue;
-    if (pl.level > 0 && as_text(r[pl.level]) != **level[pl.level]) continue;
+    if (pl.level > 0 && store::as_text(r[pl.level]) != **level[pl.level]) continue;
     ++files;
     if (has_size) size = size.value_or(0) + bytes;
-    const bool digest = is_text(r[6]) && as_text(r[6]) != "error";
+    const bool digest = store::is_text(r[6]) && store::as_text(r[6]) != "error";
     hashed += digest;
-    if (digest && has_size && bytes >= min_size && as_int(r[7]) > 1) {
+    if (digest && has_size && bytes >= min_size && store::as_int(r[7]) > 1) {
       ++dups;
       dup_size = dup_size.value_or(0) + bytes;
     }
     folders.insert(folder);
     if (folder != P) children.insert(folder.substr(0, folder.find('/', P.size())));
   }
-  auto opt = [](const std::optional<int64_t>& v) { return v ? Value(*v) : NoValue; };
+  auto opt = [](const std::optional<int64_t>& v) { return v ? store::Value(*v) : store::kNoValue; };
   return {dups, opt(dup_size), int64_t(children.size()), int64_t(folders.size()), files, opt(size), hashed, opt(own_size)};
 }
 
@@ -212,17 +212,17 @@ TEST_F(PathStat, CachedRowsEqualTheFiguresOfTheRowsBelow) {
   struct File {
     std::string path;
     int64_t size;
-    Value hash, dup_count;
+    store::Value hash, dup_count;
   };
   const File files[] = {
       {"/a/1", 10, h, int64_t{2}},           {"/a/2", 10, h, int64_t{2}},
       {"/a/b/1", 3, g, int64_t{3}},          {"/a/b/2", 30, g, int64_t{3}},
       {"/a/b/nosize", -1, g, int64_t{3}},    {"/a/b./1", 7, g, int64_t{3}},
       {"/a/b0/1", 70, h, int64_t{2}},        {"/a/b/%/1", 5, "error", int64_t{2}},
-      {"/a/b/_x/1", 9, NoValue, NoValue},    {"/a/b/_x/2", 11, h, int64_t{1}},
+      {"/a/b/_x/1", 9, store::kNoValue, store::kNoValue},    {"/a/b/_x/2", 11, h, int64_t{1}},
       {"/a/b/c/d/e/f/1", 100, g, int64_t{3}}, {"/a/b/c/d/e/f/g/2", 200, h, int64_t{2}},
       {"/a/b/c/d/x/3", 0, h, int64_t{2}},    {"/a/中文/名字", 40, g, int64_t{3}},
-      {"/a/onlynull/1", -1, NoValue, NoValue}, {"/z/1", 1, h, int64_t{2}},
+      {"/a/onlynull/1", -1, store::kNoValue, store::kNoValue}, {"/z/1", 1, h, int64_t{2}},
   };
   for (const File& f : files) {
     insert_file_row(*db, f.path, f.size, f.hash, f.dup_count);
@@ -236,11 +236,11 @@ TEST_F(PathStat, CachedRowsEqualTheFiguresOfTheRowsBelow) {
                         "/a/b/_x/", "/a/b/c/", "/a/b/c/d/",   "/a/b/c/d/e/",   "/a/b/c/d/e/f/", "/a/中文/",
                         "/a/onlynull/", "/a/none/", "/z/"};
   for (int64_t min : {int64_t{0}, int64_t{10}}) {
-    Fn_Path_stat_del_all(*db);
+    store::clear_folder_statistics(*db);
     for (const char* key : keys) {
       SCOPED_TRACE(std::string(key) + " from " + std::to_string(min));
-      const Row expected = figures_from_rows(*db, key, min);
-      EXPECT_EQ(tuple(Fn_Path_Statist(*db, key, min)), expected);
+      const store::Row expected = figures_from_rows(*db, key, min);
+      EXPECT_EQ(tuple(store::folder_statistics(*db, key, min)), expected);
       EXPECT_EQ(db->query_one("select dup_count, dup_size, subdir_count, alldir_count, file_count, filesize_sum, "
                               "hashchecksum_count, filesize_curr_sum from path_stat where pathname = ?",
                               {std::string(key)}),
@@ -250,10 +250,10 @@ TEST_F(PathStat, CachedRowsEqualTheFiguresOfTheRowsBelow) {
 }
 
 TEST_F(PathStat, DeletingCachedRows) {
-  for (const char* key : {"/a/", "/a/b/", "/a/b/c/", "/ab/", "/a_/", "/a%/", "/x/"}) Fn_Path_Statist(*db, key, min_size);
+  for (const char* key : {"/a/", "/a/b/", "/a/b/c/", "/ab/", "/a_/", "/a%/", "/x/"}) store::folder_statistics(*db, key, min_size);
   ASSERT_EQ(cached_rows(), 7);
 
-  Fn_Path_stat_del_all(*db);
+  store::clear_folder_statistics(*db);
   EXPECT_FALSE(db->in_transaction());
   EXPECT_EQ(cached_rows(), 0);
 }

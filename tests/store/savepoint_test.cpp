@@ -14,22 +14,22 @@ namespace {
 class SavepointTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    a = std::make_unique<Db>(tmp / "t.db");
+    a = std::make_unique<store::Db>(tmp / "t.db");
     a->execute("create table t (k text primary key)");
-    b = std::make_unique<Db>(tmp / "t.db");
+    b = std::make_unique<store::Db>(tmp / "t.db");
   }
   void put(const std::string& k) { a->execute("insert into t values (?)", {k}); }
-  bool has(Db& db, const std::string& k) { return !db.query_one("select 1 from t where k = ?", {k}).empty(); }
+  bool has(store::Db& db, const std::string& k) { return !db.query_one("select 1 from t where k = ?", {k}).empty(); }
 
   TempDir tmp;
-  std::unique_ptr<Db> a, b;  // two connections on one file
+  std::unique_ptr<store::Db> a, b;  // two connections on one file
 };
 
 // A unit begun with no transaction open waits for the commit like any
 // change: its release commits nothing.
 TEST_F(SavepointTest, AReleasedUnitWaitsForTheCommit) {
   {
-    Savepoint unit(*a);
+    store::Savepoint unit(*a);
     put("x");
     unit.release();
   }
@@ -48,7 +48,7 @@ TEST_F(SavepointTest, AFailedUnitUndoesOnlyItsOwnStatements) {
     const std::string before = explicit_roll_back ? "b1" : "b2", inside = explicit_roll_back ? "i1" : "i2";
     put(before);
     {
-      Savepoint unit(*a);
+      store::Savepoint unit(*a);
       put(inside);
       a->execute("update t set k = k || '!' where k = ?", {before});
       if (explicit_roll_back) { EXPECT_TRUE(unit.roll_back()); }
@@ -65,7 +65,7 @@ TEST_F(SavepointTest, AFailedUnitUndoesOnlyItsOwnStatements) {
 // for the changes before it are gone too.
 TEST_F(SavepointTest, RollBackReportsATransactionThatIsGone) {
   put("before");
-  Savepoint unit(*a);
+  store::Savepoint unit(*a);
   put("inside");
   a->execute("ROLLBACK");  // what SQLite does on some errors, a full disk among them
   EXPECT_FALSE(unit.roll_back());

@@ -16,11 +16,11 @@ namespace {
 
 class Schema : public ::testing::Test {
  protected:
-  void SetUp() override { db = std::make_unique<Db>(file()); }
+  void SetUp() override { db = std::make_unique<store::Db>(file()); }
   std::string file() const { return tmp / "velmoratwinsweep.db"; }
 
-  Rows objects(Db& on) { return on.query("select type, name, tbl_name from sqlite_master order by type, name"); }
-  int64_t rows_of(const std::string& table) { return as_int(db->query_one("select count(*) from " + table)[0]); }
+  store::Rows objects(store::Db& on) { return on.query("select type, name, tbl_name from sqlite_master order by type, name"); }
+  int64_t rows_of(const std::string& table) { return store::as_int(db->query_one("select count(*) from " + table)[0]); }
   void fill() {
     db->execute("insert into target_path (pathname) values (?)", {std::string("/a/")});
     db->execute("insert into target_file (filename, pathname, filesize) values (?, ?, ?)",
@@ -33,14 +33,14 @@ class Schema : public ::testing::Test {
   }
 
   TempDir tmp;
-  std::unique_ptr<Db> db;
+  std::unique_ptr<store::Db> db;
 };
 
 // (type, name, table), ordered as sqlite_master is queried above. The
 // automatic indexes of the primary keys are SQLite's own.
-const Rows& expected_objects() {
-  static const Rows objects = [] {
-    Rows r;
+const store::Rows& expected_objects() {
+  static const store::Rows objects = [] {
+    store::Rows r;
     auto add = [&](const char* type, const char* name, const char* table) {
       r.push_back({std::string(type), std::string(name), std::string(table)});
     };
@@ -69,10 +69,10 @@ const Rows& expected_objects() {
 // A new file gets every table and index, each table with its columns in
 // the order, types, keys and defaults that stored files carry.
 TEST_F(Schema, NewFileGetsEveryTableIndexAndColumnAsStoredFilesHaveThem) {
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
   EXPECT_FALSE(db->in_transaction());
   {
-    Db other(file());
+    store::Db other(file());
     EXPECT_EQ(objects(other), expected_objects());
   }
   // (table, "name declared-type notnull pk default" per column)
@@ -93,22 +93,22 @@ TEST_F(Schema, NewFileGetsEveryTableIndexAndColumnAsStoredFilesHaveThem) {
     SCOPED_TRACE(table);
     std::vector<std::string> got;
     // SQLite reports the declared types of its own names in capitals.
-    for (const Row& r : db->query("select name, lower(type), \"notnull\", pk, dflt_value from pragma_table_info(?) order by cid",
+    for (const store::Row& r : db->query("select name, lower(type), \"notnull\", pk, dflt_value from pragma_table_info(?) order by cid",
                                   {std::string(table)})) {
-      got.push_back(as_text(r[0]) + " " + as_text(r[1]) + " " + std::to_string(as_int(r[2])) + " " +
-                    std::to_string(as_int(r[3])) + " " + (is_null(r[4]) ? "-" : as_text(r[4])));
+      got.push_back(store::as_text(r[0]) + " " + store::as_text(r[1]) + " " + std::to_string(store::as_int(r[2])) + " " +
+                    std::to_string(store::as_int(r[3])) + " " + (store::is_null(r[4]) ? "-" : store::as_text(r[4])));
     }
     EXPECT_EQ(got, columns);
   }
 }
 
 TEST_F(Schema, ExistingDatabaseLosesNothing) {
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
   fill();
   db.reset();
-  db = std::make_unique<Db>(file());
-  Fn_DB_Initial(*db);
-  Fn_DB_Initial(*db);
+  db = std::make_unique<store::Db>(file());
+  store::create_schema(*db);
+  store::create_schema(*db);
   EXPECT_EQ(objects(*db), expected_objects());
   for (const char* table : {"target_path", "target_file", "path_stat"}) EXPECT_EQ(rows_of(table), 1) << table;
   EXPECT_EQ(rows_of("sys_config"), 3);
@@ -116,13 +116,13 @@ TEST_F(Schema, ExistingDatabaseLosesNothing) {
 
 TEST_F(Schema, ExistingTableWithOtherColumnsIsLeftAlone) {
   db->execute("create table path_stat (pathname text, old_column integer)");
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
   EXPECT_EQ(db->query("select name from pragma_table_info('path_stat') order by cid"),
-            (Rows{{std::string("pathname")}, {std::string("old_column")}}));
+            (store::Rows{{std::string("pathname")}, {std::string("old_column")}}));
 }
 
 TEST_F(Schema, TypesFollowTheDeclarations) {
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
   // A digit string bound into an integer column is stored as an integer;
   // the time columns take the UTC time as SQLite's date-time text.
   db->execute("insert into target_file (filename, filesize, dup_count) values (?, ?, ?)",
@@ -130,11 +130,11 @@ TEST_F(Schema, TypesFollowTheDeclarations) {
   db->execute("insert into target_path (pathname) values (?)", {std::string("/a/")});
   db->commit();
   EXPECT_EQ(db->query_one("select typeof(filesize), filesize, typeof(dup_count) from target_file"),
-            (Row{std::string("integer"), int64_t{123}, std::string("integer")}));
+            (store::Row{std::string("integer"), int64_t{123}, std::string("integer")}));
 
   const std::regex stamp(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
-  const std::string marked = as_text(db->query_one("select markedtime from target_path")[0]);
-  const std::string inserted = as_text(db->query_one("select inserttime from target_file")[0]);
+  const std::string marked = store::as_text(db->query_one("select markedtime from target_path")[0]);
+  const std::string inserted = store::as_text(db->query_one("select inserttime from target_file")[0]);
   EXPECT_TRUE(std::regex_match(marked, stamp)) << marked;
   EXPECT_TRUE(std::regex_match(inserted, stamp)) << inserted;
   std::time_t t = std::time(nullptr);
@@ -149,41 +149,41 @@ TEST_F(Schema, TypesFollowTheDeclarations) {
 }
 
 TEST_F(Schema, ResetEmptiesTheDataTablesAndKeepsTheSettings) {
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
   fill();
-  Fn_DB_DropTable(*db);
+  store::drop_tables(*db);
   EXPECT_FALSE(db->in_transaction());
-  Db other(file());
-  EXPECT_EQ(other.query("select name from sqlite_master where type = 'table'"), (Rows{{std::string("sys_config")}}));
+  store::Db other(file());
+  EXPECT_EQ(other.query("select name from sqlite_master where type = 'table'"), (store::Rows{{std::string("sys_config")}}));
 
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
   EXPECT_EQ(objects(*db), expected_objects());
   for (const char* table : {"target_path", "target_file", "path_stat"}) EXPECT_EQ(rows_of(table), 0) << table;
   EXPECT_EQ(db->query("select item, str_value, int_value from sys_config order by item"),
-            (Rows{{std::string("DB_Initialed_Counter"), NoValue, int64_t{1}},
-                  {std::string("filesize_min"), NoValue, int64_t{4096}},
-                  {std::string("purge_dir"), std::string("/arch"), NoValue}}));
+            (store::Rows{{std::string("DB_Initialed_Counter"), store::kNoValue, int64_t{1}},
+                  {std::string("filesize_min"), store::kNoValue, int64_t{4096}},
+                  {std::string("purge_dir"), std::string("/arch"), store::kNoValue}}));
 }
 
 TEST_F(Schema, ResetFailsAtItsThirdDropWhenTheCacheTableIsMissing) {
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
   fill();
   db->execute("drop table path_stat");
   try {
-    Fn_DB_DropTable(*db);
+    store::drop_tables(*db);
     FAIL() << "drop of a missing table succeeded";
-  } catch (const DbError& e) {
+  } catch (const store::DbError& e) {
     EXPECT_EQ(e.code(), SQLITE_ERROR);
     EXPECT_NE(std::string(e.what()).find("no such table"), std::string::npos) << e.what();
   }
   // The first two drops took effect; nothing was re-created.
-  Db other(file());
-  EXPECT_EQ(other.query("select name from sqlite_master where type = 'table'"), (Rows{{std::string("sys_config")}}));
-  EXPECT_EQ(as_int(other.query_one("select count(*) from sys_config")[0]), 3);
+  store::Db other(file());
+  EXPECT_EQ(other.query("select name from sqlite_master where type = 'table'"), (store::Rows{{std::string("sys_config")}}));
+  EXPECT_EQ(store::as_int(other.query_one("select count(*) from sys_config")[0]), 3);
 }
 
 TEST_F(Schema, VacuumCommitsPendingWorkAndShrinksTheFile) {
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
   const std::string filler(4000, 'x');
   for (int i = 0; i < 500; ++i)
     db->execute("insert into target_file (filename, scan_tag) values (?, ?)", {std::to_string(i), filler});
@@ -191,33 +191,33 @@ TEST_F(Schema, VacuumCommitsPendingWorkAndShrinksTheFile) {
   db->execute("delete from target_file");
   db->execute("insert into target_path (pathname) values (?)", {std::string("/pending/")});
   ASSERT_TRUE(db->in_transaction());
-  const int64_t before = Fn_DB_Getsize(file());
+  const int64_t before = store::database_file_size(file());
 
-  Fn_DB_VACUUM(*db);
+  store::vacuum(*db);
   EXPECT_FALSE(db->in_transaction());
-  EXPECT_LT(Fn_DB_Getsize(file()), before / 10);
-  Db other(file());
-  EXPECT_EQ(other.query("select pathname from target_path"), (Rows{{std::string("/pending/")}}));
-  EXPECT_EQ(as_int(other.query_one("select count(*) from target_file")[0]), 0);
+  EXPECT_LT(store::database_file_size(file()), before / 10);
+  store::Db other(file());
+  EXPECT_EQ(other.query("select pathname from target_path"), (store::Rows{{std::string("/pending/")}}));
+  EXPECT_EQ(store::as_int(other.query_one("select count(*) from target_file")[0]), 0);
 }
 
 TEST_F(Schema, SizeIsTheFileAndItsLogOnDisk) {
-  Fn_DB_Initial(*db);
+  store::create_schema(*db);
   namespace fs = std::filesystem;
   auto on_disk = [&] {
     std::error_code ec;
     auto wal = fs::file_size(file() + "-wal", ec);
     return static_cast<int64_t>(fs::file_size(file()) + (ec ? 0 : wal));
   };
-  EXPECT_EQ(Fn_DB_Getsize(file()), on_disk());
+  EXPECT_EQ(store::database_file_size(file()), on_disk());
   // Committed rows not yet copied back into the file still count.
-  const int64_t before = Fn_DB_Getsize(file());
+  const int64_t before = store::database_file_size(file());
   for (int i = 0; i < 200; ++i)
     db->execute("insert into target_path (pathname) values (?)", {std::string(500, 'a') + std::to_string(i)});
   db->commit();
-  EXPECT_GT(Fn_DB_Getsize(file()), before + 100 * 500);
-  EXPECT_EQ(Fn_DB_Getsize(file()), on_disk());
-  EXPECT_THROW(Fn_DB_Getsize(tmp / "missing.db"), std::filesystem::filesystem_error);
+  EXPECT_GT(store::database_file_size(file()), before + 100 * 500);
+  EXPECT_EQ(store::database_file_size(file()), on_disk());
+  EXPECT_THROW(store::database_file_size(tmp / "missing.db"), std::filesystem::filesystem_error);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 
 #include <chrono>
 
-#include "store/counter.h"
+#include "counter/counter.h"
 #include "store/db.h"
 #include "store/schema.h"
 #include "store/settings.h"
 #include "store/store.h"
-#include "tests/store/local_servers.h"
+#include "tests/counter/local_servers.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -18,32 +18,32 @@ using namespace local_servers;
 class ConfSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = {store.filesize_min, store.purge_dir, store.DevMode, store.CounterURL_DB_Initial};
-    db = std::make_unique<Db>(tmp / "conf.db");
-    Fn_DB_Initial(*db);
-    store.DevMode = 0;
-    store.CounterURL_DB_Initial = counter.url("https");  // every fetch fails, and is counted
+    saved = {store::state.filesize_min, store::state.purge_dir, store::state.dev_mode, store::state.counter_url_db_initial};
+    db = std::make_unique<store::Db>(tmp / "conf.db");
+    store::create_schema(*db);
+    store::state.dev_mode = 0;
+    store::state.counter_url_db_initial = counter.url("https");  // every fetch fails, and is counted
   }
   void TearDown() override {
-    store.filesize_min = saved.filesize_min;
-    store.purge_dir = saved.purge_dir;
-    store.DevMode = saved.DevMode;
-    store.CounterURL_DB_Initial = saved.url;
-    Fn_Counter_Shutdown();
+    store::state.filesize_min = saved.filesize_min;
+    store::state.purge_dir = saved.purge_dir;
+    store::state.dev_mode = saved.dev_mode;
+    store::state.counter_url_db_initial = saved.url;
+    counter::shut_down();
   }
 
   // The settings load, then the background fetch's end and the window's
   // poll that takes its outcome.
   void load() {
-    Fn_Conf_Set(*db);
-    ASSERT_TRUE(Fn_Counter_Wait(std::chrono::seconds(20)));
-    EXPECT_FALSE(Fn_Counter_Poll(*db));
+    store::load_settings(*db);
+    ASSERT_TRUE(counter::wait_for_fetches(std::chrono::seconds(20)));
+    EXPECT_FALSE(counter::poll(*db));
   }
 
   bool has_marker() {
     return !db->query("select item from sys_config where item = 'DB_Initialed_Counter'").empty();
   }
-  void put(const std::string& item, Value str_value, Value int_value) {
+  void put(const std::string& item, store::Value str_value, store::Value int_value) {
     db->execute("insert into sys_config (item, str_value, int_value) values (?, ?, ?)", {item, str_value, int_value});
     db->commit();
   }
@@ -51,20 +51,20 @@ class ConfSet : public ::testing::Test {
   struct {
     int64_t filesize_min;
     std::optional<std::string> purge_dir;
-    int DevMode;
+    int dev_mode;
     std::string url;
   } saved;
   TempDir tmp;
-  std::unique_ptr<Db> db;
+  std::unique_ptr<store::Db> db;
   CountingListener counter;
 };
 
 TEST_F(ConfSet, EmptyTableLoadsDefaultsAndTriesTheFirstRunCountEachTime) {
-  store.filesize_min = 77;
-  store.purge_dir = "/stale";
+  store::state.filesize_min = 77;
+  store::state.purge_dir = "/stale";
   load();
-  EXPECT_EQ(store.filesize_min, 0);
-  EXPECT_EQ(store.purge_dir, std::nullopt);
+  EXPECT_EQ(store::state.filesize_min, 0);
+  EXPECT_EQ(store::state.purge_dir, std::nullopt);
   EXPECT_EQ(counter.connections(), 1);
   EXPECT_FALSE(has_marker());  // a failed fetch writes nothing
 
@@ -74,20 +74,20 @@ TEST_F(ConfSet, EmptyTableLoadsDefaultsAndTriesTheFirstRunCountEachTime) {
 }
 
 TEST_F(ConfSet, StoredRowsAreLoadedAndAnExistingMarkerStopsTheFetch) {
-  put("filesize_min", NoValue, int64_t{1048576});
-  put("purge_dir", std::string("/home/u/archive"), NoValue);
-  put("DB_Initialed_Counter", NoValue, int64_t{0});  // only its presence counts
+  put("filesize_min", store::kNoValue, int64_t{1048576});
+  put("purge_dir", std::string("/home/u/archive"), store::kNoValue);
+  put("DB_Initialed_Counter", store::kNoValue, int64_t{0});  // only its presence counts
   load();
-  EXPECT_EQ(store.filesize_min, 1048576);
-  EXPECT_EQ(store.purge_dir, "/home/u/archive");
+  EXPECT_EQ(store::state.filesize_min, 1048576);
+  EXPECT_EQ(store::state.purge_dir, "/home/u/archive");
   EXPECT_EQ(counter.connections(), 0);
 }
 
 TEST_F(ConfSet, DevModeMakesNoFetchButLoadsTheSettings) {
-  store.DevMode = 1;
-  put("filesize_min", NoValue, int64_t{4096});
+  store::state.dev_mode = 1;
+  put("filesize_min", store::kNoValue, int64_t{4096});
   load();
-  EXPECT_EQ(store.filesize_min, 4096);
+  EXPECT_EQ(store::state.filesize_min, 4096);
   EXPECT_EQ(counter.connections(), 0);
   EXPECT_FALSE(has_marker());
 }
@@ -96,26 +96,26 @@ TEST_F(ConfSet, SuccessfulFirstRunCountRecordsTheMarkerOnce) {
   const std::string cert = make_cert(tmp.path(), "srv", "IP:127.0.0.1");
   write_answer(tmp / "first.txt", "200 OK", "thanks\n");
   HttpsServer server(tmp.path(), "srv");
-  store.CounterURL_DB_Initial = server.url("127.0.0.1", "first.txt");
+  store::state.counter_url_db_initial = server.url("127.0.0.1", "first.txt");
   {
     ScopedEnv ca("SSL_CERT_FILE", cert);
-    Fn_Conf_Set(*db);
-    ASSERT_TRUE(Fn_Counter_Wait(std::chrono::seconds(20)));
+    store::load_settings(*db);
+    ASSERT_TRUE(counter::wait_for_fetches(std::chrono::seconds(20)));
   }
   // The outcome waits while another operation's transaction is open, so
   // the marker is never committed with half of that operation's work.
   db->execute("insert into sys_config (item, int_value) values ('half_done', 1)");
-  EXPECT_TRUE(Fn_Counter_Poll(*db));
+  EXPECT_TRUE(counter::poll(*db));
   EXPECT_FALSE(has_marker());
   db->commit();
-  EXPECT_FALSE(Fn_Counter_Poll(*db));
+  EXPECT_FALSE(counter::poll(*db));
 
   // Committed: a second connection sees the marker.
-  Db other(tmp / "conf.db");
+  store::Db other(tmp / "conf.db");
   EXPECT_EQ(other.query("select int_value from sys_config where item = 'DB_Initialed_Counter'"),
-            (Rows{{int64_t{1}}}));
+            (store::Rows{{int64_t{1}}}));
 
-  store.CounterURL_DB_Initial = counter.url("https");
+  store::state.counter_url_db_initial = counter.url("https");
   load();
   EXPECT_EQ(counter.connections(), 0);
 }

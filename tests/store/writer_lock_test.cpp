@@ -1,6 +1,6 @@
 // The one-writer guard between processes: a second process finds the lock
 // held and is refused with the holder's name; released, it is free again.
-#include "store/writer_lock.h"
+#include "store/writer_lock_file.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@ namespace {
 
 class WriterLockTest : public FileTest {
  protected:
-  void SetUp() override { set_writer_lock_file(tmp / "writer.lock"); }
-  void TearDown() override { set_writer_lock_file(""); }
+  void SetUp() override { store::set_writer_lock_file(tmp / "writer.lock"); }
+  void TearDown() override { store::set_writer_lock_file(""); }
 };
 
 std::string& last_blocker() {
@@ -30,7 +30,7 @@ int try_in_child(const std::string& op) {
   const pid_t child = fork();
   if (child == 0) {
     close(pipefd[0]);
-    ProcessWriterLock g(op);
+    store::WriterLockFile g(op);
     const std::string b = g.other_holder();
     (void)!write(pipefd[1], b.data(), b.size());
     _exit(g.acquired() ? 0 : 1);
@@ -47,33 +47,33 @@ int try_in_child(const std::string& op) {
 
 TEST_F(WriterLockTest, ASecondProcessIsRefusedWhileAWriterRunsAndFreeAfter) {
   {
-    WriterGuard scan("扫描");
+    store::WriterGuard scan("扫描");
     ASSERT_TRUE(scan.acquired());
     EXPECT_EQ(1, try_in_child("删除"));
     EXPECT_EQ("扫描", last_blocker());
     // Inside the process the in-process holder answers first.
-    WriterGuard second("删除");
+    store::WriterGuard second("删除");
     EXPECT_FALSE(second.acquired());
     EXPECT_EQ("扫描", second.blocker());
   }
-  EXPECT_EQ("", WriterGuard::holder());
+  EXPECT_EQ("", store::WriterGuard::holder());
   EXPECT_EQ(0, try_in_child("删除"));
   // And the other way round: the child's lock refuses this process.
   const pid_t child = fork();
   if (child == 0) {
-    WriterGuard g("数据库整理压缩");
+    store::WriterGuard g("数据库整理压缩");
     sleep(2);
     _exit(0);
   }
   usleep(300 * 1000);
   {
-    WriterGuard mine("删除");
+    store::WriterGuard mine("删除");
     EXPECT_FALSE(mine.acquired());
     EXPECT_EQ("其他窗口的数据库整理压缩", mine.blocker());
   }
   int status = 0;
   waitpid(child, &status, 0);
-  WriterGuard after("删除");
+  store::WriterGuard after("删除");
   EXPECT_TRUE(after.acquired());
 }
 

@@ -12,10 +12,10 @@
 class FreshDbTest : public FileTest {
  protected:
   void SetUp() override {
-    db = std::make_unique<Db>(db_file());
-    Fn_DB_Initial(*db);
+    db = std::make_unique<store::Db>(db_file());
+    store::create_schema(*db);
   }
   std::string db_file() const { return tmp / "t.db"; }
 
-  std::unique_ptr<Db> db;
+  std::unique_ptr<store::Db> db;
 };

@@ -7,11 +7,11 @@
 #include "store/db.h"
 #include "store/pathlevel.h"
 
-void insert_file_row(Db& db, const std::string& filename, int64_t filesize, const Value& hashchecksum,
-                     const Value& dup_count, const Value& modifytime, const std::string& scan_tag) {
-  const std::string folder = platform::dir_name(filename) + OS_PATHSPLITE;
-  const PathLevel pl = Fn_pathlevel(folder);
-  auto opt = [](const std::optional<std::string>& s) { return s ? Value(*s) : NoValue; };
+void insert_file_row(store::Db& db, const std::string& filename, int64_t filesize, const store::Value& hashchecksum,
+                     const store::Value& dup_count, const store::Value& modifytime, const std::string& scan_tag) {
+  const std::string folder = platform::dir_name(filename) + platform::kPathSeparator;
+  const store::PathLevel pl = store::path_level(folder);
+  auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::kNoValue; };
   db.execute(
       "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, "
       "modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

@@ -7,9 +7,11 @@
 
 #include "store/value.h"
 
+namespace store {
 class Db;
+}  // namespace store
 
 // Inserts (no commit) the row of `filename` with the given values.
-void insert_file_row(Db& db, const std::string& filename, int64_t filesize, const Value& hashchecksum,
-                     const Value& dup_count = NoValue, const Value& modifytime = 0.0,
+void insert_file_row(store::Db& db, const std::string& filename, int64_t filesize, const store::Value& hashchecksum,
+                     const store::Value& dup_count = store::kNoValue, const store::Value& modifytime = 0.0,
                      const std::string& scan_tag = "2000-01-01 00:00:00");

@@ -16,7 +16,7 @@ struct LogEntry {
   }
 };
 
-struct RecordingReporter : Reporter {
+struct RecordingReporter : store::Reporter {
   std::vector<std::string> statuses;
   std::vector<LogEntry> logs;
   void status(const std::string& text) override { statuses.push_back(text); }

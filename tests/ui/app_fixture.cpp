@@ -1,5 +1,5 @@
 // Start-up fixtures for window tests.
-#include "store/counter.h"
+#include "counter/counter.h"
 #include "tests/ui/app_fixture.h"
 
 #include <stdlib.h>
@@ -10,9 +10,11 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 void StartupTest::SetUp() {
   setenv("HOME", home.path().c_str(), 1);
-  store.DevMode = 1;
+  store::state.dev_mode = 1;
   tk::Dialogs& d = tk::dialogs();
   saved_dialogs_ = d;
   d.warning = [this](const std::string& t, const std::string& m) { warnings.emplace_back(t, m); };
@@ -31,7 +33,7 @@ void StartupTest::SetUp() {
 int StartupTest::start() {
   std::string exe = platform::real_path("/proc/self/exe");
   char* argv[] = {exe.data(), nullptr};
-  return Fn_Startup(1, argv);
+  return start_up(1, argv);
 }
 
 void StartupTest::pump() { tk::update(); }
@@ -40,9 +42,9 @@ void StartupTest::TearDown() {
   // Leave nothing behind for a next start-up in the same process (when the
   // test program runs without CTest).
   tk::dialogs() = saved_dialogs_;
-  Fn_Counter_Shutdown();
+  counter::shut_down();
   tk::shutdown();
-  store.conn.reset();
+  store::state.conn.reset();
   app = App{};
   if (chdir("/") != 0) {
   }

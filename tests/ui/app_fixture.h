@@ -12,10 +12,10 @@
 #include "tests/support/temp_dir.h"
 #include "ui/tk/tk.h"
 
-// Start-up that may fail: start() returns Fn_Startup's result.
+// Start-up that may fail: start() returns start_up's result.
 class StartupTest : public ::testing::Test {
  protected:
-  // HOME -> home.path(), store.DevMode = 1, dialogs answered by the members.
+  // HOME -> home.path(), store.dev_mode = 1, dialogs answered by the members.
   void SetUp() override;
   void TearDown() override;
   int start();  // runs the start-up; -1 when the window is ready

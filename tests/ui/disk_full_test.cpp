@@ -31,6 +31,8 @@
 #include "tests/support/permissions.h"
 #include "ui/tk/tk.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,10 +41,10 @@ namespace {
 // reason in Chinese (no SQL, no SQLite message), and the newest log row says
 // (operation, "失败", the folder).
 void expect_reported(const std::string& operation, const std::string& reason, const std::string& folder) {
-  EXPECT_EQ(operation + "失败：" + reason, tk::get_var(label_Status_BarVar));
-  const auto rows = tk::tree_children(tv_Log);
+  EXPECT_EQ(operation + "失败：" + reason, tk::get_var(status_var));
+  const auto rows = tk::tree_children(log_view);
   ASSERT_FALSE(rows.empty());
-  const auto last = tk::tree_values(tv_Log, rows.back());
+  const auto last = tk::tree_values(log_view, rows.back());
   ASSERT_EQ(4u, last.size());
   EXPECT_EQ(operation, last[1]);
   EXPECT_EQ("失败", last[2]);
@@ -67,27 +69,27 @@ class FullDisk : public AppTest {
   }
   void TearDown() override {
     AppTest::TearDown();
-    store.conn.reset();
+    store::state.conn.reset();
     if (mounted) umount2(data_dir.c_str(), MNT_DETACH);
   }
 
   void mark_and_select() {
-    conn().execute("insert or ignore into target_path (pathname) values (?)", {tree});
-    conn().commit();
-    press(Button_DB_Reload);
+    store::conn().execute("insert or ignore into target_path (pathname) values (?)", {tree});
+    store::conn().commit();
+    press(reload_button);
     pump();
-    for (auto& item : tk::tree_children(tv_DB))
-      if (tk::tree_values(tv_DB, item).at(7) == tree) tk::tree_selection_set(tv_DB, {item});
+    for (auto& item : tk::tree_children(marked_view))
+      if (tk::tree_values(marked_view, item).at(7) == tree) tk::tree_selection_set(marked_view, {item});
     pump();
-    ASSERT_EQ(tree, scan_state.tv_DB_Selected_Path_Value);
+    ASSERT_EQ(tree, page2.selected_path);
   }
   void expect_idle() {
-    EXPECT_EQ("", scan_state.scan_status);
-    EXPECT_EQ("", WriterGuard::holder());
-    EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
-    for (auto& b : {Button_DB_Scan, Button_DB_Cancel, Button_Conf_Filesize}) EXPECT_EQ("normal", tk::cget(b, "-state")) << b;
+    EXPECT_FALSE(page2.scan_running);
+    EXPECT_EQ("", store::WriterGuard::holder());
+    EXPECT_EQ(scan_button_text, tk::get_var(scan_button_var));
+    for (auto& b : {scan_button, unmark_button, min_size_button}) EXPECT_EQ("normal", tk::cget(b, "-state")) << b;
   }
-  int64_t rows() { return as_int(conn().query_one("select count(*) from target_file")[0]); }
+  int64_t rows() { return store::as_int(store::conn().query_one("select count(*) from target_file")[0]); }
 
   std::string data_dir, tree;
   bool mounted = false;
@@ -95,19 +97,19 @@ class FullDisk : public AppTest {
 
 TEST_F(FullDisk, ScanThatFillsTheDiskEndsIdleAndRescanSucceedsOnceSpaceReturns) {
   mark_and_select();
-  press(Button_DB_Scan);
+  press(scan_button);
   pump();
   expect_idle();
   expect_reported("扫描", "磁盘空间已满", tree);
   EXPECT_LT(rows(), 3000);
-  EXPECT_EQ("ok", as_text(conn().query_one("PRAGMA integrity_check")[0]));
+  EXPECT_EQ("ok", store::as_text(store::conn().query_one("PRAGMA integrity_check")[0]));
 
   ASSERT_EQ(0, mount("tmpfs", data_dir.c_str(), "tmpfs", MS_REMOUNT, "size=64m"));
-  press(Button_DB_Scan);
+  press(scan_button);
   pump();
   expect_idle();
   EXPECT_EQ(3000, rows());
-  EXPECT_EQ(0, as_int(conn().query_one("select count(*) from target_file where hashchecksum is null or hashchecksum = 'error'")[0]));
+  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from target_file where hashchecksum is null or hashchecksum = 'error'")[0]));
 }
 
 // The database file made read-only after start-up: every write fails, the
@@ -123,13 +125,13 @@ class ReadOnlyDatabase : public AppTest {
 };
 
 TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
-  conn().execute("insert into target_path (pathname) values (?)", {tree});
-  conn().commit();
-  press(Button_DB_Reload);
+  store::conn().execute("insert into target_path (pathname) values (?)", {tree});
+  store::conn().commit();
+  press(reload_button);
   pump();
-  for (auto& item : tk::tree_children(tv_DB)) tk::tree_selection_set(tv_DB, {item});
+  for (auto& item : tk::tree_children(marked_view)) tk::tree_selection_set(marked_view, {item});
   pump();
-  ASSERT_EQ(tree, scan_state.tv_DB_Selected_Path_Value);
+  ASSERT_EQ(tree, page2.selected_path);
 
   const std::string db_file = database_file(home.path());
   {
@@ -137,30 +139,30 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
     chmod(db_file.c_str(), 0444);
     chmod(data_folder(home.path()).c_str(), 0555);  // no journal can be made either
     // A fresh connection sees the file as read-only.
-    store.conn = std::make_unique<Db>(db_file);
-    press(Button_DB_Scan);
+    store::state.conn = std::make_unique<store::Db>(db_file);
+    press(scan_button);
     pump();
-    EXPECT_EQ("", scan_state.scan_status);
-    EXPECT_EQ("", WriterGuard::holder());
-    EXPECT_EQ(Button_DB_Scan_Text, tk::get_var(Button_DB_Scan_Var));
-    EXPECT_EQ("normal", tk::cget(Button_DB_Scan, "-state"));
-    EXPECT_EQ(0, as_int(conn().query_one("select count(*) from target_file")[0]));
+    EXPECT_FALSE(page2.scan_running);
+    EXPECT_EQ("", store::WriterGuard::holder());
+    EXPECT_EQ(scan_button_text, tk::get_var(scan_button_var));
+    EXPECT_EQ("normal", tk::cget(scan_button, "-state"));
+    EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from target_file")[0]));
     expect_reported("扫描", "数据库只读，无法写入", tree);
     // A failed un-marking is reported too and leaves the folder's buttons
     // usable.
-    press(Button_DB_Cancel);
+    press(unmark_button);
     pump();
     expect_reported("取消分析", "数据库只读，无法写入", tree);
-    EXPECT_EQ("", WriterGuard::holder());
-    EXPECT_EQ(tree, scan_state.tv_DB_Selected_Path_Value);
-    for (auto& b : {Button_DB_Scan, Button_DB_Cancel, Button_Conf_Filesize}) EXPECT_EQ("normal", tk::cget(b, "-state")) << b;
+    EXPECT_EQ("", store::WriterGuard::holder());
+    EXPECT_EQ(tree, page2.selected_path);
+    for (auto& b : {scan_button, unmark_button, min_size_button}) EXPECT_EQ("normal", tk::cget(b, "-state")) << b;
     chmod(data_folder(home.path()).c_str(), 0755);
     chmod(db_file.c_str(), 0644);
   }
-  store.conn = std::make_unique<Db>(db_file);
-  press(Button_DB_Scan);
+  store::state.conn = std::make_unique<store::Db>(db_file);
+  press(scan_button);
   pump();
-  EXPECT_EQ(50, as_int(conn().query_one("select count(*) from target_file where hashchecksum is not null")[0]));
+  EXPECT_EQ(50, store::as_int(store::conn().query_one("select count(*) from target_file where hashchecksum is not null")[0]));
 }
 
 // A hundred pairs recorded under one marked folder, the database on a
@@ -175,8 +177,8 @@ class FullDiskDelete : public AppTest {
     if (mount("tmpfs", data_dir.c_str(), "tmpfs", 0, "size=2m") != 0) GTEST_SKIP() << "cannot mount tmpfs";
     mounted = true;
     M = home.mkdir("m") + "/";
-    Db db(database_file(home.path()));
-    Fn_DB_Initial(db);
+    store::Db db(database_file(home.path()));
+    store::create_schema(db);
     for (int i = 0; i < 100; ++i) {
       const std::string name = "f" + std::to_string(100 + i);
       doomed.push_back(record(db, M + "del/" + name, "pair " + std::to_string(i)));
@@ -188,35 +190,35 @@ class FullDiskDelete : public AppTest {
   }
   void TearDown() override {
     AppTest::TearDown();
-    store.conn.reset();
+    store::state.conn.reset();
     if (mounted) umount2(data_dir.c_str(), MNT_DETACH);
   }
-  std::string record(Db& db, const std::string& path, const std::string& content) {
+  std::string record(store::Db& db, const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
     struct stat st{};
     stat(path.c_str(), &st);
     RecordingReporter r;
-    insert_file_row(db, path, st.st_size, Fn_HashCheckSum(r, path), NoValue, platform::mtime_seconds(st));
+    insert_file_row(db, path, st.st_size, scan::recorded_digest(r, path), store::kNoValue, platform::mtime_seconds(st));
     return path;
   }
   // Page 3 on the marked folder, every copy under del/ selected.
   void select_doomed() {
-    tk::call({MainNoteBook, "select", CleanTab});
+    tk::call({main_notebook, "select", cleanup_tab});
     pump();
-    for (auto& item : tk::tree_children(treeview_Clean_MasterPath))
-      if (tk::tree_values(treeview_Clean_MasterPath, item).at(4) == M) tk::tree_selection_set(treeview_Clean_MasterPath, {item});
+    for (auto& item : tk::tree_children(main_folder_view))
+      if (tk::tree_values(main_folder_view, item).at(4) == M) tk::tree_selection_set(main_folder_view, {item});
     pump();
     std::vector<std::string> rows;
-    for (auto& item : tk::tree_children(treeview_Clean_File))
-      if (tk::tree_values(treeview_Clean_File, item).at(1).rfind(M + "del/", 0) == 0) rows.push_back(item);
-    tk::tree_selection_set(treeview_Clean_File, rows);
+    for (auto& item : tk::tree_children(file_list_view))
+      if (tk::tree_values(file_list_view, item).at(1).rfind(M + "del/", 0) == 0) rows.push_back(item);
+    tk::tree_selection_set(file_list_view, rows);
     pump();
   }
   // Fills what room the file system has left, the write-ahead log cut to
   // nothing first so that the next commit needs new room.
   void fill_disk() {
-    conn().checkpoint_truncating();
+    store::conn().checkpoint_truncating();
     const int fd = open((data_dir + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
     ASSERT_GE(fd, 0);
     const std::string block(4096, 'x');
@@ -232,9 +234,9 @@ class FullDiskDelete : public AppTest {
 
 TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCounted) {
   select_doomed();
-  ASSERT_EQ(tk::tree_selection(treeview_Clean_File).size(), 100u);
+  ASSERT_EQ(tk::tree_selection(file_list_view).size(), 100u);
   fill_disk();
-  press(button_Clean_File_Remove);
+  press(delete_button);
   pump();
 
   std::vector<std::string> removed;
@@ -245,8 +247,8 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   const int64_t n = static_cast<int64_t>(removed.size());
   // Every removed file is logged as done, and nothing else.
   std::vector<std::string> logged;
-  for (auto& item : tk::tree_children(tv_Log)) {
-    const auto row = tk::tree_values(tv_Log, item);
+  for (auto& item : tk::tree_children(log_view)) {
+    const auto row = tk::tree_values(log_view, item);
     EXPECT_EQ(row.at(2), "\xEF\xB8\x8F" "已删除") << row.at(3);
     logged.push_back(row.at(3));
   }
@@ -257,13 +259,13 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   EXPECT_EQ(warnings.back().first, "删除处理结果");
   EXPECT_EQ(warnings.back().second, "成功：" + std::to_string(n) + "；失败：0。\n数据库无法写入，已完成的删除未能全部记入数据库。其余" +
                                         std::to_string(100 - n) + "个文件未删除。");
-  EXPECT_EQ(tk::get_var(label_Status_BarVar), "数据库无法写入，删除已中止。成功：" + std::to_string(n) + " ；失败：0 。");
-  EXPECT_EQ("", WriterGuard::holder());
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_EQ(tk::get_var(status_var), "数据库无法写入，删除已中止。成功：" + std::to_string(n) + " ；失败：0 。");
+  EXPECT_EQ("", store::WriterGuard::holder());
+  EXPECT_FALSE(store::conn().in_transaction());
   // No file still on disk has lost its row; the removed files of the failed
   // commit are still recorded.
   auto recorded = [](const std::string& f) {
-    return !conn().query_one("select 1 from target_file where filename = ?", {f}).empty();
+    return !store::conn().query_one("select 1 from target_file where filename = ?", {f}).empty();
   };
   int64_t stale = 0;
   for (const std::string& f : doomed) {
@@ -279,13 +281,13 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   // the stale rows fail as files gone from disk.
   fs::remove(data_dir + "/filler");
   select_doomed();
-  press(button_Clean_File_Remove);
+  press(delete_button);
   pump();
   ASSERT_FALSE(infos.empty());
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"删除处理结果", "成功：" + std::to_string(100 - n) + "；失败：" +
                                                                                std::to_string(stale) + "。"}));
   for (const std::string& f : doomed) EXPECT_FALSE(fs::exists(f)) << f;
-  EXPECT_EQ(as_int(conn().query_one("select count(*) from target_file where filename like ?", {M + "del/%"})[0]), stale);
+  EXPECT_EQ(store::as_int(store::conn().query_one("select count(*) from target_file where filename like ?", {M + "del/%"})[0]), stale);
 }
 
 }  // namespace
@@ -293,10 +295,11 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
 namespace {
 
 // A data folder too full for the donation picture: start-up shows the
-// "系统错误" warning with its message and ends with exit code 1.
+// "系统错误" warning naming the full disk (no permission would help) and
+// ends with exit code 1.
 class FullDiskAtStart : public StartupTest {};
 
-TEST_F(FullDiskAtStart, ShowsSystemErrorWhenThePictureCannotBeWritten) {
+TEST_F(FullDiskAtStart, ShowsTheFullDiskWhenThePictureCannotBeWritten) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
   const std::string dir = data_folder(home.path());
   fs::create_directories(dir);
@@ -306,8 +309,8 @@ TEST_F(FullDiskAtStart, ShowsSystemErrorWhenThePictureCannotBeWritten) {
   EXPECT_EQ(1, start());
   ASSERT_EQ(1u, warnings.size());
   EXPECT_EQ("系统错误", warnings[0].first);
-  EXPECT_EQ("无法创建数据文件！\n请检查 " + dir + " 目录的写入权限。", warnings[0].second);
-  store.conn.reset();
+  EXPECT_EQ("数据库无法写入：磁盘已满。\n请在 " + dir + " 所在的磁盘上释放空间后再启动。", warnings[0].second);
+  store::state.conn.reset();
   umount2(dir.c_str(), MNT_DETACH);
 }
 

@@ -14,6 +14,8 @@
 #include "ui/tk/tk.h"
 #include "ui/layout.h"
 
+using namespace ui;
+
 namespace {
 
 int number(const tk::Words& words) { return static_cast<int>(tk::call(words).integer()); }
@@ -69,12 +71,12 @@ class LayoutFitTest : public AppTest {
   // Everything that does not fit, on every page in turn.
   std::vector<std::string> misfits() {
     std::vector<std::string> out;
-    for (auto& tab : tk::call({MainNoteBook, "tabs"}).elements()) {
-      tk::call({MainNoteBook, "select", tab});
+    for (auto& tab : tk::call({main_notebook, "tabs"}).elements()) {
+      tk::call({main_notebook, "select", tab});
       pump();
       misfits_below(tab.str(), out);
     }
-    tk::call({MainNoteBook, "select", MainTab});
+    tk::call({main_notebook, "select", folder_tab});
     pump();
     return out;
   }
@@ -99,16 +101,16 @@ TEST_F(LayoutFitTest, TheCheckReportsACaptionHeadingOrTextTooLongForItsPlace) {
     std::string column;    // for a heading
   };
   const std::string long_text = "这是一段故意写得很长很长很长很长很长很长的说明文字";
-  const std::string donate_text = tk::cget(label_donate, "-text");
+  const std::string donate_text = tk::cget(donation_caption, "-text");
   const Case cases[] = {
       // a button of fixed width (page 3)
-      {button_Clean_File_Select_Toggle, {"-text", "反选所有文件"}, {"-text", "反选"}, ""},
+      {select_toggle_button, {"-text", "反选所有文件"}, {"-text", "反选"}, ""},
       // a label in the donation panel, made taller than the panel
-      {label_donate, {"-text", donate_text + "\n\n\n\n"}, {"-text", donate_text}, ""},
+      {donation_caption, {"-text", donate_text + "\n\n\n\n"}, {"-text", donate_text}, ""},
       // a label running past the right edge of page 5
-      {label_Conf_DBReset, {"-text", long_text + long_text + long_text}, {"-text", "清空所有数据，所有数据消失。【慎用】"}, ""},
+      {db_reset_caption, {"-text", long_text + long_text + long_text}, {"-text", "清空所有数据，所有数据消失。【慎用】"}, ""},
       // a list heading wider than its column (page 1)
-      {tv_Content, {"c2", "-text", "类型类型"}, {"c2", "-text", "类型"}, "c2"},
+      {content_view, {"c2", "-text", "类型类型"}, {"c2", "-text", "类型"}, "c2"},
   };
   for (const Case& c : cases) {
     auto apply = [&](const tk::Words& opts) {
@@ -129,17 +131,17 @@ TEST_F(LayoutFitTest, TheCheckReportsACaptionHeadingOrTextTooLongForItsPlace) {
 // ends where the status bar begins; the status texts sit inside its frame.
 TEST_F(LayoutFitTest, NotebookPagesAre545TallAndTheStatusBarCoversNothing) {
   pump();
-  for (auto& tab : tk::call({MainNoteBook, "tabs"}).elements()) {
-    tk::call({MainNoteBook, "select", tab});
+  for (auto& tab : tk::call({main_notebook, "tabs"}).elements()) {
+    tk::call({main_notebook, "select", tab});
     pump();
     EXPECT_EQ(545, winfo("height", tab.str())) << tab.str();
-    EXPECT_LE(winfo("rooty", tab.str()) + 545, winfo("rooty", frame_Status)) << tab.str();
+    EXPECT_LE(winfo("rooty", tab.str()) + 545, winfo("rooty", status_frame)) << tab.str();
   }
-  EXPECT_EQ(0, winfo("y", MainNoteBook));
-  EXPECT_LE(winfo("height", MainNoteBook), Ww_Frame_Status_y);
-  EXPECT_LE(Ww_Frame_Status_y + 32, height);
-  for (const std::string& l : {label_Status_Bar_title, label_Status_Bar}) {
-    EXPECT_GT(winfo("y", l), Ww_Frame_Status_y) << l;
-    EXPECT_LE(winfo("y", l) + winfo("reqheight", l), Ww_Frame_Status_y + 32) << l;
+  EXPECT_EQ(0, winfo("y", main_notebook));
+  EXPECT_LE(winfo("height", main_notebook), status_bar_y);
+  EXPECT_LE(status_bar_y + 32, window_height);
+  for (const std::string& l : {status_caption, status_line}) {
+    EXPECT_GT(winfo("y", l), status_bar_y) << l;
+    EXPECT_LE(winfo("y", l) + winfo("reqheight", l), status_bar_y + 32) << l;
   }
 }

@@ -9,6 +9,8 @@
 #include "ui/failure_sink.h"
 #include "ui/main_window.h"
 
+using namespace ui;
+
 TEST(AlignStr, CentresTheWindowCuttingHalvesTowardZero) {
   struct Case {
     int w, h;
@@ -20,7 +22,7 @@ TEST(AlignStr, CentresTheWindowCuttingHalvesTowardZero) {
       {985, 600, "985x600+0+0"},
       {984, 599, "985x600+0+0"},       // -0.5 cuts to 0, not -1
   };
-  for (auto& c : cases) EXPECT_EQ(c.expected, Fn_Align_Str(c.w, c.h)) << c.w << "x" << c.h;
+  for (auto& c : cases) EXPECT_EQ(c.expected, centred_geometry(c.w, c.h)) << c.w << "x" << c.h;
 }
 
 class MainWindowTest : public AppTest {
@@ -34,67 +36,67 @@ class MainWindowTest : public AppTest {
 };
 
 TEST_F(MainWindowTest, RootWindowTitleGeometryAndFixedSize) {
-  EXPECT_EQ("岚舟重复文件清理软件", tk::calls({"wm", "title", RootWindow}));
-  int sw = static_cast<int>(tk::call({"winfo", "screenwidth", RootWindow}).integer());
-  int sh = static_cast<int>(tk::call({"winfo", "screenheight", RootWindow}).integer());
-  EXPECT_EQ(Fn_Align_Str(sw, sh), main_window.alignstr);
+  EXPECT_EQ("岚舟重复文件清理软件", tk::calls({"wm", "title", root_window}));
+  int sw = static_cast<int>(tk::call({"winfo", "screenwidth", root_window}).integer());
+  int sh = static_cast<int>(tk::call({"winfo", "screenheight", root_window}).integer());
+  EXPECT_EQ(centred_geometry(sw, sh), main_window.alignstr);
   pump();
-  EXPECT_EQ(main_window.alignstr, tk::calls({"wm", "geometry", RootWindow}));
-  EXPECT_EQ("0 0", tk::calls({"wm", "resizable", RootWindow}));
+  EXPECT_EQ(main_window.alignstr, tk::calls({"wm", "geometry", root_window}));
+  EXPECT_EQ("0 0", tk::calls({"wm", "resizable", root_window}));
   // Exactly four children, the status labels beside (not inside) their frame.
-  auto children = tk::call({"winfo", "children", RootWindow}).elements();
+  auto children = tk::call({"winfo", "children", root_window}).elements();
   std::vector<std::string> names;
   for (auto& c : children) names.push_back(c.str());
-  EXPECT_EQ((std::vector<std::string>{MainNoteBook, frame_Status, label_Status_Bar_title, label_Status_Bar}), names);
+  EXPECT_EQ((std::vector<std::string>{main_notebook, status_frame, status_caption, status_line}), names);
 }
 
 TEST_F(MainWindowTest, NotebookHasTheSixPagesInOrderWithTheirTabTexts) {
-  EXPECT_EQ("985", tk::calls({MainNoteBook, "cget", "-width"}));
-  EXPECT_EQ("545", tk::calls({MainNoteBook, "cget", "-height"}));
+  EXPECT_EQ("985", tk::calls({main_notebook, "cget", "-width"}));
+  EXPECT_EQ("545", tk::calls({main_notebook, "cget", "-height"}));
   const std::pair<std::string, std::string> pages[] = {
-      {MainTab, "  1、目录选取  "},  {DBTab, "  2、文件扫描  "},       {CleanTab, "  3、重复处理  "},
-      {LogTab, "  4、操作记录  "},   {ConfTab, "  5、软件设置、捐助  "}, {AboutTab, "  软件信息 和 使用简介  "},
+      {folder_tab, "  1、目录选取  "},  {scan_tab, "  2、文件扫描  "},       {cleanup_tab, "  3、重复处理  "},
+      {log_tab, "  4、操作记录  "},   {settings_tab, "  5、软件设置、捐助  "}, {about_tab, "  软件信息 和 使用简介  "},
   };
-  auto tabs = tk::call({MainNoteBook, "tabs"}).elements();
+  auto tabs = tk::call({main_notebook, "tabs"}).elements();
   ASSERT_EQ(6u, tabs.size());
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(pages[i].first, tabs[i].str());
-    EXPECT_EQ(pages[i].second, tk::calls({MainNoteBook, "tab", tabs[i], "-text"}));
+    EXPECT_EQ(pages[i].second, tk::calls({main_notebook, "tab", tabs[i], "-text"}));
     EXPECT_EQ("sunken", tk::calls({tabs[i], "cget", "-relief"}));
   }
-  EXPECT_EQ(MainTab, tk::calls({MainNoteBook, "select"}));
+  EXPECT_EQ(folder_tab, tk::calls({main_notebook, "select"}));
 }
 
 TEST_F(MainWindowTest, StyleThemeAndListFonts) {
   EXPECT_EQ(fonts.os_theme, tk::calls({"ttk::style", "theme", "use"}));
   auto heading = tk::call({"ttk::style", "lookup", "Treeview.Heading", "-font"}).elements();
   ASSERT_EQ(3u, heading.size());
-  EXPECT_EQ(fonts.Font_TreeView_Title, heading[0].str());
+  EXPECT_EQ(fonts.font_tree_view_title, heading[0].str());
   EXPECT_EQ("10", heading[1].str());
   EXPECT_EQ("bold", heading[2].str());
-  EXPECT_EQ(tk::Obj(tk::Words{fonts.Font_TreeView, 10}).str(), tk::calls({"ttk::style", "lookup", "Treeview", "-font"}));
+  EXPECT_EQ(tk::Obj(tk::Words{fonts.font_tree_view, 10}).str(), tk::calls({"ttk::style", "lookup", "Treeview", "-font"}));
   // The family is one that is installed here (the first found of the list).
   auto families = tk::call({"font", "families"}).elements();
   bool installed = false;
-  for (auto& f : families) installed = installed || f.str() == fonts.Font_Label;
-  EXPECT_TRUE(installed) << fonts.Font_Label;
+  for (auto& f : families) installed = installed || f.str() == fonts.font_label;
+  EXPECT_TRUE(installed) << fonts.font_label;
   // Buttons without a font of their own get the same family.
-  EXPECT_EQ(fonts.Font_Label, tk::calls({"font", "actual", "TkDefaultFont", "-family"}));
+  EXPECT_EQ(fonts.font_label, tk::calls({"font", "actual", "TkDefaultFont", "-family"}));
 }
 
 TEST_F(MainWindowTest, StatusBarPlacesAndTexts) {
-  EXPECT_EQ("1", place_of(frame_Status, "-x"));
-  EXPECT_EQ("568", place_of(frame_Status, "-y"));
-  EXPECT_EQ("984", tk::calls({frame_Status, "cget", "-width"}));
-  EXPECT_EQ("32", tk::calls({frame_Status, "cget", "-height"}));
-  EXPECT_EQ("groove", tk::calls({frame_Status, "cget", "-relief"}));
-  EXPECT_EQ("7", place_of(label_Status_Bar_title, "-x"));
-  EXPECT_EQ("575", place_of(label_Status_Bar_title, "-y"));
-  EXPECT_EQ("状态：", tk::calls({label_Status_Bar_title, "cget", "-text"}));
-  EXPECT_EQ("47", place_of(label_Status_Bar, "-x"));
-  EXPECT_EQ("575", place_of(label_Status_Bar, "-y"));
-  EXPECT_EQ(label_Status_BarVar, tk::calls({label_Status_Bar, "cget", "-textvariable"}));
-  EXPECT_EQ("nw", place_of(label_Status_Bar, "-anchor"));
+  EXPECT_EQ("1", place_of(status_frame, "-x"));
+  EXPECT_EQ("568", place_of(status_frame, "-y"));
+  EXPECT_EQ("984", tk::calls({status_frame, "cget", "-width"}));
+  EXPECT_EQ("32", tk::calls({status_frame, "cget", "-height"}));
+  EXPECT_EQ("groove", tk::calls({status_frame, "cget", "-relief"}));
+  EXPECT_EQ("7", place_of(status_caption, "-x"));
+  EXPECT_EQ("575", place_of(status_caption, "-y"));
+  EXPECT_EQ("状态：", tk::calls({status_caption, "cget", "-text"}));
+  EXPECT_EQ("47", place_of(status_line, "-x"));
+  EXPECT_EQ("575", place_of(status_line, "-y"));
+  EXPECT_EQ(status_var, tk::calls({status_line, "cget", "-textvariable"}));
+  EXPECT_EQ("nw", place_of(status_line, "-anchor"));
 }
 
 // The positions are fixed pixels, so the theme's look decides whether a
@@ -130,8 +132,8 @@ TEST_F(MainWindowTest, ButtonsFitBetweenTheirNeighboursOnEveryPage) {
       }
     }
   };
-  for (auto& tab : tk::call({MainNoteBook, "tabs"}).elements()) {
-    tk::call({MainNoteBook, "select", tab});
+  for (auto& tab : tk::call({main_notebook, "tabs"}).elements()) {
+    tk::call({main_notebook, "select", tab});
     pump();
     check(tab.str(), static_cast<int>(tk::call({"winfo", "width", tab}).integer()));
   }
@@ -154,7 +156,7 @@ TEST_F(AppTest, EveryHandlerOfTheWindowNamesItsOperation) {
     }
     for (const auto& child : tk::call({"winfo", "children", w}).elements()) walk(child.str());
   };
-  walk(RootWindow);
+  walk(root_window);
   ASSERT_GT(handlers.size(), 30u);
-  for (const auto& h : handlers) EXPECT_NE("操作", Fn_Failure_Operation(h)) << h;
+  for (const auto& h : handlers) EXPECT_NE("操作", failure_operation(h)) << h;
 }

@@ -8,6 +8,8 @@
 #include "ui/app.h"
 #include "ui/pages/page6/page6.h"
 
+using namespace ui;
+
 namespace {
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -23,7 +25,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 class Page6Test : public AppTest {
  protected:
   std::string line(int n) {
-    return tk::calls({wg_txt_about, "get", std::to_string(n) + ".0", std::to_string(n) + ".end"});
+    return tk::calls({about_view, "get", std::to_string(n) + ".0", std::to_string(n) + ".end"});
   }
 };
 
@@ -35,7 +37,7 @@ TEST_F(Page6Test, AboutTextLinesWithTheirBlanks) {
       {3, "发布时间：2020年1月"},
       {4, ""},
       {5, ""},
-      {10, "  " + store.CounterURL_Run},
+      {10, "  " + store::state.counter_url_run},
       {14, ""},
       {15, "软件发布信息："},
       {16, "  Ver1.2.5 2021年01月：清理八阿哥；性能、界面优化。macOS版首发。"},
@@ -62,56 +64,56 @@ TEST_F(Page6Test, AboutTextLinesWithTheirBlanks) {
   EXPECT_NE(std::string::npos, line(7).find(TS_URL_SITE));
   EXPECT_NE(std::string::npos, line(8).find(TS_FEEDBACK_MAIL));
   EXPECT_EQ(std::string("  ") + TS_URL_COMMENTS, line(13));
-  EXPECT_EQ(34u, lines_of(about_page.TXT_Version).size());
-  EXPECT_EQ('\n', about_page.TXT_Version.back());
+  EXPECT_EQ(34u, lines_of(page6.txt_version).size());
+  EXPECT_EQ('\n', page6.txt_version.back());
 }
 
 TEST_F(Page6Test, EachPictureStandsAloneOnItsLineAfterItsSection) {
-  auto dump = tk::call({wg_txt_about, "dump", "-image", "1.0", "end"}).elements();
+  auto dump = tk::call({about_view, "dump", "-image", "1.0", "end"}).elements();
   // dump gives triples: "image", name, index.
   ASSERT_EQ(15u, dump.size());
   const char* expected_index[] = {"41.0", "50.0", "63.0", "69.0", "78.0"};
   for (size_t i = 0; i < 5; ++i) {
-    EXPECT_EQ(about_page.imgs[i], dump[i * 3 + 1].str());
+    EXPECT_EQ(page6.images[i], dump[i * 3 + 1].str());
     EXPECT_EQ(expected_index[i], dump[i * 3 + 2].str());
     // The picture is followed directly by the line break that ends its line,
     // and two empty lines separate it from the next section.
     int n = std::stoi(expected_index[i]);
     EXPECT_EQ("", line(n));
-    EXPECT_EQ(std::to_string(n) + ".1", tk::calls({wg_txt_about, "index", std::to_string(n) + ".end"}));
+    EXPECT_EQ(std::to_string(n) + ".1", tk::calls({about_view, "index", std::to_string(n) + ".end"}));
     EXPECT_EQ("", line(n + 1));
     EXPECT_EQ("", line(n + 2));
   }
   // The pictures are FA to FE from the guide folder beside the program.
   for (size_t i = 0; i < 5; ++i)
     EXPECT_EQ(app.program_dir + "/guide/F" + std::string(1, static_cast<char>('A' + i)) + ".gif",
-              tk::calls({about_page.imgs[i], "cget", "-file"}));
-  EXPECT_EQ("81.0", tk::calls({wg_txt_about, "index", "insert"}));
-  EXPECT_EQ(5, about_page.guide_count);
+              tk::calls({page6.images[i], "cget", "-file"}));
+  EXPECT_EQ("81.0", tk::calls({about_view, "index", "insert"}));
+  EXPECT_EQ(5, page6.guide_count);
 }
 
 TEST_F(Page6Test, TextIsReadOnlyWithItsOptions) {
-  EXPECT_EQ("disabled", tk::calls({wg_txt_about, "cget", "-state"}));
-  std::string before = tk::calls({wg_txt_about, "get", "1.0", "end"});
-  tk::call({"focus", "-force", wg_txt_about});
-  tk::call({"event", "generate", wg_txt_about, "<KeyPress>", "-keysym", "a"});
-  tk::call({wg_txt_about, "insert", "1.0", "x"});
+  EXPECT_EQ("disabled", tk::calls({about_view, "cget", "-state"}));
+  std::string before = tk::calls({about_view, "get", "1.0", "end"});
+  tk::call({"focus", "-force", about_view});
+  tk::call({"event", "generate", about_view, "<KeyPress>", "-keysym", "a"});
+  tk::call({about_view, "insert", "1.0", "x"});
   pump();
-  EXPECT_EQ(before, tk::calls({wg_txt_about, "get", "1.0", "end"}));
+  EXPECT_EQ(before, tk::calls({about_view, "get", "1.0", "end"}));
   const std::pair<const char*, const char*> options[] = {
       {"-relief", "flat"}, {"-borderwidth", "0"}, {"-spacing1", "6"}, {"-spacing2", "6"}, {"-padx", "10"},
       {"-pady", "10"},     {"-width", "118"},     {"-wrap", "char"},
   };
-  for (auto& [opt, value] : options) EXPECT_EQ(value, tk::calls({wg_txt_about, "cget", opt})) << opt;
+  for (auto& [opt, value] : options) EXPECT_EQ(value, tk::calls({about_view, "cget", opt})) << opt;
   // 25 lines, or as many as the 545-pixel page (one-pixel border) holds
   // where the font's lines are taller.
-  const long long lines = tk::call({wg_txt_about, "cget", "-height"}).integer();
+  const long long lines = tk::call({about_view, "cget", "-height"}).integer();
   EXPECT_LE(lines, 25);
-  EXPECT_LE(tk::call({"winfo", "reqheight", wg_txt_about}).integer(), 543);
+  EXPECT_LE(tk::call({"winfo", "reqheight", about_view}).integer(), 543);
   if (lines < 25) {
-    tk::configure(wg_txt_about, {"-height", lines + 1});
-    EXPECT_GT(tk::call({"winfo", "reqheight", wg_txt_about}).integer(), 543) << "one line more would fit";
-    tk::configure(wg_txt_about, {"-height", lines});
+    tk::configure(about_view, {"-height", lines + 1});
+    EXPECT_GT(tk::call({"winfo", "reqheight", about_view}).integer(), 543) << "one line more would fit";
+    tk::configure(about_view, {"-height", lines});
   }
-  EXPECT_EQ(wg_txt_about_VScroll1 + " set", tk::calls({wg_txt_about, "cget", "-yscrollcommand"}));
+  EXPECT_EQ(about_view_yscroll + " set", tk::calls({about_view, "cget", "-yscrollcommand"}));
 }

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -35,6 +36,8 @@
 // Xlib last: its macros (Bool, Status, True ...) would clash with the test
 // framework's headers; they are undefined again below.
 #include <X11/Xlib.h>
+
+using namespace ui;
 
 extern char** environ;
 
@@ -198,11 +201,12 @@ bool xdotool(const TempDir& tmp, const std::vector<std::string>& words) {
   std::vector<std::string> argv{"/usr/bin/xdotool"};
   argv.insert(argv.end(), words.begin(), words.end());
   Child run(argv, "", tmp.path(), tmp / "xdotool.out", tmp / "xdotool.err");
-  return run.pid > 0 && run.wait_for_exit(10s) && run.exit_code() == 0;
+  const bool ok = run.pid > 0 && run.wait_for_exit(10s) && run.exit_code() == 0;
+  if (!ok) std::cerr << "xdotool failed: " << read_file(tmp / "xdotool.err") << "\n";
+  return ok;
 }
-// A left click at a point of the window, in the window's own coordinates.
-// The window is raised first, in the same run: the windows of the tests
-// running beside this one share the display and lie over the same place.
+// A left click at a point of the window, in the window's own coordinates,
+// on a display of the test's own (OwnDisplay); the window is raised first.
 bool click_at(const TempDir& tmp, unsigned long window, int x, int y) {
   const std::string id = std::to_string(window);
   const bool ok = xdotool(tmp, {"windowraise", id, "mousemove", "--window", id, std::to_string(x), std::to_string(y),
@@ -212,6 +216,49 @@ bool click_at(const TempDir& tmp, unsigned long window, int x, int y) {
 }
 }  // namespace
 
+namespace {
+// An X server of the test's own for the tests that click at fixed points of
+// the window: on the shared display the windows of the tests running beside
+// them can be raised over that point between the raise and the click.
+struct OwnDisplay {
+  pid_t pid = -1;
+  std::string shared;
+
+  OwnDisplay() {
+    if (const char* d = getenv("DISPLAY")) shared = d;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    const std::string fd = std::to_string(fds[1]);
+    std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    close(fds[1]);
+    // The server writes its display number once it accepts clients.
+    std::string number;
+    char c;
+    pollfd p{fds[0], POLLIN, 0};
+    while (pid > 0 && poll(&p, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (!number.empty()) setenv("DISPLAY", (":" + number).c_str(), 1);
+  }
+  bool ready() const { return pid > 0 && getenv("DISPLAY") && shared != getenv("DISPLAY"); }
+  ~OwnDisplay() {
+    if (!shared.empty()) setenv("DISPLAY", shared.c_str(), 1);
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+}  // namespace
+
 // The window closed while a scan reads huge files: the program ends within
 // moments with 0, as after an idle close, and leaves a sound database with
 // what the scan had committed (its files recorded, no digest yet); nothing
@@ -219,6 +266,8 @@ bool click_at(const TempDir& tmp, unsigned long window, int x, int y) {
 TEST(Program, ClosingTheWindowDuringAScanEndsTheProgramAtOnce) {
   if (!getenv("DISPLAY")) GTEST_SKIP() << "no X server";
   if (!platform::is_file("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
+  OwnDisplay display;
+  ASSERT_TRUE(display.ready()) << "no X server of the test's own";
   TempDir tmp;
   std::string home = tmp.mkdir("home");
   const std::string big = tmp.mkdir("home/big") + "/";
@@ -229,8 +278,8 @@ TEST(Program, ClosingTheWindowDuringAScanEndsTheProgramAtOnce) {
   }
   fs::create_directories(data_folder(home));
   {
-    Db db(database_file(home));
-    Fn_DB_Initial(db);
+    store::Db db(database_file(home));
+    store::create_schema(db);
     db.execute("insert into target_path (pathname) values (?)", {big});
     db.commit();
   }
@@ -253,10 +302,10 @@ TEST(Program, ClosingTheWindowDuringAScanEndsTheProgramAtOnce) {
   EXPECT_LT(std::chrono::steady_clock::now() - closed, 2500ms);
   EXPECT_EQ(0, program.exit_code()) << read_file(tmp / "err.txt");
 
-  Db db(database_file(home));
-  EXPECT_EQ("ok", as_text(db.query_one("pragma integrity_check")[0]));
-  EXPECT_EQ(8, as_int(db.query_one("select count(*) from target_file")[0])) << "the scan did not run";
-  EXPECT_EQ(0, as_int(db.query_one("select count(*) from target_file where hashchecksum is not null")[0]));
+  store::Db db(database_file(home));
+  EXPECT_EQ("ok", store::as_text(db.query_one("pragma integrity_check")[0]));
+  EXPECT_EQ(8, store::as_int(db.query_one("select count(*) from target_file")[0])) << "the scan did not run";
+  EXPECT_EQ(0, store::as_int(db.query_one("select count(*) from target_file where hashchecksum is not null")[0]));
 }
 
 // A failed guarded step in the real program: the toolkit's own warning box
@@ -379,21 +428,21 @@ void invoke(const std::string& button) {
 // a line on `out`.
 void first_window(const std::string& home, const std::string& later, int in, int out) {
   setenv("HOME", home.c_str(), 1);
-  store.DevMode = 1;
+  store::state.dev_mode = 1;
   tk::Dialogs& d = tk::dialogs();
   d.warning = d.info = [out](const std::string& t, const std::string& m) { tell(out, "box " + t + ": " + m); };
   std::string exe = platform::real_path("/proc/self/exe");
   char* argv[] = {exe.data(), nullptr};
-  if (Fn_Startup(1, argv) != -1) return tell(out, "start-up failed");
-  invoke(Button_PathUp);
-  if (!select_row(tv_Content, 0, platform::base_name(home))) return tell(out, "no row for the home folder");
-  invoke(Button_Content_Mark);
-  if (!select_row(tv_DB, 7, home + "/")) return tell(out, "the home folder is not marked");
-  invoke(Button_DB_Scan);
-  tell(out, "scanned " + std::to_string(as_int(conn().query_one("select count(*) from target_file")[0])));
+  if (start_up(1, argv) != -1) return tell(out, "start-up failed");
+  invoke(folder_up_button);
+  if (!select_row(content_view, 0, platform::base_name(home))) return tell(out, "no row for the home folder");
+  invoke(mark_button);
+  if (!select_row(marked_view, 7, home + "/")) return tell(out, "the home folder is not marked");
+  invoke(scan_button);
+  tell(out, "scanned " + std::to_string(store::as_int(store::conn().query_one("select count(*) from target_file")[0])));
   if (next_line(in, 300s) != "mark") return;
-  if (!select_row(tv_Content, 0, platform::base_name(later))) return tell(out, "no row for the later folder");
-  invoke(Button_Content_Mark);
+  if (!select_row(content_view, 0, platform::base_name(later))) return tell(out, "no row for the later folder");
+  invoke(mark_button);
   tell(out, "marked");
   for (;;) pause();  // until killed
 }
@@ -474,8 +523,8 @@ TEST(Program, SecondWindowClosedAfterAScanOfTheDataFolderLeavesTheFirstWindowsLo
   close(to_child[1]);
   close(from_child[0]);
 
-  Db after(database_file(home));
+  store::Db after(database_file(home));
   std::vector<std::string> marked;
-  for (const Row& r : after.query("select pathname from target_path order by pathname")) marked.push_back(as_text(r[0]));
+  for (const store::Row& r : after.query("select pathname from target_path order by pathname")) marked.push_back(store::as_text(r[0]));
   EXPECT_EQ((std::vector<std::string>{home + "/", later + "/"}), marked);
 }

@@ -17,6 +17,8 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
+using namespace ui;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -26,10 +28,10 @@ std::string read_file(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> table_names(Db& db) {
+std::vector<std::string> table_names(store::Db& db) {
   std::vector<std::string> names;
   for (auto& r : db.query("select name from sqlite_master where type = 'table' order by name"))
-    names.push_back(as_text(r[0]));
+    names.push_back(store::as_text(r[0]));
   return names;
 }
 
@@ -39,7 +41,7 @@ std::pair<int, int> gif_size(const std::string& gif) {
   return {b(6) | b(7) << 8, b(8) | b(9) << 8};
 }
 
-bool window_built() { return tk::calls({"winfo", "exists", MainNoteBook}) == "1"; }
+bool window_built() { return tk::calls({"winfo", "exists", main_notebook}) == "1"; }
 
 }  // namespace
 
@@ -47,10 +49,10 @@ class FirstStart : public AppTest {};
 
 TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
   EXPECT_TRUE(platform::is_dir(data_folder(home.path())));
-  EXPECT_EQ(home.path(), app.UserFilePath);
-  EXPECT_EQ(data_folder(home.path()), app.VelmoraFilePath);
-  EXPECT_EQ(database_file(home.path()), app.DB_File);
-  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(conn()));
+  EXPECT_EQ(home.path(), app.user_file_path);
+  EXPECT_EQ(data_folder(home.path()), app.velmora_file_path);
+  EXPECT_EQ(database_file(home.path()), app.db_file);
+  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(store::conn()));
 
   std::string gif = read_file(data_folder(home.path()) + "/velmoradonate.gif");
   ASSERT_GE(gif.size(), 10u);
@@ -58,9 +60,9 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
   EXPECT_EQ(std::make_pair(375, 239), gif_size(gif));
   EXPECT_EQ(read_file(std::string(TS_SOURCE_DIR) + "/resources/velmoradonate.gif"), gif);
 
-  EXPECT_EQ(0, store.filesize_min);
-  EXPECT_FALSE(store.purge_dir.has_value());
-  EXPECT_EQ("准备就绪！", tk::get_var(label_Status_BarVar));
+  EXPECT_EQ(0, store::state.filesize_min);
+  EXPECT_FALSE(store::state.purge_dir.has_value());
+  EXPECT_EQ("准备就绪！", tk::get_var(status_var));
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -69,20 +71,20 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
 class SecondStart : public AppTest {
   void BeforeStartup() override {
     fs::create_directories(data_folder(home.path()));
-    Db db(database_file(home.path()));
+    store::Db db(database_file(home.path()));
     db.execute("create table target_path (pathname text primary key not null unique,"
                " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
-    db.execute("insert into target_path (pathname) values (?)", {Value{home.path() + "/"}});
+    db.execute("insert into target_path (pathname) values (?)", {store::Value{home.path() + "/"}});
     db.commit();
     home.write("岚舟重复文件清理/velmoradonate.gif", "not the picture");
   }
 };
 
 TEST_F(SecondStart, KeepsDataAndRewritesThePicture) {
-  auto rows = conn().query("select pathname from target_path");
+  auto rows = store::conn().query("select pathname from target_path");
   ASSERT_EQ(1u, rows.size());
-  EXPECT_EQ(home.path() + "/", as_text(rows[0][0]));
-  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(conn()));
+  EXPECT_EQ(home.path() + "/", store::as_text(rows[0][0]));
+  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(store::conn()));
   EXPECT_EQ(read_file(std::string(TS_SOURCE_DIR) + "/resources/velmoradonate.gif"),
             read_file(data_folder(home.path()) + "/velmoradonate.gif"));
   EXPECT_TRUE(warnings.empty());
@@ -99,8 +101,8 @@ class GuardedFailure : public StartupTest {
     auto record = tk::dialogs().warning;
     tk::dialogs().warning = [&](const std::string& t, const std::string& m) {
       record(t, m);
-      tabs_at_warning = tk::call({MainNoteBook, "tabs"}).elements().size();
-      status_bar_at_warning = tk::calls({"winfo", "exists", frame_Status}) == "1";
+      tabs_at_warning = tk::call({main_notebook, "tabs"}).elements().size();
+      status_bar_at_warning = tk::calls({"winfo", "exists", status_frame}) == "1";
     };
     ASSERT_EQ(1, start());
     EXPECT_EQ(6u, tabs_at_warning);
@@ -118,7 +120,7 @@ class GuardedFailure : public StartupTest {
 TEST_F(GuardedFailure, FileInPlaceOfDataFolderShowsTheDataFolderMessageAndOpensNoDatabase) {
   home.write("岚舟重复文件清理", "a file, not a folder");
   expect_failure("无法创建数据目录！\n请检查 " + home.path() + " 目录的写入权限。");
-  EXPECT_FALSE(store.conn);
+  EXPECT_FALSE(store::state.conn);
   EXPECT_TRUE(platform::is_file(data_folder(home.path())));
 }
 
@@ -133,7 +135,7 @@ TEST_F(GuardedFailure, UnwritablePictureShowsTheDataFileMessageAndSkipsTheRestOf
   }
   expect_failure("无法创建数据文件！\n请检查 " + data_folder(home.path()) + " 目录的写入权限。");
   // The connection was opened (the file exists) but no schema step ran.
-  Db db(database_file(home.path()));
+  store::Db db(database_file(home.path()));
   EXPECT_TRUE(table_names(db).empty());
 }
 
@@ -151,18 +153,18 @@ class LockedAtStart : public GuardedFailure {
  protected:
   static constexpr std::chrono::milliseconds kWait{200};
   void TearDown() override {
-    store.busy_timeout = Db::kBusyTimeout;
+    store::state.busy_timeout = store::Db::kBusyTimeout;
     GuardedFailure::TearDown();
   }
   void expect_in_use(bool exclusive) {
-    store.busy_timeout = kWait;
+    store::state.busy_timeout = kWait;
     fs::create_directories(data_folder(home.path()));
     const std::string file = database_file(home.path());
-    Db other(file);
+    store::Db other(file);
     if (exclusive) {
       // A whole schema; a committed write in exclusive mode keeps the file
       // locked against every reader.
-      Fn_DB_Initial(other);
+      store::create_schema(other);
       other.execute("PRAGMA journal_mode=DELETE");
       other.execute("PRAGMA locking_mode=EXCLUSIVE");
       other.execute("insert into target_path (pathname) values ('/x/')");
@@ -190,7 +192,7 @@ TEST_F(LockedAtStart, WriterBesideTheLog) { expect_in_use(false); }
 TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
   fs::create_directories(data_folder(home.path()));
   {
-    Db db(database_file(home.path()));
+    store::Db db(database_file(home.path()));
     db.execute("create table target_path (pathname text primary key not null unique,"
                " markedtime timestamp DEFAULT CURRENT_TIMESTAMP)");
   }
@@ -204,7 +206,7 @@ TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
   EXPECT_THROW(window_built(), tk::TkError);
   // The schema step ran (tables that exist are left alone); the settings
   // load did not.
-  Db db(database_file(home.path()));
+  store::Db db(database_file(home.path()));
   EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(db));
 }
 

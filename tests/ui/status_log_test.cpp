@@ -8,19 +8,21 @@
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
 
+using namespace ui;
+
 class StatusLogTest : public AppTest {};
 
 TEST_F(StatusLogTest, StatusShowsTextsAndNumbersAsDigits) {
-  Fn_Status_Update(std::string("扫描中 [exec touch x] $HOME {"));
-  EXPECT_EQ("扫描中 [exec touch x] $HOME {", tk::get_var(label_Status_BarVar));
-  Fn_Status_Update(Value{int64_t{1234567}});
-  EXPECT_EQ("1234567", tk::get_var(label_Status_BarVar));
+  show_status(std::string("扫描中 [exec touch x] $HOME {"));
+  EXPECT_EQ("扫描中 [exec touch x] $HOME {", tk::get_var(status_var));
+  show_status(store::Value{int64_t{1234567}});
+  EXPECT_EQ("1234567", tk::get_var(status_var));
   window_reporter().status("经由报告器");
-  EXPECT_EQ("经由报告器", tk::get_var(label_Status_BarVar));
+  EXPECT_EQ("经由报告器", tk::get_var(status_var));
 }
 
 // A click that waits while a message is set runs its handler to its end
-// inside Fn_Status_Update (and inside Fn_Log_Insert the same way).
+// inside show_status (and inside add_log_entry the same way).
 TEST_F(StatusLogTest, PendingButtonPressIsHandledInsideTheUpdate) {
   int clicks = 0;
   tk::create_command("test_button_click", [&](const tk::Words&) { ++clicks; });
@@ -34,27 +36,27 @@ TEST_F(StatusLogTest, PendingButtonPressIsHandledInsideTheUpdate) {
   };
   press();
   EXPECT_EQ(0, clicks);  // queued, not yet handled
-  Fn_Status_Update(std::string("处理中"));
+  show_status(std::string("处理中"));
   EXPECT_EQ(1, clicks);
   press();
-  Fn_Log_Insert("删除", "成功", "/a");
+  add_log_entry("删除", "成功", "/a");
   EXPECT_EQ(2, clicks);
 }
 
 TEST_F(StatusLogTest, LogStartsEmptyAndAppendsRowsInCallOrderWithLocalTime) {
-  EXPECT_TRUE(tk::tree_children(tv_Log).empty());
-  EXPECT_EQ("0 项", tk::get_var(label_Log_CountVar));
-  EXPECT_EQ(0, status_log.Log_Counter);
+  EXPECT_TRUE(tk::tree_children(log_view).empty());
+  EXPECT_EQ("0 项", tk::get_var(log_count_var));
+  EXPECT_EQ(0, status_log.log_counter);
 
   std::string before = platform::local_time_text();
-  Fn_Log_Insert("扫描目录", "失败", "/home/a [b] {c}");
+  add_log_entry("扫描目录", "失败", "/home/a [b] {c}");
   window_reporter().log("生成校验码", "失败", "/home/$d\"");
   std::string after = platform::local_time_text();
 
-  auto rows = tk::tree_children(tv_Log);
+  auto rows = tk::tree_children(log_view);
   ASSERT_EQ(2u, rows.size());
-  auto first = tk::tree_values(tv_Log, rows[0]);
-  auto second = tk::tree_values(tv_Log, rows[1]);
+  auto first = tk::tree_values(log_view, rows[0]);
+  auto second = tk::tree_values(log_view, rows[1]);
   ASSERT_EQ(4u, first.size());
   EXPECT_EQ((std::vector<std::string>{"扫描目录", "失败", "/home/a [b] {c}"}),
             std::vector<std::string>(first.begin() + 1, first.end()));
@@ -66,29 +68,29 @@ TEST_F(StatusLogTest, LogStartsEmptyAndAppendsRowsInCallOrderWithLocalTime) {
   EXPECT_LE(first[0], second[0]);
   EXPECT_LE(second[0], after);
   if (before == after) { EXPECT_EQ(first[0], second[0]); }
-  EXPECT_EQ("2 项", tk::get_var(label_Log_CountVar));
+  EXPECT_EQ("2 项", tk::get_var(log_count_var));
 }
 
 TEST_F(StatusLogTest, CountUsesThousandsSeparatorsAndListNeitherScrollsNorSelects) {
   for (int i = 1; i <= 1000; ++i) {
-    Fn_Log_Insert("删除", "成功", "/f" + std::to_string(i));
-    if (i == 999) { EXPECT_EQ("999 项", tk::get_var(label_Log_CountVar)); }
+    add_log_entry("删除", "成功", "/f" + std::to_string(i));
+    if (i == 999) { EXPECT_EQ("999 项", tk::get_var(log_count_var)); }
   }
-  EXPECT_EQ("1,000 项", tk::get_var(label_Log_CountVar));
-  EXPECT_EQ(1000, status_log.Log_Counter);
-  auto rows = tk::tree_children(tv_Log);
+  EXPECT_EQ("1,000 项", tk::get_var(log_count_var));
+  EXPECT_EQ(1000, status_log.log_counter);
+  auto rows = tk::tree_children(log_view);
   ASSERT_EQ(1000u, rows.size());
-  EXPECT_EQ("/f1000", tk::tree_values(tv_Log, rows.back())[3]);
-  EXPECT_TRUE(tk::tree_selection(tv_Log).empty());
-  EXPECT_EQ("0.0", tk::call({tv_Log, "yview"}).elements()[0].str());
+  EXPECT_EQ("/f1000", tk::tree_values(log_view, rows.back())[3]);
+  EXPECT_TRUE(tk::tree_selection(log_view).empty());
+  EXPECT_EQ("0.0", tk::call({log_view, "yview"}).elements()[0].str());
 }
 
 TEST_F(StatusLogTest, RowThatCannotBeAddedLeavesTheCountAlone) {
-  Fn_Log_Insert("删除", "成功", "/a");
-  tk::call({"destroy", tv_Log});
-  EXPECT_THROW(Fn_Log_Insert("删除", "成功", "/b"), tk::TkError);
-  EXPECT_EQ(1, status_log.Log_Counter);
-  EXPECT_EQ("1 项", tk::get_var(label_Log_CountVar));
+  add_log_entry("删除", "成功", "/a");
+  tk::call({"destroy", log_view});
+  EXPECT_THROW(add_log_entry("删除", "成功", "/b"), tk::TkError);
+  EXPECT_EQ(1, status_log.log_counter);
+  EXPECT_EQ("1 项", tk::get_var(log_count_var));
 }
 
 TEST_F(StatusLogTest, PageFourWidgets) {
@@ -101,13 +103,13 @@ TEST_F(StatusLogTest, PageFourWidgets) {
     }
     return x + "," + y;
   };
-  EXPECT_EQ("记录数量：", tk::calls({label_Log, "cget", "-text"}));
-  EXPECT_EQ("10,10", place_xy(label_Log));
-  EXPECT_EQ("88,12", place_xy(label_Log_Count));
-  EXPECT_EQ("10,33", place_xy(frame_Log_Log));
-  EXPECT_EQ("browse", tk::calls({tv_Log, "cget", "-selectmode"}));
-  EXPECT_EQ("23", tk::calls({tv_Log, "cget", "-height"}));
-  EXPECT_EQ("headings", tk::calls({tv_Log, "cget", "-show"}));
+  EXPECT_EQ("记录数量：", tk::calls({log_caption, "cget", "-text"}));
+  EXPECT_EQ("10,10", place_xy(log_caption));
+  EXPECT_EQ("88,12", place_xy(log_count));
+  EXPECT_EQ("10,33", place_xy(log_view_frame));
+  EXPECT_EQ("browse", tk::calls({log_view, "cget", "-selectmode"}));
+  EXPECT_EQ("23", tk::calls({log_view, "cget", "-height"}));
+  EXPECT_EQ("headings", tk::calls({log_view, "cget", "-show"}));
   const struct {
     const char* id;
     const char* heading;
@@ -115,11 +117,11 @@ TEST_F(StatusLogTest, PageFourWidgets) {
     const char* anchor;
   } columns[] = {{"c1", "时间", 150, "e"}, {"c2", "操作", 100, "e"}, {"c3", "处理结果", 100, "e"}, {"c4", "文件、目录", 590, "w"}};
   for (auto& c : columns) {
-    EXPECT_EQ(c.heading, tk::calls({tv_Log, "heading", c.id, "-text"}));
-    EXPECT_EQ(std::to_string(c.width), tk::calls({tv_Log, "column", c.id, "-width"}));
-    EXPECT_EQ(c.anchor, tk::calls({tv_Log, "column", c.id, "-anchor"}));
+    EXPECT_EQ(c.heading, tk::calls({log_view, "heading", c.id, "-text"}));
+    EXPECT_EQ(std::to_string(c.width), tk::calls({log_view, "column", c.id, "-width"}));
+    EXPECT_EQ(c.anchor, tk::calls({log_view, "column", c.id, "-anchor"}));
   }
   // The bars scroll the list and follow it.
-  EXPECT_EQ(tv_Log + "_VScroll1 set", tk::calls({tv_Log, "cget", "-yscrollcommand"}));
-  EXPECT_EQ(tv_Log + "_HScroll1 set", tk::calls({tv_Log, "cget", "-xscrollcommand"}));
+  EXPECT_EQ(log_view + "_VScroll1 set", tk::calls({log_view, "cget", "-yscrollcommand"}));
+  EXPECT_EQ(log_view + "_HScroll1 set", tk::calls({log_view, "cget", "-xscrollcommand"}));
 }

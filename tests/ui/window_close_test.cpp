@@ -11,45 +11,47 @@
 #include "ui/tk/tk.h"
 #include "ui/widget_names.h"
 
+using namespace ui;
+
 namespace {
 
 class WindowClose : public AppTest {
  protected:
   void TearDown() override {
-    clear_stop_request();
+    store::clear_stop_request();
     AppTest::TearDown();
   }
-  int64_t count(const std::string& sql) { return as_int(conn().query_one(sql)[0]); }
+  int64_t count(const std::string& sql) { return store::as_int(store::conn().query_one(sql)[0]); }
 };
 
 TEST_F(WindowClose, DuringTheDigestStageTheScanEndsQuietlyAtItsCommitPoint) {
   const std::string data = home.mkdir("data") + "/";
   for (int i = 0; i < 250; ++i) home.write("data/f" + std::to_string(i), "same content");
-  conn().execute("insert into target_path (pathname) values (?)", {data});
-  conn().commit();
-  DBMark_reload();
-  for (auto& item : tk::tree_children(tv_DB)) tk::tree_selection_set(tv_DB, {item});
+  store::conn().execute("insert into target_path (pathname) values (?)", {data});
+  store::conn().commit();
+  reload_marked_list();
+  for (auto& item : tk::tree_children(marked_view)) tk::tree_selection_set(marked_view, {item});
   pump();
 
   // The close arrives inside the redraw of the digest stage's first text,
   // as the frame's close button would.
   tk::create_command("test_on_status", [](const tk::Words&) {
-    if (tk::get_var(label_Status_BarVar).find("3/4 生成校验码，已校验") != std::string::npos && !stop_requested())
+    if (tk::get_var(status_var).find("3/4 生成校验码，已校验") != std::string::npos && !store::stop_requested())
       tk::call({"Fn_Window_Close"});
   });
-  tk::call({"trace", "add", "variable", label_Status_BarVar, "write", "test_on_status"});
-  const size_t log_rows = tk::tree_children(tv_Log).size();
-  press(Button_DB_Scan);
+  tk::call({"trace", "add", "variable", status_var, "write", "test_on_status"});
+  const size_t log_rows = tk::tree_children(log_view).size();
+  press(scan_button);
 
-  EXPECT_TRUE(stop_requested());
-  EXPECT_EQ("withdrawn", tk::calls({"wm", "state", RootWindow}));
+  EXPECT_TRUE(store::stop_requested());
+  EXPECT_EQ("withdrawn", tk::calls({"wm", "state", root_window}));
   // No failure: the status bar still shows the scan's progress, the log has
   // no new row.
-  EXPECT_EQ(std::string::npos, tk::get_var(label_Status_BarVar).find("失败")) << tk::get_var(label_Status_BarVar);
-  EXPECT_EQ(log_rows, tk::tree_children(tv_Log).size());
-  EXPECT_EQ("", WriterGuard::holder());
+  EXPECT_EQ(std::string::npos, tk::get_var(status_var).find("失败")) << tk::get_var(status_var);
+  EXPECT_EQ(log_rows, tk::tree_children(log_view).size());
+  EXPECT_EQ("", store::WriterGuard::holder());
   // Recorded, a hundred digests committed, never recounted.
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_FALSE(store::conn().in_transaction());
   EXPECT_EQ(250, count("select count(*) from target_file"));
   EXPECT_EQ(100, count("select count(*) from target_file where hashchecksum is not null"));
   EXPECT_EQ(0, count("select count(*) from target_file where dup_count > 1"));

@@ -9,29 +9,33 @@
 #include "ui/failure_sink.h"
 #include "store/stop_request.h"
 
-void Fn_Page_Register(const std::vector<PageEntry>& table) {
+namespace ui {
+
+void register_page_table(const std::vector<PageEntry>& table) {
   std::set<std::string> created;
   for (const PageEntry& e : table) {
     if (created.insert(e.command).second) {
-      Fn_Failure_Operation_Set(e.command, e.operation);
+      set_failure_operation(e.command, e.operation);
       tk::Handler handler = e.handler;
       std::function<std::string()> subject = e.subject;
       tk::create_command(e.command, [handler, subject](const tk::Words& args) {
         const std::string worked_on = subject ? subject() : std::string();
         try {
           handler(args);
-        } catch (const OperationStopped&) {
+        } catch (const store::OperationStopped&) {
           throw;  // the window was closed: no failure, on to the command's boundary
         } catch (const tk::Failure&) {
           throw;  // the handler named its subject itself
         } catch (const std::exception& e) {
-          throw tk::Failure(worked_on, failure_reason(e));
+          throw tk::Failure(worked_on, store::failure_reason(e));
         } catch (...) {
           std::fprintf(stderr, "twinsweep: an exception of unknown type\n");
-          throw tk::Failure(worked_on, Error_Text_Unknown);
+          throw tk::Failure(worked_on, store::kUnknownErrorText);
         }
       });
     }
     if (!e.widget.empty()) tk::bind(e.widget, e.event, e.command, e.pass_widget);
   }
 }
+
+}  // namespace ui

@@ -10,10 +10,12 @@
 
 #include "ui/tk/tk.h"
 
+namespace ui {
+
 struct PageEntry {
   std::string widget;     // "" for a command that a widget names in its -command
   std::string event;      // the bound event, "" with no widget
-  std::string command;    // the Tcl command, named as its handler
+  std::string command;    // the Tcl command's name, part of the window's outside interface
   std::string operation;  // the operation's words in a failure's status text and log entry
   tk::Handler handler;
   // The folder or file the handler works on, read before it runs; none
@@ -29,4 +31,6 @@ inline tk::Handler plain(void (*fn)()) {
 
 // Creates each row's command (once per name) and, for a row with a widget,
 // its binding; records the operation words with the failure sink.
-void Fn_Page_Register(const std::vector<PageEntry>& table);
+void register_page_table(const std::vector<PageEntry>& table);
+
+}  // namespace ui

@@ -2,18 +2,22 @@
 // files), 5 (settings, donation), 4, 6.
 #pragma once
 
-void Page1_Build();          // folder choice
-void Page2_Build();          // marked folders and scan
-void Page3_Folders_Build();  // main and related folders
-void Page3_Files_Build();    // duplicate file list and its actions
-void Page5_Settings_Build(); // settings
-void Page5_Donate_Build();   // donation panel
-void Page4_Build();          // operation log
-void Page6_Build();          // about and guide
+namespace ui {
+
+void build_page1();          // folder choice
+void build_page2();          // marked folders and scan
+void build_page3_folders();  // main and related folders
+void build_page3_files();    // duplicate file list and its actions
+void build_page5_settings();  // settings
+void build_page5_donation();  // donation panel
+void build_page4();          // operation log
+void build_page6();          // about and guide
 
 // Each page's table of commands and bindings (pageN_commands.cpp), which
 // its builder registers once the widgets exist. Pages 4 and 6 bind nothing.
-void Page1_Register();
-void Page2_Register();
-void Page3_Register();
-void Page5_Register();
+void register_page1();
+void register_page2();
+void register_page3();
+void register_page5();
+
+}  // namespace ui

@@ -1,10 +1,21 @@
-// The refresh of pages 2 and 3 after the recorded counts changed.
+// The refreshes between pages: the one place that calls into several pages.
 #include "ui/pages/refresh.h"
 
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page3/page3.h"
 
-void Fn_Refresh_After_Recount() {
-  DBMark_reload();
-  treeview_clean_MasterPath_GoHome();
+namespace ui {
+
+void refresh_after_recount() {
+  reload_marked_list();
+  show_home_list();
 }
+
+void show_cleanup_home() { show_home_list(); }
+
+void refresh_after_reset() {
+  forget_marked_selection();
+  refresh_after_recount();
+}
+
+}  // namespace ui

@@ -191,17 +191,17 @@ int dispatch(ClientData cd, Tcl_Interp* ip, int objc, Tcl_Obj* const objv[]) {
   for (int i = 1; i < objc; ++i) args.emplace_back(objv[i]);
   try {
     data->handler(args);
-  } catch (const OperationStopped&) {
+  } catch (const store::OperationStopped&) {
     // The window was closed: the operation ended at a commit point, which
     // is no failure to show.
     return TCL_OK;
   } catch (const Failure& e) {
     return fail(ip, data->name, e.subject, e.what());
   } catch (const std::exception& e) {
-    return fail(ip, data->name, "", failure_reason(e));
+    return fail(ip, data->name, "", store::failure_reason(e));
   } catch (...) {
     std::fprintf(stderr, "twinsweep: %s: an exception of unknown type\n", data->name.c_str());
-    return fail(ip, data->name, "", Error_Text_Unknown);
+    return fail(ip, data->name, "", store::kUnknownErrorText);
   }
   return TCL_OK;
 }
@@ -226,7 +226,7 @@ void run_timer(ClientData cd) {
   } catch (const std::exception& e) {
     // No handler command is running, so there is no one to return an error to.
     std::fprintf(stderr, "twinsweep: timer: %s\n", e.what());
-  } catch (const OperationStopped&) {
+  } catch (const store::OperationStopped&) {
     // The window was closed; the event loop ends next.
   }
 }

@@ -78,9 +78,9 @@ std::string get_var(const std::string& name);
 // A failure that a handler reports with the thing it worked on (a folder or
 // a file) and the reason the user reads (Chinese, see store/error_text.h);
 // any other exception reports no subject and the reason of its code.
-class Failure : public ReasonError {
+class Failure : public store::ReasonError {
  public:
-  Failure(const std::string& subject, const std::string& reason) : ReasonError(reason), subject(subject) {}
+  Failure(const std::string& subject, const std::string& reason) : store::ReasonError(reason), subject(subject) {}
   std::string subject;
 };
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "platform/platform.h"
 #include "ui/pages/page5/page5_widgets.h"
@@ -27,6 +27,8 @@
 #include "tests/ui/app_fixture.h"
 #include "tests/support/recording_reporter.h"
 #include "ui/tk/tk.h"
+
+using namespace ui;
 
 namespace fs = std::filesystem;
 
@@ -48,8 +50,8 @@ class Page3Window : public AppTest {
     M = home.mkdir("数据 m") + "/";
     O = home.mkdir("other o") + "/";
     fs::create_directories(data_folder(home.path()));
-    Db db(database_file(home.path()));
-    Fn_DB_Initial(db);
+    store::Db db(database_file(home.path()));
+    store::create_schema(db);
     ax = record(db, M + "a/x.txt", "pair one");
     bx = record(db, M + "b/x.txt", "pair one");
     ay = record(db, M + "a/y.txt", "pair two!");
@@ -61,19 +63,19 @@ class Page3Window : public AppTest {
     db.commit();
   }
 
-  std::string record(Db& db, const std::string& path, const std::string& content) {
+  std::string record(store::Db& db, const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
     struct stat st{};
     stat(path.c_str(), &st);
     RecordingReporter r;
-    insert_file_row(db, path, static_cast<int64_t>(st.st_size), Fn_HashCheckSum(r, path), NoValue,
+    insert_file_row(db, path, static_cast<int64_t>(st.st_size), scan::recorded_digest(r, path), store::kNoValue,
                     platform::mtime_seconds(st));
     return path;
   }
 
   void show_page() {
-    tk::call({MainNoteBook, "select", CleanTab});
+    tk::call({main_notebook, "select", cleanup_tab});
     pump();
   }
   Names column(const std::string& tv, size_t c) {
@@ -108,11 +110,11 @@ class Page3Window : public AppTest {
     pump();
   }
   std::string state(const std::string& w) { return tk::cget(w, "-state"); }
-  std::string status_text() { return tk::get_var(label_Status_BarVar); }
-  Names file_paths() { return column(treeview_Clean_File, 1); }
+  std::string status_text() { return tk::get_var(status_var); }
+  Names file_paths() { return column(file_list_view, 1); }
   Names selected_paths() {
     Names out;
-    for (auto& item : tk::tree_selection(treeview_Clean_File)) out.push_back(tk::tree_values(treeview_Clean_File, item).at(1));
+    for (auto& item : tk::tree_selection(file_list_view)) out.push_back(tk::tree_values(file_list_view, item).at(1));
     std::sort(out.begin(), out.end());
     return out;
   }
@@ -121,45 +123,45 @@ class Page3Window : public AppTest {
 };
 
 TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
-  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), "主列表");
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
   EXPECT_EQ(page3.Clean_CurrentPath_value, "主列表");
   EXPECT_EQ(page3.treeview_Master_Selected_Path, "main");
-  EXPECT_EQ(column(treeview_Clean_MasterPath, 4), Names{M});
+  EXPECT_EQ(column(main_folder_view, 4), Names{M});
   // 目录容量, ▼重复容量, 重复项, 子目录 of the marked folder.
-  auto row = tk::tree_values(treeview_Clean_MasterPath, tk::tree_children(treeview_Clean_MasterPath).at(0));
+  auto row = tk::tree_values(main_folder_view, tk::tree_children(main_folder_view).at(0));
   EXPECT_EQ(Names(row.begin(), row.begin() + 4), (Names{"30 B", "25 B", "3", "3"}));
-  EXPECT_EQ(tk::get_var(label_Clean_Master_Path_Count), "1 项");
-  EXPECT_EQ(tk::get_var(label_Clean_RelativePath_Count_Value), "0 项");
-  EXPECT_EQ(tk::get_var(label_Clean_File_CountVar), "0 项");
-  EXPECT_TRUE(tk::tree_children(treeview_Clean_File).empty());
-  for (auto& b : {button_Clean_PathUp, button_Clean_Master_Home, button_Clean_Master_OpenDir,
-                  button_Clean_Relative_be_Master, button_Clean_Relative_OpenDir})
+  EXPECT_EQ(tk::get_var(main_folder_count_var), "1 项");
+  EXPECT_EQ(tk::get_var(related_count_var), "0 项");
+  EXPECT_EQ(tk::get_var(file_list_count_var), "0 项");
+  EXPECT_TRUE(tk::tree_children(file_list_view).empty());
+  for (auto& b : {main_folder_up_button, home_list_button, main_folder_open_button,
+                  related_to_main_button, related_open_button})
     EXPECT_EQ(state(b), "disabled") << b;
-  EXPECT_EQ(state(text_Clean_CurrentPath), "disabled");
-  EXPECT_EQ(tk::cget(treeview_Clean_File, "-selectmode"), "extended");
-  EXPECT_EQ(tk::cget(treeview_Clean_MasterPath, "-selectmode"), "browse");
-  EXPECT_EQ(tk::cget(treeview_Clean_RelativePath, "-selectmode"), "browse");
+  EXPECT_EQ(state(cleanup_folder_text), "disabled");
+  EXPECT_EQ(tk::cget(file_list_view, "-selectmode"), "extended");
+  EXPECT_EQ(tk::cget(main_folder_view, "-selectmode"), "browse");
+  EXPECT_EQ(tk::cget(related_view, "-selectmode"), "browse");
   // Column headings, widths and anchors of the three lists.
   struct Col {
     std::string tv, id, heading, anchor;
     int width;
   };
-  for (const Col& c : {Col{treeview_Clean_MasterPath, "c2", "▼重复容量", "e", 75},
-                       Col{treeview_Clean_MasterPath, "c5", "目录", "w", 165},
-                       Col{treeview_Clean_RelativePath, "c3", "占比", "e", 40},
-                       Col{treeview_Clean_RelativePath, "c5", "目录", "w", 250},
-                       Col{treeview_Clean_File, "c1", "▼容量-校验码", "e", 143},
-                       Col{treeview_Clean_File, "c2", "文件", "w", 792}}) {
+  for (const Col& c : {Col{main_folder_view, "c2", "▼重复容量", "e", 75},
+                       Col{main_folder_view, "c5", "目录", "w", 165},
+                       Col{related_view, "c3", "占比", "e", 40},
+                       Col{related_view, "c5", "目录", "w", 250},
+                       Col{file_list_view, "c1", "▼容量-校验码", "e", 143},
+                       Col{file_list_view, "c2", "文件", "w", 792}}) {
     EXPECT_EQ(tk::calls({c.tv, "heading", c.id, "-text"}), c.heading);
     EXPECT_EQ(tk::calls({c.tv, "column", c.id, "-anchor"}), c.anchor);
     EXPECT_EQ(tk::call({c.tv, "column", c.id, "-width"}).integer(), c.width);
   }
   // Buttons of both rows, left to right.
   for (auto [b, x, y] : std::vector<std::tuple<std::string, int, int>>{
-           {button_Clean_PathUp, 238, 68}, {button_Clean_Master_Home, 272, 68}, {button_Clean_Master_OpenDir, 365, 68},
-           {button_Clean_Relative_be_Master, 770, 68}, {button_Clean_Relative_OpenDir, 880, 68},
-           {button_Clean_File_Select_None, 340, 245}, {button_Clean_File_Move2Purge, 788, 245},
-           {button_Clean_File_Remove, 880, 245}}) {
+           {main_folder_up_button, 238, 68}, {home_list_button, 272, 68}, {main_folder_open_button, 365, 68},
+           {related_to_main_button, 770, 68}, {related_open_button, 880, 68},
+           {select_none_button, 340, 245}, {archive_button, 788, 245},
+           {delete_button, 880, 245}}) {
     auto info = tk::call({"place", "info", b}).elements();
     std::map<std::string, std::string> opt;
     for (size_t i = 0; i + 1 < info.size(); i += 2) opt[info[i].str()] = info[i + 1].str();
@@ -169,148 +171,148 @@ TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
 }
 
 TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
-  click(treeview_Clean_MasterPath, 4, M);
+  click(main_folder_view, 4, M);
   EXPECT_EQ(page3.treeview_Master_Selected_Path, M);
-  EXPECT_EQ(state(button_Clean_Master_OpenDir), "normal");
+  EXPECT_EQ(state(main_folder_open_button), "normal");
   Names files = file_paths();
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, sorted({ax, ay, bx, oy}));  // every copy, the one in O too
-  EXPECT_EQ(tk::get_var(label_Clean_File_CountVar), "4 项");
-  EXPECT_EQ(column(treeview_Clean_RelativePath, 4), (Names{O, M + "a/", M + "b/"}));
-  EXPECT_EQ(tk::get_var(label_Clean_RelativePath_Count_Value), "3 项");
+  EXPECT_EQ(tk::get_var(file_list_count_var), "4 项");
+  EXPECT_EQ(column(related_view, 4), (Names{O, M + "a/", M + "b/"}));
+  EXPECT_EQ(tk::get_var(related_count_var), "3 项");
 
-  click(treeview_Clean_MasterPath, 4, M, 2);  // double click enters
-  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), M);
-  EXPECT_EQ(column(treeview_Clean_MasterPath, 4), (Names{"a", "b"}));  // c holds no duplicate
-  EXPECT_EQ(tk::get_var(label_Clean_Master_Path_Count), "2 项");
-  EXPECT_EQ(state(button_Clean_PathUp), "normal");
-  EXPECT_EQ(state(button_Clean_Master_Home), "normal");
+  click(main_folder_view, 4, M, 2);  // double click enters
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), M);
+  EXPECT_EQ(column(main_folder_view, 4), (Names{"a", "b"}));  // c holds no duplicate
+  EXPECT_EQ(tk::get_var(main_folder_count_var), "2 项");
+  EXPECT_EQ(state(main_folder_up_button), "normal");
+  EXPECT_EQ(state(home_list_button), "normal");
   // No row is chosen in either list after entering: nothing to open or switch to.
   auto expect_nothing_to_open = [&](const char* after) {
-    EXPECT_EQ(state(button_Clean_Master_OpenDir), "disabled") << after;
-    EXPECT_EQ(state(button_Clean_Relative_OpenDir), "disabled") << after;
-    EXPECT_EQ(state(button_Clean_Relative_be_Master), "disabled") << after;
+    EXPECT_EQ(state(main_folder_open_button), "disabled") << after;
+    EXPECT_EQ(state(related_open_button), "disabled") << after;
+    EXPECT_EQ(state(related_to_main_button), "disabled") << after;
   };
   expect_nothing_to_open("double click");
 
-  click(treeview_Clean_MasterPath, 4, "b");
-  EXPECT_EQ(state(button_Clean_Master_OpenDir), "normal");
-  key(treeview_Clean_MasterPath, "Return");
+  click(main_folder_view, 4, "b");
+  EXPECT_EQ(state(main_folder_open_button), "normal");
+  key(main_folder_view, "Return");
   expect_nothing_to_open("Return");
-  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), M + "b/");
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), M + "b/");
   EXPECT_EQ(file_paths(), (Names{bx, ax}));  // the copy under the main folder first
   EXPECT_EQ(status_text(), "正在统计 " + M + "b/ 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
 
-  key(treeview_Clean_MasterPath, "Left");  // up to M
-  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), M);
-  key(treeview_Clean_MasterPath, "BackSpace");  // M is marked: home
-  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), "主列表");
-  EXPECT_EQ(tk::get_var(label_Clean_File_CountVar), "0 项");
-  key(treeview_Clean_MasterPath, "BackSpace");  // nothing further
+  key(main_folder_view, "Left");  // up to M
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), M);
+  key(main_folder_view, "BackSpace");  // M is marked: home
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
+  EXPECT_EQ(tk::get_var(file_list_count_var), "0 项");
+  key(main_folder_view, "BackSpace");  // nothing further
   EXPECT_EQ(page3.Clean_CurrentPath_value, "主列表");
-  EXPECT_EQ(column(treeview_Clean_MasterPath, 4), Names{M});
+  EXPECT_EQ(column(main_folder_view, 4), Names{M});
 }
 
 TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
-  click(treeview_Clean_MasterPath, 4, M);
-  click(treeview_Clean_RelativePath, 4, O);
+  click(main_folder_view, 4, M);
+  click(related_view, 4, O);
   EXPECT_EQ(page3.treeview_Relative_Selected_Path, O);
-  EXPECT_EQ(state(button_Clean_Relative_be_Master), "normal");
+  EXPECT_EQ(state(related_to_main_button), "normal");
   EXPECT_EQ(file_paths(), (Names{ay, oy}));
-  Names shown = column(treeview_Clean_File, 0);
+  Names shown = column(file_list_view, 0);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].rfind("9 B ┬", 0), 0u) << shown[0];
   EXPECT_EQ(shown[1].rfind("└", 0), 0u) << shown[1];
 
   // The selection buttons by flag: ay lies in M (A), oy in the related folder (C).
-  press(button_Clean_File_Select_Relative);
+  press(select_related_button);
   EXPECT_EQ(selected_paths(), Names{oy});
-  press(button_Clean_File_Select_Toggle);
+  press(select_toggle_button);
   EXPECT_EQ(selected_paths(), Names{ay});
-  press(button_Clean_File_Select_NotMaster);
+  press(select_not_main_button);
   EXPECT_EQ(selected_paths(), Names{oy});
-  press(button_Clean_File_Select_Master);
+  press(select_main_button);
   EXPECT_EQ(selected_paths(), Names{ay});
-  press(button_Clean_File_Select_None);
+  press(select_none_button);
   EXPECT_TRUE(selected_paths().empty());
 
   // Selecting the main folder's row again drops the related folder.
-  click(treeview_Clean_MasterPath, 4, M);
+  click(main_folder_view, 4, M);
   EXPECT_TRUE(page3.treeview_Relative_Selected_Path.empty());
-  EXPECT_TRUE(tk::tree_selection(treeview_Clean_RelativePath).empty());
+  EXPECT_TRUE(tk::tree_selection(related_view).empty());
   EXPECT_EQ(file_paths().size(), 4u);
 
-  click(treeview_Clean_RelativePath, 4, O);
-  press(button_Clean_Relative_be_Master);
-  EXPECT_EQ(state(button_Clean_Master_OpenDir), "disabled");
-  EXPECT_EQ(state(button_Clean_Relative_OpenDir), "disabled");
+  click(related_view, 4, O);
+  press(related_to_main_button);
+  EXPECT_EQ(state(main_folder_open_button), "disabled");
+  EXPECT_EQ(state(related_open_button), "disabled");
   EXPECT_EQ(page3.treeview_Master_Selected_Path, O);
-  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), O);
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), O);
   EXPECT_EQ(file_paths(), (Names{oy, ay}));  // the main folder's copy first
-  EXPECT_EQ(column(treeview_Clean_RelativePath, 4), (Names{M + "a/"}));
+  EXPECT_EQ(column(related_view, 4), (Names{M + "a/"}));
   // With no related folder chosen the button only disables itself.
-  press(button_Clean_Relative_be_Master);
-  EXPECT_EQ(state(button_Clean_Relative_be_Master), "disabled");
+  press(related_to_main_button);
+  EXPECT_EQ(state(related_to_main_button), "disabled");
   EXPECT_EQ(page3.treeview_Master_Selected_Path, O);
 }
 
 TEST_F(Page3Window, ADeleteRunLeavesDiskDatabaseAndListConsistent) {
-  click(treeview_Clean_MasterPath, 4, M);
-  click(treeview_Clean_File, 1, bx);
-  click(treeview_Clean_File, 1, oy, 1, "4");  // 4: the Control modifier  // Ctrl-click adds a row
+  click(main_folder_view, 4, M);
+  click(file_list_view, 1, bx);
+  click(file_list_view, 1, oy, 1, "4");  // 4: the Control modifier  // Ctrl-click adds a row
   ASSERT_EQ(selected_paths(), sorted({bx, oy}));
 
   answer_yes = false;
-  press(button_Clean_File_Remove);
+  press(delete_button);
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], (std::pair<std::string, std::string>{"文件删除确认", "共删除2个文件，请确认。"}));
   EXPECT_TRUE(fs::exists(bx) && fs::exists(oy));
   EXPECT_EQ(selected_paths(), sorted({bx, oy}));  // "no" keeps the selection
-  EXPECT_TRUE(tk::tree_children(tv_Log).empty());
+  EXPECT_TRUE(tk::tree_children(log_view).empty());
 
   answer_yes = true;
-  press(button_Clean_File_Remove);
+  press(delete_button);
   EXPECT_FALSE(fs::exists(bx));
   EXPECT_FALSE(fs::exists(oy));
   EXPECT_TRUE(fs::exists(ax) && fs::exists(ay));
-  Db& db = conn();
+  store::Db& db = store::conn();
   EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {bx}).empty());
   EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {oy}).empty());
-  EXPECT_EQ(as_int(db.query_one("select dup_count from target_file where filename = ?", {ax})[0]), 1);
-  EXPECT_EQ(as_int(db.query_one("select count(*) from path_stat where pathname = ?", {M})[0]), 0);
+  EXPECT_EQ(store::as_int(db.query_one("select dup_count from target_file where filename = ?", {ax})[0]), 1);
+  EXPECT_EQ(store::as_int(db.query_one("select count(*) from path_stat where pathname = ?", {M})[0]), 0);
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0], (std::pair<std::string, std::string>{"删除处理结果", "成功：2；失败：0。"}));
   EXPECT_EQ(status_text(), "已执行2 个重复文件 删除。成功：2 ；失败：0 。");
   // Both pairs are down to one copy: the rebuilt list is empty.
   EXPECT_TRUE(file_paths().empty());
-  EXPECT_EQ(tk::get_var(label_Clean_File_CountVar), "0 项");
-  Names logged = column(tv_Log, 3);
+  EXPECT_EQ(tk::get_var(file_list_count_var), "0 项");
+  Names logged = column(log_view, 3);
   EXPECT_EQ(logged, (Names{oy, bx}));  // by path: "o" before "数"
-  EXPECT_EQ(column(tv_Log, 2), (Names{"\xEF\xB8\x8F" "已删除", "\xEF\xB8\x8F" "已删除"}));
+  EXPECT_EQ(column(log_view, 2), (Names{"\xEF\xB8\x8F" "已删除", "\xEF\xB8\x8F" "已删除"}));
   // The folder lists keep their old figures until they are rebuilt.
-  EXPECT_EQ(column(treeview_Clean_MasterPath, 2), Names{"3"});
+  EXPECT_EQ(column(main_folder_view, 2), Names{"3"});
   tk::call({"treeview_clean_MasterPath_GoHome"});
   pump();
-  EXPECT_EQ(column(treeview_Clean_MasterPath, 2), Names{"0"});
+  EXPECT_EQ(column(main_folder_view, 2), Names{"0"});
 }
 
 TEST_F(Page3Window, WarningsBeforeAnyWork) {
   // Archive with no archive folder: its own warning, whatever is selected.
-  store.purge_dir.reset();
-  press(button_Clean_File_Move2Purge);
-  press(button_Clean_File_Remove);
+  store::state.purge_dir.reset();
+  press(archive_button);
+  press(delete_button);
   EXPECT_EQ(warnings, (std::vector<std::pair<std::string, std::string>>{
                           {"归档失败", "请先到<软件设置>标签设置归档目录。"},
                           {"没有需要处理的文件", "请先选择要删除的文件。"}}));
-  store.purge_dir = home.mkdir("archive");
-  press(button_Clean_File_Move2Purge);
+  store::state.purge_dir = home.mkdir("archive");
+  press(archive_button);
   EXPECT_EQ(warnings.back(), (std::pair<std::string, std::string>{"没有需要处理的文件", "请先选择要归档的文件。"}));
   // Another writer at work: refused before the question.
-  click(treeview_Clean_MasterPath, 4, M);
-  click(treeview_Clean_File, 1, bx);
+  click(main_folder_view, 4, M);
+  click(file_list_view, 1, bx);
   {
-    WriterGuard scan("扫描");
-    press(button_Clean_File_Remove);
+    store::WriterGuard scan("扫描");
+    press(delete_button);
   }
   EXPECT_EQ(warnings.back().first, "操作进行中");
   EXPECT_TRUE(questions.empty());
@@ -318,18 +320,18 @@ TEST_F(Page3Window, WarningsBeforeAnyWork) {
   // Selection buttons on an empty list change nothing.
   tk::call({"treeview_clean_MasterPath_GoHome"});
   pump();
-  for (auto& b : {button_Clean_File_Select_Toggle, button_Clean_File_Select_NotMaster}) press(b);
-  EXPECT_TRUE(tk::tree_selection(treeview_Clean_File).empty());
+  for (auto& b : {select_toggle_button, select_not_main_button}) press(b);
+  EXPECT_TRUE(tk::tree_selection(file_list_view).empty());
 }
 
 TEST_F(Page3Window, ArchiveRunMovesTheSelectedCopy) {
-  store.purge_dir = home.mkdir("archive");
-  click(treeview_Clean_MasterPath, 4, M);
-  click(treeview_Clean_File, 1, oy);
-  press(button_Clean_File_Move2Purge);
+  store::state.purge_dir = home.mkdir("archive");
+  click(main_folder_view, 4, M);
+  click(file_list_view, 1, oy);
+  press(archive_button);
   EXPECT_EQ(questions.back().first, "文件归档确认");
   EXPECT_FALSE(fs::exists(oy));
-  EXPECT_TRUE(fs::exists(*store.purge_dir + "/y.txt"));
+  EXPECT_TRUE(fs::exists(*store::state.purge_dir + "/y.txt"));
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
   EXPECT_EQ(file_paths(), (Names{ax, bx}));
 }
@@ -340,7 +342,7 @@ class Page3OddNames : public Page3Window {
  protected:
   void BeforeStartup() override {
     Page3Window::BeforeStartup();
-    Db db(database_file(home.path()));
+    store::Db db(database_file(home.path()));
     nx = record(db, M + "new\nline/x.txt", "pair one");
     db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
                "target_file.hashchecksum)");
@@ -361,31 +363,31 @@ class Page3OddNames : public Page3Window {
 TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline) {
   const std::string archive = home.mkdir("📁档案");
   chosen_directory = archive;
-  press(button_Conf_PurgeDir);
-  press(button_Conf_PurgeDir_new);
-  ASSERT_EQ(archive, store.purge_dir.value_or(""));
+  press(archive_choose_button);
+  press(archive_save_button);
+  ASSERT_EQ(archive, store::state.purge_dir.value_or(""));
 
   // Inside M the folder shows on one row and is still entered by its name.
-  click(treeview_Clean_MasterPath, 4, M, 2);
-  Names folders = shown(treeview_Clean_MasterPath, 4);
+  click(main_folder_view, 4, M, 2);
+  Names folders = shown(main_folder_view, 4);
   EXPECT_TRUE(one_line(folders));
   EXPECT_NE(folders.end(), std::find(folders.begin(), folders.end(), "new␤line"));
-  click(treeview_Clean_MasterPath, 4, "new\nline");
+  click(main_folder_view, 4, "new\nline");
   EXPECT_EQ(M + "new\nline/", page3.treeview_Master_Selected_Path);
   EXPECT_EQ((Names{nx, ax, bx}), file_paths());
-  EXPECT_TRUE(one_line(shown(treeview_Clean_File, 0)));
-  EXPECT_TRUE(one_line(shown(treeview_Clean_File, 1)));
-  Names related = shown(treeview_Clean_RelativePath, 4);
+  EXPECT_TRUE(one_line(shown(file_list_view, 0)));
+  EXPECT_TRUE(one_line(shown(file_list_view, 1)));
+  Names related = shown(related_view, 4);
   EXPECT_FALSE(related.empty());
   EXPECT_TRUE(one_line(related));
 
-  click(treeview_Clean_File, 1, nx);
-  press(button_Clean_File_Move2Purge);
+  click(file_list_view, 1, nx);
+  press(archive_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
   EXPECT_FALSE(fs::exists(nx));
   EXPECT_TRUE(fs::exists(archive + "/x.txt"));
   // Page 4 names the file on its one row.
-  Names log = shown(tv_Log, 3);
+  Names log = shown(log_view, 3);
   EXPECT_TRUE(one_line(log));
   EXPECT_NE(log.end(), std::find(log.begin(), log.end(), M + "new␤line/x.txt"));
 }
@@ -396,7 +398,7 @@ class Page3ByteNames : public Page3Window {
  protected:
   void BeforeStartup() override {
     Page3Window::BeforeStartup();
-    Db db(database_file(home.path()));
+    store::Db db(database_file(home.path()));
     latin = record(db, M + "a/caf\xe9.txt", "pair one");
     gbk = record(db, M + "\xb2\xe2\xca\xd4/x.txt", "pair one");
     ff = record(db, O + "\xff", "pair two!");
@@ -414,40 +416,40 @@ class Page3ByteNames : public Page3Window {
 };
 
 TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
-  store.purge_dir = home.mkdir("archive");
-  click(treeview_Clean_MasterPath, 4, M);
+  store::state.purge_dir = home.mkdir("archive");
+  click(main_folder_view, 4, M);
   EXPECT_EQ(sorted({ax, bx, latin, gbk, ay, oy, ff}), sorted(file_paths()));
-  Names list = shown(treeview_Clean_File, 1);
+  Names list = shown(file_list_view, 1);
   for (const std::string& p : {latin, gbk, ff}) {
     EXPECT_TRUE(has(list, platform::escape_invalid_utf8(p))) << platform::escape_invalid_utf8(p);
     EXPECT_FALSE(has(list, p));
   }
 
-  click(treeview_Clean_File, 1, latin);
-  click(treeview_Clean_File, 1, ff, 1, "4");  // 4: the Control modifier
+  click(file_list_view, 1, latin);
+  click(file_list_view, 1, ff, 1, "4");  // 4: the Control modifier
   answer_yes = true;
-  press(button_Clean_File_Remove);
+  press(delete_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"删除处理结果", "成功：2；失败：0。"}));
   EXPECT_FALSE(fs::exists(latin));
   EXPECT_FALSE(fs::exists(ff));
   for (const std::string& p : {ax, bx, gbk, ay, oy}) EXPECT_TRUE(fs::exists(p)) << p;
   EXPECT_EQ(sorted({ax, bx, gbk, ay, oy}), sorted(file_paths()));
-  Names log = shown(tv_Log, 3);
+  Names log = shown(log_view, 3);
   EXPECT_TRUE(has(log, platform::escape_invalid_utf8(latin)));
   EXPECT_TRUE(has(log, platform::escape_invalid_utf8(ff)));
 
   // Into M, then into the GBK folder by its row: the folder's exact key, its
   // name escaped in the path text; its copy is archived under its own name.
-  click(treeview_Clean_MasterPath, 4, M, 2);
-  EXPECT_TRUE(has(shown(treeview_Clean_MasterPath, 4), "\\xb2\\xe2\\xca\\xd4"));
-  click(treeview_Clean_MasterPath, 4, "\xb2\xe2\xca\xd4", 2);
+  click(main_folder_view, 4, M, 2);
+  EXPECT_TRUE(has(shown(main_folder_view, 4), "\\xb2\\xe2\\xca\\xd4"));
+  click(main_folder_view, 4, "\xb2\xe2\xca\xd4", 2);
   EXPECT_EQ(M + "\xb2\xe2\xca\xd4/", page3.treeview_Master_Selected_Path);
-  EXPECT_EQ(platform::escape_invalid_utf8(M + "\xb2\xe2\xca\xd4/"), tk::text_get(text_Clean_CurrentPath));
-  click(treeview_Clean_File, 1, gbk);
-  press(button_Clean_File_Move2Purge);
+  EXPECT_EQ(platform::escape_invalid_utf8(M + "\xb2\xe2\xca\xd4/"), tk::text_get(cleanup_folder_text));
+  click(file_list_view, 1, gbk);
+  press(archive_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
   EXPECT_FALSE(fs::exists(gbk));
-  EXPECT_TRUE(fs::exists(*store.purge_dir + "/x.txt"));
+  EXPECT_TRUE(fs::exists(*store::state.purge_dir + "/x.txt"));
   EXPECT_TRUE(fs::exists(ax) && fs::exists(bx));
 }
 
@@ -477,21 +479,21 @@ class Page3OpenFolder : public Page3Window {
 };
 
 TEST_F(Page3OpenFolder, OpensTheChosenFolderWholeAndNothingWhenItIsGone) {
-  press(button_Clean_Master_OpenDir);  // nothing chosen: disables itself
-  EXPECT_EQ(state(button_Clean_Master_OpenDir), "disabled");
+  press(main_folder_open_button);  // nothing chosen: disables itself
+  EXPECT_EQ(state(main_folder_open_button), "disabled");
   EXPECT_EQ(opened(200), "");
 
-  click(treeview_Clean_MasterPath, 4, M);
-  press(button_Clean_Master_OpenDir);
+  click(main_folder_view, 4, M);
+  press(main_folder_open_button);
   EXPECT_EQ(opened(3000), M);  // blank, Chinese name and trailing separator included
-  EXPECT_EQ(state(button_Clean_Master_OpenDir), "normal");
+  EXPECT_EQ(state(main_folder_open_button), "normal");
 
   fs::remove(record_file);
-  click(treeview_Clean_RelativePath, 4, O);
+  click(related_view, 4, O);
   fs::remove_all(O);
-  press(button_Clean_Relative_OpenDir);
+  press(related_open_button);
   EXPECT_EQ(opened(300), "");
-  EXPECT_EQ(state(button_Clean_Relative_OpenDir), "normal");
+  EXPECT_EQ(state(related_open_button), "normal");
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -499,33 +501,33 @@ TEST_F(Page3OpenFolder, OpensTheChosenFolderWholeAndNothingWhenItIsGone) {
 // status bar and the log, and the button stays usable.
 TEST_F(Page3Window, AnOpenerThatCannotStartIsShownAsAFailure) {
   const ScopedEnv no_opener("PATH", home.mkdir("empty bin"));
-  click(treeview_Clean_MasterPath, 4, M);
-  StartupTest::press(button_Clean_Master_OpenDir);  // from the event loop, as a click
-  EXPECT_EQ("打开目录失败：无法启动文件管理器", tk::get_var(label_Status_BarVar));
-  const std::vector<std::string> last = tk::tree_values(tv_Log, tk::tree_children(tv_Log).back());
+  click(main_folder_view, 4, M);
+  StartupTest::press(main_folder_open_button);  // from the event loop, as a click
+  EXPECT_EQ("打开目录失败：无法启动文件管理器", tk::get_var(status_var));
+  const std::vector<std::string> last = tk::tree_values(log_view, tk::tree_children(log_view).back());
   EXPECT_EQ((Names{"打开目录", "失败", M}), Names(last.begin() + 1, last.end()));
-  EXPECT_EQ(state(button_Clean_Master_OpenDir), "normal");
+  EXPECT_EQ(state(main_folder_open_button), "normal");
 }
 
 TEST_F(Page3Window, ANewerRequestDuringARebuildWins) {
   // The home list asked for while the related folders are worked out.
   show_page();
-  tk::tree_selection_set(treeview_Clean_MasterPath, {item_of(treeview_Clean_MasterPath, 4, M)});
+  tk::tree_selection_set(main_folder_view, {item_of(main_folder_view, 4, M)});
   tk::call({"after", "idle", "treeview_clean_MasterPath_GoHome"});
   pump();
-  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), "主列表");
-  EXPECT_TRUE(tk::tree_children(treeview_Clean_RelativePath).empty());
-  EXPECT_EQ(tk::get_var(label_Clean_RelativePath_Count_Value), "0 项");
-  EXPECT_TRUE(tk::tree_children(treeview_Clean_File).empty());
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
+  EXPECT_TRUE(tk::tree_children(related_view).empty());
+  EXPECT_EQ(tk::get_var(related_count_var), "0 项");
+  EXPECT_TRUE(tk::tree_children(file_list_view).empty());
 
   // The home list asked for while a folder view is being listed.
-  click(treeview_Clean_MasterPath, 4, M);
+  click(main_folder_view, 4, M);
   tk::call({"after", "idle", "treeview_clean_MasterPath_GoHome"});
   tk::call({"treeview_Master_Double1"});
   pump();
-  EXPECT_EQ(tk::text_get(text_Clean_CurrentPath), "主列表");
-  EXPECT_EQ(column(treeview_Clean_MasterPath, 4), Names{M});
-  EXPECT_TRUE(tk::tree_children(treeview_Clean_File).empty());
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
+  EXPECT_EQ(column(main_folder_view, 4), Names{M});
+  EXPECT_TRUE(tk::tree_children(file_list_view).empty());
 }
 
 }  // namespace

@@ -20,8 +20,9 @@
 #include "ui/pages/page2/page2_widgets.h"
 #include "ui/pages/page2/page2_state.h"
 #include "ui/pages/page5/page5.h"
+#include "ui/pages/page5/page5_state.h"
 #include "ui/pages/page5/page5_widgets.h"
-#include "store/counter.h"
+#include "counter/counter.h"
 #include "store/db.h"
 #include "store/format.h"
 #include "store/pathlevel.h"
@@ -29,11 +30,13 @@
 #include "store/store.h"
 #include "ui/widget_names.h"
 #include "store/writer_guard.h"
-#include "tests/store/local_servers.h"
+#include "tests/counter/local_servers.h"
 #include "tests/support/file_rows.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
 #include "ui/app.h"
+
+using namespace ui;
 
 namespace fs = std::filesystem;
 
@@ -45,9 +48,9 @@ const std::string kPurgeDirHead = "用于归档重复文件，以便手动清理
 std::string text_of(const std::string& widget) { return tk::cget(widget, "-text"); }
 std::string state_of(const std::string& widget) { return tk::cget(widget, "-state"); }
 void invoke(const std::string& button) { tk::call({button, "invoke"}); }
-std::string status_bar() { return tk::get_var(label_Status_BarVar); }
-std::string entry() { return tk::text_get(text_FileSize_Min); }
-void set_entry(const std::string& s) { tk::text_replace(text_FileSize_Min, s, /*keep_disabled=*/false); }
+std::string status_bar() { return tk::get_var(status_var); }
+std::string entry() { return tk::text_get(min_size_text); }
+void set_entry(const std::string& s) { tk::text_replace(min_size_text, s, /*keep_disabled=*/false); }
 
 // "-x 340 -y 170 ..." of a placed widget.
 std::map<std::string, std::string> place_info(const std::string& widget) {
@@ -57,22 +60,22 @@ std::map<std::string, std::string> place_info(const std::string& widget) {
   return out;
 }
 
-Rows config_rows(const std::string& item) {
-  return conn().query("select str_value, int_value from sys_config where item = ?", {item});
+store::Rows config_rows(const std::string& item) {
+  return store::conn().query("select str_value, int_value from sys_config where item = ?", {item});
 }
 
-int64_t count(const std::string& table) { return as_int(conn().query_one("select count(*) from " + table)[0]); }
+int64_t count(const std::string& table) { return store::as_int(store::conn().query_one("select count(*) from " + table)[0]); }
 
 // A database in the home folder, prepared before start-up.
-void with_database(const std::string& home, const std::function<void(Db&)>& fill) {
+void with_database(const std::string& home, const std::function<void(store::Db&)>& fill) {
   fs::create_directories(data_folder(home));
-  Db db(database_file(home));
-  Fn_DB_Initial(db);
+  store::Db db(database_file(home));
+  store::create_schema(db);
   fill(db);
   db.commit();
 }
 
-void add_file(Db& db, const std::string& folder, const std::string& name, int64_t size, const std::string& digest,
+void add_file(store::Db& db, const std::string& folder, const std::string& name, int64_t size, const std::string& digest,
               int64_t dup_count) {
   insert_file_row(db, folder + name, size, digest, dup_count);
 }
@@ -83,10 +86,10 @@ class Page5Test : public AppTest {
  protected:
   void TearDown() override {
     AppTest::TearDown();
-    store.filesize_min = 0;
-    store.purge_dir.reset();
-    store.DevMode = 1;
-    page5 = Page5{};
+    store::state.filesize_min = 0;
+    store::state.purge_dir.reset();
+    store::state.dev_mode = 1;
+    page5 = Page5State{};
   }
 };
 
@@ -97,27 +100,27 @@ TEST_F(Page5Test, PageAfterStartUp) {
     int x, y;
   };
   const Placed placed[] = {
-      {frame_Conf, 0, 0},
-      {frame_donate, 0, 290},
-      {button_Conf_DBV, 10, 10},
-      {label_Conf_DBV, 130, 13},
-      {button_Conf_DBInfo, 10, 50},
-      {label_Conf_DBInfo, 130, 53},
-      {button_Conf_DBReset, 10, 90},
-      {label_Conf_DBReset, 130, 93},
-      {text_FileSize_Min, 10, 133},
-      {Button_Conf_Filesize, 130, 130},
-      {label_Conf_Currsize, 285, 133},
-      {label_Conf_Filesize_Quick, 130, 173},
-      {button_Conf_PurgeDir, 10, 210},
-      {label_Conf_PurgeDir, 130, 213},
-      {button_Conf_PurgeDir_new, 130, 250},
-      {label_Conf_PurgeDir_new, 250, 253},
-      {label_donate, 10, 10},
-      {label_donate_img, 340, 5},
-      {label_donate_paypal, 725, 5},
-      {text_donate_paypal, 725, 35},
-      {button_donate_paypal, 725, 60},
+      {settings_frame, 0, 0},
+      {donation_frame, 0, 290},
+      {compact_button, 10, 10},
+      {compact_caption, 130, 13},
+      {db_info_button, 10, 50},
+      {db_info_caption, 130, 53},
+      {db_reset_button, 10, 90},
+      {db_reset_caption, 130, 93},
+      {min_size_text, 10, 133},
+      {min_size_button, 130, 130},
+      {min_size_caption, 285, 133},
+      {quickset_caption, 130, 173},
+      {archive_choose_button, 10, 210},
+      {archive_dir_caption, 130, 213},
+      {archive_save_button, 130, 250},
+      {archive_new_caption, 250, 253},
+      {donation_caption, 10, 10},
+      {donation_picture, 340, 5},
+      {paypal_caption, 725, 5},
+      {paypal_text, 725, 35},
+      {paypal_button, 725, 60},
   };
   for (const auto& p : placed) {
     auto info = place_info(p.widget);
@@ -137,30 +140,30 @@ TEST_F(Page5Test, PageAfterStartUp) {
   }
 
   // The captions show the settings and the database; nothing is disabled.
-  EXPECT_EQ("原设值：0 B" + kCurrsizeTail, text_of(label_Conf_Currsize));
-  EXPECT_EQ(kPurgeDirHead + "未设置", text_of(label_Conf_PurgeDir));
-  EXPECT_EQ("新选择目录：", text_of(label_Conf_PurgeDir_new));
-  const std::string info = text_of(label_Conf_DBInfo);
+  EXPECT_EQ("原设值：0 B" + kCurrsizeTail, text_of(min_size_caption));
+  EXPECT_EQ(kPurgeDirHead + "未设置", text_of(archive_dir_caption));
+  EXPECT_EQ("新选择目录：", text_of(archive_new_caption));
+  const std::string info = text_of(db_info_caption);
   EXPECT_EQ(0u, info.rfind("文件占用容量：", 0)) << info;
   const std::string tail = "；数据库文件：" + platform::real_path(database_file(home.path()));
   ASSERT_GE(info.size(), tail.size());
   EXPECT_EQ(tail, info.substr(info.size() - tail.size()));
   EXPECT_EQ("", entry());
-  for (const auto& b : {button_Conf_DBV, button_Conf_DBInfo, button_Conf_DBReset, Button_Conf_Filesize,
-                        button_Conf_PurgeDir, button_Conf_PurgeDir_new, button_donate_paypal}) {
+  for (const auto& b : {compact_button, db_info_button, db_reset_button, min_size_button,
+                        archive_choose_button, archive_save_button, paypal_button}) {
     EXPECT_EQ("normal", state_of(b)) << b;
   }
-  EXPECT_EQ("normal", state_of(text_FileSize_Min));
+  EXPECT_EQ("normal", state_of(min_size_text));
 
   // The donation panel: the picture and the read-only address.
-  EXPECT_EQ("375", tk::calls({"image", "width", donate_img}));
-  EXPECT_EQ("239", tk::calls({"image", "height", donate_img}));
-  EXPECT_EQ(donate_img, tk::cget(label_donate_img, "-image"));
-  EXPECT_EQ(0u, text_of(label_donate).rfind("       捐    助\n\n* 如本软件有效的帮助了您 *", 0));
-  EXPECT_EQ(store.URL_PayPal, tk::text_get(text_donate_paypal));
-  EXPECT_EQ("disabled", state_of(text_donate_paypal));
-  tk::call({text_donate_paypal, "insert", "1.0", "typed"});
-  EXPECT_EQ(store.URL_PayPal, tk::text_get(text_donate_paypal));
+  EXPECT_EQ("375", tk::calls({"image", "width", donation_image}));
+  EXPECT_EQ("239", tk::calls({"image", "height", donation_image}));
+  EXPECT_EQ(donation_image, tk::cget(donation_picture, "-image"));
+  EXPECT_EQ(0u, text_of(donation_caption).rfind("       捐    助\n\n* 如本软件有效的帮助了您 *", 0));
+  EXPECT_EQ(store::state.url_paypal, tk::text_get(paypal_text));
+  EXPECT_EQ("disabled", state_of(paypal_text));
+  tk::call({paypal_text, "insert", "1.0", "typed"});
+  EXPECT_EQ(store::state.url_paypal, tk::text_get(paypal_text));
 }
 
 TEST_F(Page5Test, SizeButtonOutcomes) {
@@ -185,28 +188,28 @@ TEST_F(Page5Test, SizeButtonOutcomes) {
       {"2048", "已更新", "最小处理文件尺寸设置已更新！相关数据也已完成更新！", 2048},
   };
   for (const auto& s : steps) {
-    tk::set_var(label_Status_BarVar, "before");
+    tk::set_var(status_var, "before");
     set_entry(s.input);
-    invoke(Button_Conf_Filesize);
+    invoke(min_size_button);
     EXPECT_EQ(s.word, entry()) << s.input;
     EXPECT_EQ(s.status == unchanged ? "before" : s.status, status_bar()) << s.input;
-    Rows rows = config_rows("filesize_min");
+    store::Rows rows = config_rows("filesize_min");
     if (s.stored < 0) {
       EXPECT_TRUE(rows.empty()) << s.input;
     } else {
       ASSERT_EQ(1u, rows.size()) << s.input;
-      EXPECT_EQ(Value{s.stored}, rows[0][1]) << s.input;
-      EXPECT_EQ(s.stored, store.filesize_min) << s.input;
+      EXPECT_EQ(store::Value{s.stored}, rows[0][1]) << s.input;
+      EXPECT_EQ(s.stored, store::state.filesize_min) << s.input;
     }
-    EXPECT_EQ("normal", state_of(Button_Conf_Filesize)) << s.input;
-    EXPECT_EQ("normal", state_of(text_FileSize_Min)) << s.input;
+    EXPECT_EQ("normal", state_of(min_size_button)) << s.input;
+    EXPECT_EQ("normal", state_of(min_size_text)) << s.input;
   }
-  EXPECT_EQ("原设值：2.0K" + kCurrsizeTail, text_of(label_Conf_Currsize));
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_EQ("原设值：2.0K" + kCurrsizeTail, text_of(min_size_caption));
+  EXPECT_FALSE(store::conn().in_transaction());
 }
 
 TEST_F(Page5Test, QuickSetWritesOnPressOnly) {
-  tk::call({MainNoteBook, "select", ConfTab});
+  tk::call({main_notebook, "select", settings_tab});
   pump();
   auto press = [](const std::string& b) {
     tk::call({"event", "generate", b, "<ButtonPress-1>", "-x", 3, "-y", 3});
@@ -229,14 +232,14 @@ TEST_F(Page5Test, QuickSetWritesOnPressOnly) {
   EXPECT_EQ("typed", entry());
 
   // While the set button works the entry is disabled and ignores a press.
-  tk::set_state(text_FileSize_Min, "disabled");
+  tk::set_state(min_size_text, "disabled");
   press(quickset_button_prefix + "1M");
-  tk::set_state(text_FileSize_Min, "normal");
+  tk::set_state(min_size_text, "normal");
   EXPECT_EQ("typed", entry());
 
   // Nothing is stored until the set button is pressed.
   EXPECT_TRUE(config_rows("filesize_min").empty());
-  EXPECT_EQ(0, store.filesize_min);
+  EXPECT_EQ(0, store::state.filesize_min);
 }
 
 // Four recorded files under one marked folder: two small copies and two big
@@ -244,7 +247,7 @@ TEST_F(Page5Test, QuickSetWritesOnPressOnly) {
 class Page5RecountTest : public Page5Test {
  protected:
   void BeforeStartup() override {
-    with_database(home.path(), [](Db& db) {
+    with_database(home.path(), [](store::Db& db) {
       db.execute("insert into target_path (pathname) values ('/t/')");
       add_file(db, "/t/", "small1", 100, "aaaa", 2);
       add_file(db, "/t/", "small2", 100, "aaaa", 2);
@@ -258,62 +261,65 @@ class Page5RecountTest : public Page5Test {
 
 TEST_F(Page5RecountTest, NewMinimumRecountsEmptiesCacheAndRefreshesPages) {
   set_entry("1000");
-  invoke(Button_Conf_Filesize);
+  invoke(min_size_button);
   EXPECT_EQ("已设置", entry());
 
   // The stale cache is gone; page 2's rebuild cached the folder afresh.
-  EXPECT_EQ(0, as_int(conn().query_one("select count(*) from path_stat where dup_count = 99")[0]));
-  EXPECT_EQ(0, as_int(conn().query_one("select count(*) from path_stat where pathname = '/elsewhere/'")[0]));
-  auto items = tk::tree_children(tv_DB);
+  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where dup_count = 99")[0]));
+  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where pathname = '/elsewhere/'")[0]));
+  auto items = tk::tree_children(marked_view);
   ASSERT_EQ(1u, items.size());
-  auto values = tk::tree_values(tv_DB, items[0]);
+  auto values = tk::tree_values(marked_view, items[0]);
   ASSERT_EQ(8u, values.size());
   EXPECT_EQ("2", values[4]);    // 重复项: the small copies, below the minimum now, no longer count
   EXPECT_EQ("/t/", values[7]);  // 目录
   EXPECT_EQ("最小处理文件尺寸设置已更新！相关数据也已完成更新！", status_bar());
-  EXPECT_EQ("原设值：1,000 B" + kCurrsizeTail, text_of(label_Conf_Currsize));
+  EXPECT_EQ("原设值：1,000 B" + kCurrsizeTail, text_of(min_size_caption));
 
   // Back to 0: the small copies count again.
   set_entry("0");
-  invoke(Button_Conf_Filesize);
+  invoke(min_size_button);
   EXPECT_EQ("已更新", entry());
-  EXPECT_EQ("4", tk::tree_values(tv_DB, tk::tree_children(tv_DB).at(0)).at(4));
+  EXPECT_EQ("4", tk::tree_values(marked_view, tk::tree_children(marked_view).at(0)).at(4));
 }
 
 TEST_F(Page5RecountTest, WritersRefusedWhileAnotherHoldsTheGuard) {
   {
-    WriterGuard other("删除");
+    store::WriterGuard other("删除");
     ASSERT_TRUE(other.acquired());
 
     set_entry("4096");
-    invoke(Button_Conf_Filesize);
+    invoke(min_size_button);
     EXPECT_EQ("4096", entry());  // kept for a later press
     EXPECT_TRUE(config_rows("filesize_min").empty());
-    EXPECT_EQ(0, store.filesize_min);
-    EXPECT_EQ("normal", state_of(Button_Conf_Filesize));
-    EXPECT_EQ("normal", state_of(text_FileSize_Min));
+    EXPECT_EQ(0, store::state.filesize_min);
+    EXPECT_EQ("normal", state_of(min_size_button));
+    EXPECT_EQ("normal", state_of(min_size_text));
 
-    invoke(button_Conf_DBReset);
+    invoke(db_reset_button);
     EXPECT_TRUE(questions.empty());
     EXPECT_EQ(1, count("target_path"));
     EXPECT_EQ(4, count("target_file"));
 
-    conn().execute("insert into sys_config (item, int_value) values ('pending', 1)");
-    invoke(button_Conf_DBV);
-    EXPECT_TRUE(conn().in_transaction());  // the other operation's batch stays its own
+    store::conn().execute("insert into sys_config (item, int_value) values ('pending', 1)");
+    invoke(compact_button);
+    EXPECT_TRUE(store::conn().in_transaction());  // the other operation's batch stays its own
 
     ASSERT_EQ(3u, warnings.size());
     for (const auto& w : warnings) EXPECT_EQ("操作进行中", w.first);
+    EXPECT_EQ("其他操作正在进行，请在其完成后再设置最小处理文件尺寸。", warnings[0].second);
+    EXPECT_EQ("其他操作正在进行，请在其完成后再清空数据库。", warnings[1].second);
+    EXPECT_EQ("其他操作正在进行，请在其完成后再整理压缩数据库。", warnings[2].second);
 
     // Checks that write nothing still answer.
     set_entry("x");
-    invoke(Button_Conf_Filesize);
+    invoke(min_size_button);
     EXPECT_EQ("非数字字符", entry());
     EXPECT_EQ(3u, warnings.size());
   }
   // Free again: the same press goes through.
   set_entry("4096");
-  invoke(Button_Conf_Filesize);
+  invoke(min_size_button);
   EXPECT_EQ("已设置", entry());
   EXPECT_EQ(3u, warnings.size());
 }
@@ -323,102 +329,102 @@ TEST_F(Page5RecountTest, ResetAndCompactionRefusedDuringAScan) {
   const std::string folder = home.mkdir("scanme") + "/";
   home.write("scanme/one.txt", "same");
   home.write("scanme/two.txt", "same");
-  conn().execute("insert into target_path (pathname) values (?)", {folder});
-  conn().commit();
-  DBMark_reload();
+  store::conn().execute("insert into target_path (pathname) values (?)", {folder});
+  store::conn().commit();
+  reload_marked_list();
   std::string row;
-  for (const auto& item : tk::tree_children(tv_DB)) {
-    if (tk::tree_values(tv_DB, item).at(7) == folder) row = item;
+  for (const auto& item : tk::tree_children(marked_view)) {
+    if (tk::tree_values(marked_view, item).at(7) == folder) row = item;
   }
   ASSERT_FALSE(row.empty());
-  tk::tree_selection_set(tv_DB, {row});
+  tk::tree_selection_set(marked_view, {row});
   pump();
-  ASSERT_EQ(folder, scan_state.tv_DB_Selected_Path_Value);
+  ASSERT_EQ(folder, page2.selected_path);
 
   // Both presses arrive while the scan redraws its status.
   answer_yes = true;
-  tk::call({"after", "idle", tk::Obj(tk::Words{button_Conf_DBReset, "invoke"})});
-  tk::call({"after", "idle", tk::Obj(tk::Words{button_Conf_DBV, "invoke"})});
-  invoke(Button_DB_Scan);
+  tk::call({"after", "idle", tk::Obj(tk::Words{db_reset_button, "invoke"})});
+  tk::call({"after", "idle", tk::Obj(tk::Words{compact_button, "invoke"})});
+  invoke(scan_button);
 
   ASSERT_EQ(2u, warnings.size());
   EXPECT_EQ("操作进行中", warnings[0].first);
   EXPECT_EQ("操作进行中", warnings[1].first);
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(2, count("target_path"));
-  EXPECT_EQ(2, as_int(conn().query_one("select count(*) from target_file where pathname = ?", {folder})[0]));
+  EXPECT_EQ(2, store::as_int(store::conn().query_one("select count(*) from target_file where pathname = ?", {folder})[0]));
 }
 
 TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
   const std::string a = home.mkdir("archive a");
   const std::string b = home.mkdir("archive b");
   fs::create_directory_symlink(a, home / "link to a");
-  auto save = [] { invoke(button_Conf_PurgeDir_new); };
+  auto save = [] { invoke(archive_save_button); };
   auto choose = [this](const std::string& answer) {
     chosen_directory = answer;
-    invoke(button_Conf_PurgeDir);
+    invoke(archive_choose_button);
   };
 
   // Nothing chosen yet.
   save();
-  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(label_Conf_PurgeDir_new));
-  EXPECT_EQ(kPurgeDirHead + "未设置", text_of(label_Conf_PurgeDir));
+  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(archive_new_caption));
+  EXPECT_EQ(kPurgeDirHead + "未设置", text_of(archive_dir_caption));
   EXPECT_TRUE(config_rows("purge_dir").empty());
 
   // A cancelled chooser is no choice (not the working folder).
   choose("");
-  EXPECT_EQ("新选择目录：", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("新选择目录：", text_of(archive_new_caption));
   EXPECT_EQ("", page5.purge_dir_new);
 
   // Chosen through a link: the real path is shown and stored.
   choose(home / "link to a");
-  EXPECT_EQ("新选择目录：" + a, text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("新选择目录：" + a, text_of(archive_new_caption));
   EXPECT_TRUE(config_rows("purge_dir").empty());  // choosing stores nothing
   save();
-  EXPECT_EQ("新选择目录：" + a + " - 已设置", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("新选择目录：" + a + " - 已设置", text_of(archive_new_caption));
   EXPECT_EQ("归档目录已设置！", status_bar());
-  EXPECT_EQ(kPurgeDirHead + a, text_of(label_Conf_PurgeDir));
-  ASSERT_TRUE(store.purge_dir.has_value());
-  EXPECT_EQ(a, *store.purge_dir);
+  EXPECT_EQ(kPurgeDirHead + a, text_of(archive_dir_caption));
+  ASSERT_TRUE(store::state.purge_dir.has_value());
+  EXPECT_EQ(a, *store::state.purge_dir);
   ASSERT_EQ(1u, config_rows("purge_dir").size());
-  EXPECT_EQ(Value{a}, config_rows("purge_dir")[0][0]);
+  EXPECT_EQ(store::Value{a}, config_rows("purge_dir")[0][0]);
 
   // A choice serves one save only.
   save();
-  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(archive_new_caption));
 
   // The folder in force again: no change and no status text.
   choose(a);
-  tk::set_var(label_Status_BarVar, "before");
+  tk::set_var(status_var, "before");
   save();
-  EXPECT_EQ("新选择目录：" + a + " - 与原目录相同，无需更新。", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("新选择目录：" + a + " - 与原目录相同，无需更新。", text_of(archive_new_caption));
   EXPECT_EQ("before", status_bar());
 
   // A later cancel drops the earlier choice.
   choose(b);
   choose("");
   save();
-  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(label_Conf_PurgeDir_new));
-  EXPECT_EQ(a, *store.purge_dir);
+  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(archive_new_caption));
+  EXPECT_EQ(a, *store::state.purge_dir);
 
   // The chooser takes existing folders only; a name that names none is no
   // choice either, and stores nothing.
   choose(home / "typed but missing");
   EXPECT_EQ((std::vector<std::string>{"-mustexist", "1"}), chooser_options);
-  EXPECT_EQ("新选择目录：", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("新选择目录：", text_of(archive_new_caption));
   save();
-  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(label_Conf_PurgeDir_new));
-  EXPECT_EQ(a, *store.purge_dir);
+  EXPECT_EQ("新选择目录： - 未选新目录，请先选择目录。", text_of(archive_new_caption));
+  EXPECT_EQ(a, *store::state.purge_dir);
 
   // Another folder updates the row.
   choose(b);
   save();
-  EXPECT_EQ("新选择目录：" + b + " - 已更新", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("新选择目录：" + b + " - 已更新", text_of(archive_new_caption));
   EXPECT_EQ("归档目录已更新！", status_bar());
-  EXPECT_EQ(kPurgeDirHead + b, text_of(label_Conf_PurgeDir));
+  EXPECT_EQ(kPurgeDirHead + b, text_of(archive_dir_caption));
   ASSERT_EQ(1u, config_rows("purge_dir").size());
-  EXPECT_EQ(Value{b}, config_rows("purge_dir")[0][0]);
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_EQ(store::Value{b}, config_rows("purge_dir")[0][0]);
+  EXPECT_FALSE(store::conn().in_transaction());
 }
 
 namespace {
@@ -473,7 +479,7 @@ class ClosingListener {
 
 // The window takes the background fetch's outcome from its event loop.
 void await_counter() {
-  ASSERT_TRUE(Fn_Counter_Wait(std::chrono::seconds(20)));
+  ASSERT_TRUE(counter::wait_for_fetches(std::chrono::seconds(20)));
   for (int i = 0; i < 10; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     tk::update();
@@ -482,50 +488,50 @@ void await_counter() {
 
 TEST_F(Page5Test, SaveFetchesFirstRunPageWhileMarkerMissing) {
   ClosingListener server;
-  const std::string saved_url = store.CounterURL_DB_Initial;
-  store.DevMode = 0;
-  store.CounterURL_DB_Initial = "https://127.0.0.1:" + std::to_string(server.port()) + "/first-run";
+  const std::string saved_url = store::state.counter_url_db_initial;
+  store::state.dev_mode = 0;
+  store::state.counter_url_db_initial = "https://127.0.0.1:" + std::to_string(server.port()) + "/first-run";
   auto marker = [] { return config_rows("DB_Initialed_Counter").size(); };
 
   // Whatever the outcome of the save, the reload fetches; a failed fetch
   // writes no marker, so the next save tries again.
-  invoke(button_Conf_PurgeDir_new);
+  invoke(archive_save_button);
   await_counter();
   EXPECT_EQ(1, server.connections());
   EXPECT_EQ(0u, marker());
   chosen_directory = home.mkdir("arch");
-  invoke(button_Conf_PurgeDir);
-  invoke(button_Conf_PurgeDir_new);
+  invoke(archive_choose_button);
+  invoke(archive_save_button);
   await_counter();
   EXPECT_EQ(2, server.connections());
   EXPECT_EQ(0u, marker());
-  EXPECT_EQ("新选择目录：" + chosen_directory + " - 已设置", text_of(label_Conf_PurgeDir_new));
+  EXPECT_EQ("新选择目录：" + chosen_directory + " - 已设置", text_of(archive_new_caption));
 
   // Once the marker is there, no more fetches.
-  conn().execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', 1)");
-  conn().commit();
-  invoke(button_Conf_PurgeDir_new);
+  store::conn().execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', 1)");
+  store::conn().commit();
+  invoke(archive_save_button);
   await_counter();
   EXPECT_EQ(2, server.connections());
 
-  store.CounterURL_DB_Initial = saved_url;
+  store::state.counter_url_db_initial = saved_url;
 }
 
 TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker) {
-  const std::string saved_url = store.CounterURL_DB_Initial;
-  store.DevMode = 0;
+  const std::string saved_url = store::state.counter_url_db_initial;
+  store::state.dev_mode = 0;
   auto marker = [] { return config_rows("DB_Initialed_Counter").size(); };
 
   // A server that keeps the connection for 1.5 s and then fails it: the save
   // returns at once and the event loop keeps turning meanwhile.
   {
     ClosingListener slow(std::chrono::milliseconds(1500));
-    store.CounterURL_DB_Initial = "https://127.0.0.1:" + std::to_string(slow.port()) + "/first-run";
+    store::state.counter_url_db_initial = "https://127.0.0.1:" + std::to_string(slow.port()) + "/first-run";
     const auto t0 = std::chrono::steady_clock::now();
-    invoke(button_Conf_PurgeDir_new);
+    invoke(archive_save_button);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500));
     int turns = 0;
-    while (Fn_Counter_Busy() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20)) {
+    while (counter::fetch_running() && std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20)) {
       bool fired = false;
       tk::after(20, [&fired] { fired = true; });
       while (!fired) {
@@ -546,13 +552,13 @@ TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker)
   local_servers::write_answer(certs / "first.txt", "200 OK", "thanks\n");
   local_servers::HttpsServer server(certs.path(), "srv");
   ScopedEnv ca("SSL_CERT_FILE", cert);
-  store.CounterURL_DB_Initial = server.url("127.0.0.1", "first.txt");
-  invoke(button_Conf_PurgeDir_new);
+  store::state.counter_url_db_initial = server.url("127.0.0.1", "first.txt");
+  invoke(archive_save_button);
   await_counter();
   EXPECT_EQ(1u, marker());
-  EXPECT_FALSE(conn().in_transaction());
+  EXPECT_FALSE(store::conn().in_transaction());
 
-  store.CounterURL_DB_Initial = saved_url;
+  store::state.counter_url_db_initial = saved_url;
 }
 
 // A database with marked folders, files, cache rows and all three settings.
@@ -560,7 +566,7 @@ class Page5ResetTest : public Page5Test {
  protected:
   void BeforeStartup() override {
     archive = home.mkdir("arch");
-    with_database(home.path(), [this](Db& db) {
+    with_database(home.path(), [this](store::Db& db) {
       db.execute("insert into target_path (pathname) values ('/t/')");
       add_file(db, "/t/", "a", 100, "aaaa", 2);
       add_file(db, "/t/", "b", 100, "aaaa", 2);
@@ -575,46 +581,46 @@ class Page5ResetTest : public Page5Test {
 
 TEST_F(Page5ResetTest, ResetAsksThenEmptiesAllButTheSettings) {
   // Page 2 has its folder selected, so its scan button is enabled.
-  auto items = tk::tree_children(tv_DB);
+  auto items = tk::tree_children(marked_view);
   ASSERT_EQ(1u, items.size());
-  tk::tree_selection_set(tv_DB, {items[0]});
+  tk::tree_selection_set(marked_view, {items[0]});
   pump();
-  ASSERT_EQ("/t/", scan_state.tv_DB_Selected_Path_Value);
-  ASSERT_NE("disabled", state_of(Button_DB_Scan));
-  const std::string info = text_of(label_Conf_DBInfo);
+  ASSERT_EQ("/t/", page2.selected_path);
+  ASSERT_NE("disabled", state_of(scan_button));
+  const std::string info = text_of(db_info_caption);
 
   answer_yes = false;
-  invoke(button_Conf_DBReset);
+  invoke(db_reset_button);
   ASSERT_EQ(1u, questions.size());
   EXPECT_EQ(std::make_pair(std::string("清空数据库确认"), std::string("确定要清空数据库？")), questions[0]);
   EXPECT_EQ(1, count("target_path"));
   EXPECT_EQ(2, count("target_file"));
-  EXPECT_EQ(1u, tk::tree_children(tv_DB).size());
+  EXPECT_EQ(1u, tk::tree_children(marked_view).size());
 
   answer_yes = true;
-  invoke(button_Conf_DBReset);
+  invoke(db_reset_button);
   EXPECT_EQ(2u, questions.size());
   EXPECT_EQ(0, count("target_path"));
   EXPECT_EQ(0, count("target_file"));
   EXPECT_EQ(0, count("path_stat"));
-  EXPECT_EQ(9, as_int(conn().query_one("select count(*) from sqlite_master where type = 'index'"
+  EXPECT_EQ(9, store::as_int(store::conn().query_one("select count(*) from sqlite_master where type = 'index'"
                                        " and name not like 'sqlite_autoindex%'")[0]));
   EXPECT_EQ(3, count("sys_config"));
-  EXPECT_EQ(10, store.filesize_min);
-  EXPECT_EQ(archive, store.purge_dir.value_or(""));
+  EXPECT_EQ(10, store::state.filesize_min);
+  EXPECT_EQ(archive, store::state.purge_dir.value_or(""));
 
   // Page 2 is empty and forgets its selection; nothing else is shown.
-  EXPECT_TRUE(tk::tree_children(tv_DB).empty());
-  EXPECT_EQ("", scan_state.tv_DB_Selected_Path_Value);
-  EXPECT_EQ("disabled", state_of(Button_DB_Scan));
-  EXPECT_EQ("disabled", state_of(Button_DB_Cancel));
-  EXPECT_EQ(info, text_of(label_Conf_DBInfo));
+  EXPECT_TRUE(tk::tree_children(marked_view).empty());
+  EXPECT_EQ("", page2.selected_path);
+  EXPECT_EQ("disabled", state_of(scan_button));
+  EXPECT_EQ("disabled", state_of(unmark_button));
+  EXPECT_EQ(info, text_of(db_info_caption));
   EXPECT_TRUE(warnings.empty());
   EXPECT_TRUE(infos.empty());
 }
 
 TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
-  Db& db = conn();
+  store::Db& db = store::conn();
   const std::string pad(400, 'x');
   for (int i = 0; i < 3000; ++i) {
     db.execute("insert into target_file (filename, pathname, filesize) values (?, '/t/', 1)",
@@ -626,22 +632,22 @@ TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
   db.wait_for_checkpoint();  // the log is copied into the file in the background
   const std::string file = database_file(home.path());
   const auto before = fs::file_size(file);
-  invoke(button_Conf_DBInfo);
-  const std::string info_before = text_of(label_Conf_DBInfo);
+  invoke(db_info_button);
+  const std::string info_before = text_of(db_info_caption);
 
   // Pending work is committed by the compaction.
   db.execute("insert into sys_config (item, int_value) values ('pending', 1)");
-  invoke(button_Conf_DBV);
+  invoke(compact_button);
   EXPECT_FALSE(db.in_transaction());
   EXPECT_EQ(1u, config_rows("pending").size());
   const auto after = fs::file_size(file);
   EXPECT_LT(after * 4, before);
 
   // The caption shows the new size only when asked.
-  EXPECT_EQ(info_before, text_of(label_Conf_DBInfo));
-  invoke(button_Conf_DBInfo);
-  EXPECT_NE(info_before, text_of(label_Conf_DBInfo));
-  EXPECT_EQ(0u, text_of(label_Conf_DBInfo).rfind("文件占用容量：" + Fn_FormatSize(Value{int64_t(after)}) + "；", 0));
+  EXPECT_EQ(info_before, text_of(db_info_caption));
+  invoke(db_info_button);
+  EXPECT_NE(info_before, text_of(db_info_caption));
+  EXPECT_EQ(0u, text_of(db_info_caption).rfind("文件占用容量：" + store::size_with_unit(store::Value{int64_t(after)}) + "；", 0));
 }
 
 TEST_F(Page5Test, DonationButtonHandsTheAddressToTheDesktopOpener) {
@@ -656,12 +662,12 @@ TEST_F(Page5Test, DonationButtonHandsTheAddressToTheDesktopOpener) {
   const std::string saved_path = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (bin + ":" + saved_path).c_str(), 1);
 
-  invoke(button_donate_paypal);
+  invoke(paypal_button);
   setenv("PATH", saved_path.c_str(), 1);
   for (int i = 0; i < 100 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in(out);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(store.URL_PayPal, got);
+  EXPECT_EQ(store::state.url_paypal, got);
   EXPECT_TRUE(warnings.empty());
   EXPECT_TRUE(infos.empty());
 }

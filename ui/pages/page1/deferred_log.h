@@ -8,7 +8,9 @@
 
 #include "store/reporter.h"
 
-struct DeferredLog : Reporter {
+namespace ui {
+
+struct DeferredLog : store::Reporter {
   struct Entry {
     std::string operation, result, path;
   };
@@ -19,7 +21,9 @@ struct DeferredLog : Reporter {
     entries.push_back({operation, result, path});
   }
   // Writes the held entries to `to`, in the order they came.
-  void replay(Reporter& to) const {
+  void replay(store::Reporter& to) const {
     for (const Entry& e : entries) to.log(e.operation, e.result, e.path);
   }
 };
+
+}  // namespace ui

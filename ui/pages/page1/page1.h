@@ -6,24 +6,28 @@
 #include <string>
 #include <vector>
 
-#include "scan/page1.h"
+#include "scan/folder_content.h"
 
-void radiobutton_disk_add(const std::vector<std::string>& disk);
-void radiobutton_click();
+namespace ui {
 
-void Fn_wg_Main_Path_DO_Clean();
+void add_drive_buttons(const std::vector<std::string>& disk);
+void on_drive_chosen();
+
+void clear_folder_tree();
 // False when the folder cannot be entered or listed: the tree, the path text
 // and the working folder then stay on the folder shown before.
-bool Listbox_dir_reload(const std::string& path);
-void Fn_wg_tv_Main_Path_Selected();
-void Fn_wg_tv_Main_Path_Double1();
-void Button_PathUp_command();
+bool show_folder_tree(const std::string& path);
+void on_folder_tree_select();
+void on_folder_tree_double_click();
+void on_folder_up_pressed();
 
-void tv_MainTab_Content_DO_Clean();
+void clear_content_list();
 // Both false when the folder cannot be listed: the list then keeps the
 // folder it showed.
-bool Fn_wg_tv_content_reload_force(const std::string& pathname);
-bool Listbox_Content_reload(const std::string& path);
-void tv_Content_Selected();
-void tv_Content_Double1();
-void Button_ContentMark_Click();
+bool reload_content_list(const std::string& pathname);
+bool show_content_list(const std::string& path);
+void on_content_select();
+void on_content_double_click();
+void on_mark_pressed();
+
+}  // namespace ui

@@ -6,67 +6,70 @@
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_state.h"
 #include "ui/layout.h"
 #include "ui/widgets.h"
 #include "ui/list_frame.h"
 #include "ui/pages/pages.h"
 
+namespace ui {
+
 namespace {
 
 void label(const std::string& w, const std::string& text, int size, int x, int y) {
-  make_label(w, {"-text", text, "-font", label_font(size)}, x, y);
+  make_label(w, {"-text", text, "-font", caption_font(size)}, x, y);
 }
 
 void count_label(const std::string& w, const std::string& var, int x, int y) {
-  make_label(w, {"-textvariable", var, "-font", label_font(10)}, x, y);
+  make_label(w, {"-textvariable", var, "-font", caption_font(10)}, x, y);
 }
 
 }  // namespace
 
-void Page1_Build() {
+void build_page1() {
   page1 = Page1State{};
 
-  page1.label_x_Main_path = 55;
-  const int label_x_Main_path = page1.label_x_Main_path;
+  page1.main_path_x = 55;
+  const int main_path_x = page1.main_path_x;
 
   // Left pane: the folder tree.
-  make_list_frame(frame_MainTab_Path, 10, label_y_Main_Content + label_y_tv, wg_tv_Main_Path,
-                  Ww_MainTab_Treeview_height, "browse", {{"c1", "名称", 215, "w"}}, YScroll_Main_Path,
-                  HScroll_Main_Path);
-  tk::configure(frame_MainTab_Path, {"-width", 38, "-height", 18});
+  make_list_frame(folder_tree_frame, 10, folder_panes_y + list_dy, folder_tree_view,
+                  folder_tab_treeview_height, "browse", {{"c1", "名称", 215, "w"}}, folder_tree_yscroll,
+                  folder_tree_xscroll);
+  tk::configure(folder_tree_frame, {"-width", 38, "-height", 18});
 
-  page1.tv_Content_Selected_Value.clear();
+  page1.selected_content_path.clear();
 
   // Header: drives, current folder, the tree's caption, count and up button.
   // The drive caption is shown on every system, since the drive buttons are.
-  label(label_Disk, "存储盘符：", 12, 10, 10);
-  label(label_Path, "当前目录：", 12, 10, Ww_MainTab_label_y);
-  tk::call({"text", text_Path, "-font", label_font(11), "-state", "disabled", "-width", Ww_MainTab_Text_width,
+  label(drive_caption, "存储盘符：", 12, 10, 10);
+  label(current_folder_caption, "当前目录：", 12, 10, folder_tab_label_y);
+  tk::call({"text", current_folder_text, "-font", caption_font(11), "-state", state_name(WidgetState::disabled), "-width", folder_tab_text_width,
             "-height", 2});
-  tk::place(text_Path, Ww_MainTab_Text_x, Ww_MainTab_label_y);
-  label(label_Dir, "目录：", 12, 10, label_y_Main_Content);
-  tk::set_var(labelDirCountVar, "0 项");
-  count_label(label_DirCount, labelDirCountVar, 10 + Ww_After2Count_x, label_y_Main_Content + label_y_number);
-  tk::call({"ttk::button", Button_PathUp, "-text", "↑..", "-width", 4, "-command", "Button_PathUp_command"});
-  tk::place(Button_PathUp, label_x_Main_path + Ww_MainTab_PathUp_x, label_y_Main_Content + label_y_button);
+  tk::place(current_folder_text, folder_tab_text_x, folder_tab_label_y);
+  label(folder_tree_caption, "目录：", 12, 10, folder_panes_y);
+  tk::set_var(folder_tree_count_var, "0 项");
+  count_label(folder_tree_count, folder_tree_count_var, 10 + after2_count_x, folder_panes_y + count_dy);
+  tk::call({"ttk::button", folder_up_button, "-text", "↑..", "-width", 4, "-command", "Button_PathUp_command"});
+  tk::place(folder_up_button, main_path_x + folder_tab_path_up_x, folder_panes_y + row_button_dy);
 
   // Right pane's header.
-  page1.label_x_Main_Content = 255;
-  const int label_x_Main_Content = page1.label_x_Main_Content;
-  tk::set_var(labelContentCountVar, "0 项");
-  label(label_Content, "目录内容：", 12, label_x_Main_Content, label_y_Main_Content);
-  label(label_Content_Atten, "*目录较多时(>1000)，统计信息需要一些时间，请稍候*", 12,
-        label_x_Main_Content + Ww_MainTab_Atten_x_add, label_y_Main_Content);
-  count_label(label_ContentCount, labelContentCountVar, label_x_Main_Content + Ww_After4Count_x,
-              label_y_Main_Content + label_y_number);
-  tk::call({"ttk::button", Button_Content_Mark, "-state", "disabled", "-text", "设为分析目录", "-command",
+  page1.main_content_x = 255;
+  const int main_content_x = page1.main_content_x;
+  tk::set_var(content_count_var, "0 项");
+  label(content_caption, "目录内容：", 12, main_content_x, folder_panes_y);
+  label(content_notice, "*目录较多时(>1000)，统计信息需要一些时间，请稍候*", 12,
+        main_content_x + folder_tab_atten_x_add, folder_panes_y);
+  count_label(content_count, content_count_var, main_content_x + after4_count_x,
+              folder_panes_y + count_dy);
+  tk::call({"ttk::button", mark_button, "-state", state_name(WidgetState::disabled), "-text", "设为分析目录", "-command",
             "Button_ContentMark_Click"});
-  tk::place(Button_Content_Mark, label_x_Main_Content + Ww_MainTab_Mark_x, label_y_Main_Content + label_y_button);
+  tk::place(mark_button, main_content_x + folder_tab_mark_x, folder_panes_y + row_button_dy);
 
   // Right pane: the content list.
-  make_list_frame(frame_MainTab_Content, label_x_Main_Content, label_y_Main_Content + label_y_tv, tv_Content,
-                  Ww_MainTab_Treeview_height, "browse",
-                  {{"c1", "名称", Ww_MainTab_ContentC1_width, "w"},
+  make_list_frame(content_view_frame, main_content_x, folder_panes_y + list_dy, content_view,
+                  folder_tab_treeview_height, "browse",
+                  {{"c1", "名称", folder_tab_content_c1_width, "w"},
                    {"c2", "类型", 35, "center"},
                    {"c3", "分析", 35, "center"},
                    {"c4", "占用容量", 76, "e"},
@@ -75,14 +78,16 @@ void Page1_Build() {
                    {"c7", "子目录数量", 76, "e"},
                    {"c8", "重复数量", 70, "e"},
                    {"c9", "重复容量", 70, "e"}},
-                  tv_Content_VScroll1, tv_Content_HScroll1);
-  tk::configure(frame_MainTab_Content, {"-width", 42, "-height", 10});
+                  content_view_yscroll, content_view_xscroll);
+  tk::configure(content_view_frame, {"-width", 42, "-height", 10});
 
   // The drive buttons, none of them selected.
-  page1.list_disk = Fn_Get_disklist();
-  std::sort(page1.list_disk.begin(), page1.list_disk.end());
-  tk::set_var(radiobuttonDiskVar, "");
-  radiobutton_disk_add(page1.list_disk);
+  page1.disk_list = scan::drive_names();
+  std::sort(page1.disk_list.begin(), page1.disk_list.end());
+  tk::set_var(drive_var, "");
+  add_drive_buttons(page1.disk_list);
 
-  Page1_Register();
+  register_page1();
 }
+
+}  // namespace ui

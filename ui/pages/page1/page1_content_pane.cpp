@@ -2,65 +2,67 @@
 // click, and the mark button.
 #include <system_error>
 
-#include "ui/pages/page3/page3.h"
 #include "platform/platform.h"
 #include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/deferred_log.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
-#include "ui/pages/page2/page2.h"
+#include "ui/pages/refresh.h"
 #include "store/db.h"
 #include "store/format.h"
 #include "store/store.h"
 #include "store/reporter.h"
 #include "ui/status_log.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_state.h"
 
-void tv_MainTab_Content_DO_Clean() {
-  tk::tree_clear(tv_Content);
+namespace ui {
+
+void clear_content_list() {
+  tk::tree_clear(content_view);
   page1.content_names.clear();
 }
 
 // The mark button acts on an entry of the folder shown: with another folder
 // asked for, nothing shown before can be marked from here.
 static void forget_content_selection() {
-  page1.tv_Content_Selected_Value.clear();
-  tk::set_state(Button_Content_Mark, "disabled");
+  page1.selected_content_path.clear();
+  set_state(mark_button, WidgetState::disabled);
 }
 
-bool Fn_wg_tv_content_reload_force(const std::string& pathname) {
+bool reload_content_list(const std::string& pathname) {
   // Emptied first: a folder that cannot be listed shows no entries, rather
   // than those of the folder shown before as if they were its own. The rows
   // are all read before any is shown.
-  tv_MainTab_Content_DO_Clean();
+  clear_content_list();
   DeferredLog skipped;
-  std::vector<ContentRow> rows;
+  std::vector<scan::ContentRow> rows;
   try {
     // Statistics computed for many marked folders keep the window drawing;
     // no handler runs meanwhile.
-    const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
-    rows = Fn_Content_List(conn(), skipped, pathname, store.filesize_min);
+    const store::StatementRedraw redraw(store::conn(), [] { window_reporter().redraw(); });
+    rows = scan::folder_content(store::conn(), skipped, pathname, store::state.filesize_min);
   } catch (const std::system_error& err) {
     // The count keeps its text. No folder counts as shown, so the one shown
     // before is listed afresh when it is asked for again.
-    page1.current_contentPath.clear();
+    page1.current_content_path.clear();
     forget_content_selection();
-    window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(pathname), failure_reason(err)));
+    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(pathname), store::failure_reason(err)));
     return false;
   }
   for (auto& row : rows) {
-    std::string id = tk::tree_insert(tv_Content, row.values);
+    std::string id = tk::tree_insert(content_view, row.values);
     page1.content_names.emplace(std::move(id), std::move(row.name));
   }
-  tk::set_var(labelContentCountVar, Fn_FormatComma(Value(static_cast<int64_t>(rows.size()))) + " 项");
+  tk::set_var(content_count_var, store::with_thousands_separators(store::Value(static_cast<int64_t>(rows.size()))) + " 项");
   skipped.replay(window_reporter());
   return true;
 }
 
-bool Listbox_Content_reload(const std::string& pathname) {
-  if (pathname == page1.current_contentPath) return true;
-  if (!Fn_wg_tv_content_reload_force(pathname)) return false;
-  page1.current_contentPath = pathname;
+bool show_content_list(const std::string& pathname) {
+  if (pathname == page1.current_content_path) return true;
+  if (!reload_content_list(pathname)) return false;
+  page1.current_content_path = pathname;
   forget_content_selection();
   return true;
 }
@@ -70,8 +72,8 @@ bool Listbox_Content_reload(const std::string& pathname) {
 // is on disk.
 static bool markable(const std::string& path) { return !path.empty() && platform::is_dir(path); }
 
-void tv_Content_Selected() {
-  auto sel = tk::tree_selection(tv_Content);
+void on_content_select() {
+  auto sel = tk::tree_selection(content_view);
   if (sel.empty()) return;
   for (auto& item : sel) {
     std::string name;
@@ -79,27 +81,28 @@ void tv_Content_Selected() {
     if (it != page1.content_names.end()) {
       name = it->second;
     } else {
-      auto values = tk::tree_values(tv_Content, item);
+      auto values = tk::tree_values(content_view, item);
       if (values.empty()) continue;
       name = values[0];
     }
-    page1.tv_Content_Selected_Value = platform::real_path(platform::join(page1.current_contentPath, name));
+    page1.selected_content_path = platform::real_path(platform::join(page1.current_content_path, name));
   }
-  tk::set_state(Button_Content_Mark, markable(page1.tv_Content_Selected_Value) ? "normal" : "disabled");
+  set_state(mark_button, enabled_if(markable(page1.selected_content_path)));
 }
 
-void tv_Content_Double1() {
-  if (page1.tv_Content_Selected_Value.empty()) return;
-  tk::set_state(Button_Content_Mark, "disabled");
-  const std::string entry = page1.tv_Content_Selected_Value;
-  if (!Listbox_dir_reload(entry)) return;
-  Listbox_Content_reload(entry);
+void on_content_double_click() {
+  if (page1.selected_content_path.empty()) return;
+  set_state(mark_button, WidgetState::disabled);
+  const std::string entry = page1.selected_content_path;
+  if (!show_folder_tree(entry)) return;
+  show_content_list(entry);
 }
 
-void Button_ContentMark_Click() {
-  if (!markable(page1.tv_Content_Selected_Value)) return;
-  Fn_Mark_Folder(conn(), page1.tv_Content_Selected_Value);
-  DBMark_reload();
-  treeview_clean_MasterPath_GoHome();
-  if (!page1.current_contentPath.empty()) Fn_wg_tv_content_reload_force(page1.current_contentPath);
+void on_mark_pressed() {
+  if (!markable(page1.selected_content_path)) return;
+  scan::mark_folder(store::conn(), page1.selected_content_path);
+  refresh_after_recount();
+  if (!page1.current_content_path.empty()) reload_content_list(page1.current_content_path);
 }
+
+}  // namespace ui

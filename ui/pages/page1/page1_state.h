@@ -6,13 +6,15 @@
 #include <unordered_map>
 #include <vector>
 
+namespace ui {
+
 struct Page1State {
-  int label_x_Main_path = 55;      // x base of the left pane's header
-  int label_x_Main_Content = 255;  // x of the right pane and its header
-  std::string current_path;              // folder the folder tree lists
-  std::string current_contentPath;       // folder the content list shows
-  std::string tv_Content_Selected_Value; // real path of the entry selected last
-  std::vector<std::string> list_disk;    // drive names in order
+  int main_path_x = 55;                // x base of the left pane's header
+  int main_content_x = 255;            // x of the right pane and its header
+  std::string current_path;            // folder the folder tree lists
+  std::string current_content_path;    // folder the content list shows
+  std::string selected_content_path;   // real path of the entry selected last
+  std::vector<std::string> disk_list;  // drive names in order
 
   // File names are bytes here; a row shows a name with invalid UTF-8 bytes
   // escaped, so the name as listed is kept beside each row (by item id) for
@@ -22,3 +24,5 @@ struct Page1State {
 };
 
 extern Page1State page1;
+
+}  // namespace ui

@@ -1,10 +1,10 @@
-// Page 1's folder tree: the working folder, text_Path, the sub-folders of the
-// current folder and the up button.
+// Page 1's folder tree: the working folder, current_folder_text, the
+// sub-folders of the current folder and the up button.
 #include <system_error>
 
 #include "platform/platform.h"
 #include "ui/pages/page1/page1.h"
-#include "scan/page1_listing.h"
+#include "scan/folder_listing.h"
 #include "ui/pages/page1/deferred_log.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
@@ -13,8 +13,10 @@
 #include "ui/status_log.h"
 #include "ui/tk/tk.h"
 
-void Fn_wg_Main_Path_DO_Clean() {
-  tk::tree_clear(wg_tv_Main_Path);
+namespace ui {
+
+void clear_folder_tree() {
+  tk::tree_clear(folder_tree_view);
   page1.tree_names.clear();
 }
 
@@ -27,7 +29,7 @@ static std::string working_folder() {
   }
 }
 
-bool Listbox_dir_reload(const std::string& listpath) {
+bool show_folder_tree(const std::string& listpath) {
   // A folder that cannot be entered or listed leaves the pane on the folder
   // the user was in, so that "↑.." and the tree still lead somewhere.
   const std::string before = working_folder();
@@ -38,7 +40,7 @@ bool Listbox_dir_reload(const std::string& listpath) {
       } catch (const std::system_error&) {
       }
     }
-    window_reporter().log("扫描目录", "失败", log_subject(platform::escape_invalid_utf8(listpath), failure_reason(err)));
+    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(listpath), store::failure_reason(err)));
     return false;
   };
   try {
@@ -50,53 +52,55 @@ bool Listbox_dir_reload(const std::string& listpath) {
     DeferredLog skipped;
     std::vector<std::string> dir_list;
     try {
-      dir_list = Fn_Get_dirlist(skipped, listpath);
+      dir_list = scan::subfolder_names(skipped, listpath);
     } catch (const std::system_error& err) {
       return refuse(err);
     }
-    Fn_Sort_Names(dir_list);
-    Fn_wg_Main_Path_DO_Clean();
+    scan::sort_names(dir_list);
+    clear_folder_tree();
     for (auto& name : dir_list) {
-      std::string id = tk::tree_insert(wg_tv_Main_Path, {platform::escape_invalid_utf8(name)});
+      std::string id = tk::tree_insert(folder_tree_view, {platform::escape_invalid_utf8(name)});
       page1.tree_names.emplace(std::move(id), name);
     }
     page1.current_path = listpath;
-    tk::set_var(labelDirCountVar, Fn_FormatComma(Value(static_cast<int64_t>(dir_list.size()))) + " 项");
+    tk::set_var(folder_tree_count_var, store::with_thousands_separators(store::Value(static_cast<int64_t>(dir_list.size()))) + " 项");
     skipped.replay(window_reporter());
   }
-  tk::text_replace(text_Path, platform::escape_invalid_utf8(platform::current_dir()));
+  tk::text_replace(current_folder_text, platform::escape_invalid_utf8(platform::current_dir()));
   return true;
 }
 
 // The folder name behind the tree row selected last, "" with none selected.
 static bool selected_tree_name(std::string& name) {
-  auto sel = tk::tree_selection(wg_tv_Main_Path);
+  auto sel = tk::tree_selection(folder_tree_view);
   if (sel.empty()) return false;
   auto it = page1.tree_names.find(sel.back());
   if (it != page1.tree_names.end()) {
     name = it->second;
   } else {
-    auto values = tk::tree_values(wg_tv_Main_Path, sel.back());
+    auto values = tk::tree_values(folder_tree_view, sel.back());
     if (values.empty()) return false;
     name = values[0];
   }
   return true;
 }
 
-void Fn_wg_tv_Main_Path_Selected() {
+void on_folder_tree_select() {
   std::string name;
   if (!selected_tree_name(name)) return;
-  Listbox_Content_reload(platform::join(page1.current_path, name));
+  show_content_list(platform::join(page1.current_path, name));
 }
 
-void Fn_wg_tv_Main_Path_Double1() {
+void on_folder_tree_double_click() {
   std::string name;
   if (!selected_tree_name(name)) return;
-  Listbox_dir_reload(platform::join(page1.current_path, name));
+  show_folder_tree(platform::join(page1.current_path, name));
 }
 
-void Button_PathUp_command() {
+void on_folder_up_pressed() {
   // dir_name keeps a root as it is, so "↑.." at the root stays there.
-  if (!Listbox_dir_reload(platform::dir_name(platform::current_dir()))) return;
-  Listbox_Content_reload(page1.current_path);
+  if (!show_folder_tree(platform::dir_name(platform::current_dir()))) return;
+  show_content_list(page1.current_path);
 }
+
+}  // namespace ui

@@ -6,35 +6,38 @@
 #include "ui/pages/page2/page2_state.h"
 #include "ui/widget_names.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_state.h"
 #include "ui/layout.h"
 #include "ui/widgets.h"
 #include "ui/list_frame.h"
 
-void Page2_Build() {
+namespace ui {
+
+void build_page2() {
   // The scan's state (selection, flag, walk list, status prefix) starts
   // fresh with the page.
-  scan_state = ScanState{};
-  const int Mark_Label_y = 10;
+  page2 = Page2State{};
+  const int marked_caption_y = 10;
 
-  tk::set_var(label_Mark_CountVar, "0 项");
-  tk::set_var(Button_DB_Scan_Var, Button_DB_Scan_Text);
+  tk::set_var(marked_count_var, "0 项");
+  tk::set_var(scan_button_var, scan_button_text);
 
-  make_label(label_DB, {"-text", "已标记目录：", "-font", label_font(Font_Label_Size)}, 10, Mark_Label_y);
-  make_label(label_Mark_Count, {"-textvariable", label_Mark_CountVar, "-font", label_font(10)},
-             10 + Ww_After5Count_x, Mark_Label_y + label_y_number);
+  make_label(marked_caption, {"-text", "已标记目录：", "-font", caption_font(caption_font_size)}, 10, marked_caption_y);
+  make_label(marked_count, {"-textvariable", marked_count_var, "-font", caption_font(10)},
+             10 + after5_count_x, marked_caption_y + count_dy);
 
-  const int button_y = Mark_Label_y + label_y_button;
-  make_button(Button_DB_Reload, {"-text", "刷新", "-width", Ww_DBTab_Button_Reload_width}, "DBMark_reload",
-              Ww_DBTab_Button_Scan_x + Ww_DBTab_Button_Reload_x, button_y);
-  make_button(Button_DB_Scan,
-              {"-textvariable", Button_DB_Scan_Var, "-width", Ww_DBTab_Button_Scan_width, "-state", "disabled"},
-              "Fn_Do_Scan_and_hashchecksum", Ww_DBTab_Button_Scan_x, button_y);
-  make_button(Button_DB_Cancel, {"-text", "取消所选分析", "-state", "disabled"}, "Button_CancelMark_Click",
-              Ww_DBTab_Button_Scan_x + Ww_DBTab_Button_Cancel_x, button_y);
-  make_button(Button_DB_CleanPathStatCache, {"-text", "清空全部统计缓存"}, "Fn_Button_Purge_Stat",
-              Ww_DBTab_Button_Scan_x + Ww_DBTab_Button_CleanPathStatCache_x, button_y);
+  const int buttons_row_y = marked_caption_y + row_button_dy;
+  make_button(reload_button, {"-text", "刷新", "-width", scan_tab_button_reload_width}, "DBMark_reload",
+              scan_tab_button_scan_x + scan_tab_button_reload_x, buttons_row_y);
+  make_button(scan_button,
+              {"-textvariable", scan_button_var, "-width", scan_tab_button_scan_width, "-state", state_name(WidgetState::disabled)},
+              "Fn_Do_Scan_and_hashchecksum", scan_tab_button_scan_x, buttons_row_y);
+  make_button(unmark_button, {"-text", "取消所选分析", "-state", state_name(WidgetState::disabled)}, "Button_CancelMark_Click",
+              scan_tab_button_scan_x + scan_tab_button_cancel_x, buttons_row_y);
+  make_button(purge_stats_button, {"-text", "清空全部统计缓存"}, "Fn_Button_Purge_Stat",
+              scan_tab_button_scan_x + scan_tab_button_clean_path_stat_cache_x, buttons_row_y);
 
-  make_list_frame(frame_DB_Mark, 10, Mark_Label_y + label_y_tv, tv_DB, Ww_DBTab_Treeview_height, "browse",
+  make_list_frame(marked_view_frame, 10, marked_caption_y + list_dy, marked_view, scan_tab_treeview_height, "browse",
                   {{"c1", "目录容量", 75, "e"},
                    {"c2", "文件数量", 75, "e"},
                    {"c3", "已生成校验码", 95, "e"},
@@ -43,7 +46,9 @@ void Page2_Build() {
                    {"c6", "文件重复率", 80, "e"},
                    {"c7", "目录数量", 75, "e"},
                    {"c8", "目录", 400, "w"}},
-                  tv_DB_VScroll1, tv_DB_HScroll1);
+                  marked_view_yscroll, marked_view_xscroll);
 
-  Page2_Register();
+  register_page2();
 }
+
+}  // namespace ui

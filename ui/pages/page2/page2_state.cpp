@@ -1,4 +1,8 @@
 // Page 2's module-level state.
 #include "ui/pages/page2/page2_state.h"
 
-ScanState scan_state;
+namespace ui {
+
+Page2State page2;
+
+}  // namespace ui

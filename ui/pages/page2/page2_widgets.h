@@ -5,19 +5,23 @@
 
 #include <string>
 
-inline const std::string label_DB = ".nb.db.label_DB";
-inline const std::string label_Mark_Count = ".nb.db.label_Mark_Count";
-inline const std::string Button_DB_Reload = ".nb.db.button_DB_Reload";
-inline const std::string Button_DB_Scan = ".nb.db.button_DB_Scan";
-inline const std::string Button_DB_Cancel = ".nb.db.button_DB_Cancel";
-inline const std::string Button_DB_CleanPathStatCache = ".nb.db.button_DB_CleanPathStatCache";
-inline const std::string frame_DB_Mark = ".nb.db.frame_DB_Mark";
-inline const std::string tv_DB = ".nb.db.frame_DB_Mark.tv_DB";
-inline const std::string tv_DB_VScroll1 = ".nb.db.frame_DB_Mark.tv_DB_VScroll1";
-inline const std::string tv_DB_HScroll1 = ".nb.db.frame_DB_Mark.tv_DB_HScroll1";
+namespace ui {
+
+inline const std::string marked_caption = ".nb.db.label_DB";
+inline const std::string marked_count = ".nb.db.label_Mark_Count";
+inline const std::string reload_button = ".nb.db.button_DB_Reload";
+inline const std::string scan_button = ".nb.db.button_DB_Scan";
+inline const std::string unmark_button = ".nb.db.button_DB_Cancel";
+inline const std::string purge_stats_button = ".nb.db.button_DB_CleanPathStatCache";
+inline const std::string marked_view_frame = ".nb.db.frame_DB_Mark";
+inline const std::string marked_view = ".nb.db.frame_DB_Mark.tv_DB";
+inline const std::string marked_view_yscroll = ".nb.db.frame_DB_Mark.tv_DB_VScroll1";
+inline const std::string marked_view_xscroll = ".nb.db.frame_DB_Mark.tv_DB_HScroll1";
 
 // Tcl global variables.
-inline const std::string label_Mark_CountVar = "label_Mark_CountVar";
-inline const std::string Button_DB_Scan_Var = "Button_DB_Scan_Var";
+inline const std::string marked_count_var = "label_Mark_CountVar";
+inline const std::string scan_button_var = "Button_DB_Scan_Var";
 
-inline const std::string Button_DB_Scan_Text = "扫描目录、生成文件校验码";
+inline const std::string scan_button_text = "扫描目录、生成文件校验码";
+
+}  // namespace ui

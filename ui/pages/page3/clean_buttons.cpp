@@ -3,7 +3,7 @@
 #include <set>
 
 #include "cleanup/clean_process.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "store/reporter.h"
@@ -13,28 +13,30 @@
 #include "ui/writer_busy_box.h"
 #include "ui/tk/tk.h"
 
-void Fn_Clean_File_Remove() { Fn_Clean_File_Process(Clean_Type_Delete); }
+namespace ui {
 
-void Fn_Clean_File_Move() {
-  if (!store.purge_dir) {
+void on_delete_pressed() { run_clean(cleanup::Clean_Type_Delete); }
+
+void on_archive_pressed() {
+  if (!store::state.purge_dir) {
     tk::showwarning("归档失败", "请先到<软件设置>标签设置归档目录。");
     return;
   }
-  Fn_Clean_File_Process(Clean_Type_Archive);
+  run_clean(cleanup::Clean_Type_Archive);
 }
 
 // The full paths of the selected rows, from top to bottom. Each comes from
 // the kept rows of the last fill by its item id (the row id): the path the
 // list shows is only a picture of a name that is not UTF-8.
-static std::vector<std::string> Fn_Clean_File_GetSelected() {
-  std::vector<std::string> sel = tk::tree_selection(treeview_Clean_File);
+static std::vector<std::string> selected_file_paths() {
+  std::vector<std::string> sel = tk::tree_selection(file_list_view);
   std::set<std::string> selected(sel.begin(), sel.end());
   std::vector<std::string> filelist;
   if (selected.empty()) return filelist;
   std::map<std::string, const std::string*> path_of;
-  for (const FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
+  for (const cleanup::FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
     path_of.emplace(std::to_string(r.row_id), &r.path);
-  for (const std::string& item : tk::tree_children(treeview_Clean_File)) {
+  for (const std::string& item : tk::tree_children(file_list_view)) {
     if (!selected.count(item)) continue;
     auto kept = path_of.find(item);
     if (kept != path_of.end()) filelist.push_back(*kept->second);
@@ -42,26 +44,25 @@ static std::vector<std::string> Fn_Clean_File_GetSelected() {
   return filelist;
 }
 
-void Fn_Clean_File_Process(const std::string& processtype) {
+void run_clean(const std::string& processtype) {
   const std::string& W = processtype;
   // One writer at a time: a scan, an un-marking, a recount or another run of
   // these buttons (started from one of this run's redraws) is refused here.
-  WriterGuard guard(W);
-  if (!guard.acquired()) {
-    Fn_Writer_Busy_Warning("正在进行" + guard.blocker() + "，请等它完成后再" + W + "。");
-    return;
-  }
-  const std::vector<std::string> filelist = Fn_Clean_File_GetSelected();
+  store::WriterGuard guard(W);
+  if (refused_while_busy(guard, "正在进行" + guard.blocker() + "，请等它完成后再" + W + "。")) return;
+  const std::vector<std::string> filelist = selected_file_paths();
   if (filelist.empty()) {
     tk::showwarning("没有需要处理的文件", "请先选择要" + W + "的文件。");
     return;
   }
-  if (!tk::askyesno(clean_question_title(W), clean_question_text(W, filelist.size()))) return;
-  const CleanResult res = Fn_Clean_File_Run(conn(), window_reporter(), filelist, W, store.purge_dir);
-  if (res.db_locked) tk::showwarning("数据库被占用", clean_locked_text(W));
+  if (!tk::askyesno(cleanup::clean_question_title(W), cleanup::clean_question_text(W, filelist.size()))) return;
+  const cleanup::CleanResult res = cleanup::clean_files(store::conn(), window_reporter(), filelist, W, store::state.purge_dir);
+  if (res.db_locked) tk::showwarning("数据库被占用", cleanup::clean_locked_text(W));
   if (res.db_unwritable)
-    tk::showwarning(clean_result_title(W), clean_unwritable_text(W, res));
+    tk::showwarning(cleanup::clean_result_title(W), cleanup::clean_unwritable_text(W, res));
   else
-    tk::showinfo(clean_result_title(W), clean_result_text(res));
-  treeview_Clean_File_filter();
+    tk::showinfo(cleanup::clean_result_title(W), cleanup::clean_result_text(res));
+  show_file_list();
 }
+
+}  // namespace ui

@@ -1,26 +1,31 @@
 // Duplicate file list of page 3: reload, fill, emptying.
 #include "cleanup/file_list_query.h"
 #include "ui/pages/page3/page3.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "store/format.h"
 #include "store/store.h"
 #include "ui/tk/tk.h"
 
-void treeview_Clean_File_DO_Clean() { tk::tree_clear(treeview_Clean_File); }
+namespace ui {
 
-static void treeview_Clean_File_Fill(std::vector<FileListRow> ContentList) {
+void clear_file_list() { tk::tree_clear(file_list_view); }
+
+static void fill_file_list(std::vector<cleanup::FileListRow> ContentList) {
   page3.treeview_Clean_File_List_for_Selection = std::move(ContentList);
-  for (const FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
-    tk::tree_insert(treeview_Clean_File, {r.display, r.path}, std::to_string(r.row_id));
+  for (const cleanup::FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
+    tk::tree_insert(file_list_view, {r.display, r.path}, std::to_string(r.row_id));
 }
 
-void treeview_Clean_File_filter() {
+void show_file_list() {
   if (page3.treeview_Master_Selected_Path.empty()) return;
-  treeview_Clean_File_DO_Clean();
+  clear_file_list();
   const std::string& main_folder = page3.treeview_Master_Selected_Path;
   const std::string& related = page3.treeview_Relative_Selected_Path;
-  page3.treeview_Clean_File_list = file_list_query(conn(), main_folder, related, store.filesize_min);
-  tk::set_var(label_Clean_File_CountVar,
-              Fn_FormatComma(static_cast<int64_t>(page3.treeview_Clean_File_list.size())) + " 项");
-  treeview_Clean_File_Fill(treeview_Clean_FileList_generator(page3.treeview_Clean_File_list, main_folder, related));
+  page3.treeview_Clean_File_list = cleanup::file_list_query(store::conn(), main_folder, related, store::state.filesize_min);
+  tk::set_var(file_list_count_var,
+              store::with_thousands_separators(static_cast<int64_t>(page3.treeview_Clean_File_list.size())) + " 项");
+  fill_file_list(cleanup::file_list_rows(page3.treeview_Clean_File_list, main_folder, related));
 }
+
+}  // namespace ui

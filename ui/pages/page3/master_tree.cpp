@@ -3,7 +3,7 @@
 
 #include "cleanup/master_listing.h"
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "platform/platform.h"
 #include "store/db.h"
@@ -12,124 +12,129 @@
 #include "ui/status_log.h"
 #include "store/store.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_state.h"
 
-void treeview_Clean_Master_DO_Clean() { tk::tree_clear(treeview_Clean_MasterPath); }
+namespace ui {
 
-void treeview_clean_MasterPath_reload(const std::string& loadpath) {
+void clear_main_folders() { tk::tree_clear(main_folder_view); }
+
+void show_main_folders(const std::string& loadpath) {
   // A newer reload started inside one of this one's redraws takes the tree
   // over; this one then stops at that redraw.
   const uint64_t request = ++page3.master_request;
-  const Overtaken overtaken = [request] { return page3.master_request != request; };
-  Db& db = conn();
+  const cleanup::Overtaken overtaken = [request] { return page3.master_request != request; };
+  store::Db& db = store::conn();
   const bool home = loadpath == Page3_Home_Main;
 
-  treeview_Clean_Master_DO_Clean();
+  clear_main_folders();
   // The child-folder query and the statistics of a large folder are single
   // statements over its whole subtree: the window keeps drawing through them.
-  const StatementRedraw redraw(db, [] { window_reporter().redraw(); });
-  std::vector<MasterFolder> folders;
+  const store::StatementRedraw redraw(db, [] { window_reporter().redraw(); });
+  std::vector<cleanup::MasterFolder> folders;
   if (home) {
-    folders = master_home_folders(db);
-    tk::text_replace(text_Clean_CurrentPath, Page3_Home_Text);
+    folders = cleanup::master_home_folders(db);
+    tk::text_replace(cleanup_folder_text, Page3_Home_Text);
     page3.Clean_CurrentPath_value = Page3_Home_Text;
-    tk::set_state(button_Clean_Master_Home, "disabled");
-    tk::set_state(button_Clean_Master_OpenDir, "disabled");
-    tk::set_state(button_Clean_PathUp, "disabled");
+    set_state(home_list_button, WidgetState::disabled);
+    set_state(main_folder_open_button, WidgetState::disabled);
+    set_state(main_folder_up_button, WidgetState::disabled);
   } else {
-    tk::set_state(button_Clean_Master_OpenDir, "disabled");
-    tk::set_state(button_Clean_PathUp, "normal");
-    folders = master_child_folders(db, loadpath, store.filesize_min);
-    tk::text_replace(text_Clean_CurrentPath, loadpath);
+    set_state(main_folder_open_button, WidgetState::disabled);
+    set_state(main_folder_up_button, WidgetState::normal);
+    folders = cleanup::master_child_folders(db, loadpath, store::state.filesize_min);
+    tk::text_replace(cleanup_folder_text, loadpath);
     page3.Clean_CurrentPath_value = loadpath;
-    tk::set_state(button_Clean_Master_Home, "normal");
+    set_state(home_list_button, WidgetState::normal);
   }
 
-  const std::string S = master_start_text(loadpath, folders.size());
-  tk::set_var(label_Clean_Master_Path_Count, Fn_FormatComma(static_cast<int64_t>(folders.size())) + " 项");
-  auto MasterDirlist = master_statistics(db, window_reporter(), S, folders, store.filesize_min, overtaken);
+  const std::string S = cleanup::master_start_text(loadpath, folders.size());
+  tk::set_var(main_folder_count_var, store::with_thousands_separators(static_cast<int64_t>(folders.size())) + " 项");
+  auto MasterDirlist = cleanup::master_statistics(db, window_reporter(), S, folders, store::state.filesize_min, overtaken);
   if (!MasterDirlist) return;
-  master_sort(*MasterDirlist);
-  for (const MasterRecord& r : *MasterDirlist)
-    tk::tree_insert(treeview_Clean_MasterPath,
-                    {Fn_FormatSize(Value(r.filesize_sum)), Fn_FormatSize(Value(r.dup_size)), Fn_FormatComma(Value(r.dup_count)),
-                     Fn_FormatComma(Value(r.subdir_count)), r.name});
+  cleanup::master_sort(*MasterDirlist);
+  for (const cleanup::MasterRecord& r : *MasterDirlist)
+    tk::tree_insert(main_folder_view,
+                    {store::size_with_unit(store::Value(r.filesize_sum)), store::size_with_unit(store::Value(r.dup_size)), store::with_thousands_separators(store::Value(r.dup_count)),
+                     store::with_thousands_separators(store::Value(r.subdir_count)), r.name});
   db.commit();
-  window_reporter().status(master_end_text(S, folders.size()));
+  window_reporter().status(cleanup::master_end_text(S, folders.size()));
   if (overtaken()) return;
 
   if (home) {
-    tk::set_var(label_Clean_RelativePath_Count_Value, "0 项");
-    tk::set_var(label_Clean_File_CountVar, "0 项");
-    treeview_Clean_File_DO_Clean();
-    treeview_Clean_Relative_DO_Clean();
+    tk::set_var(related_count_var, "0 项");
+    tk::set_var(file_list_count_var, "0 项");
+    clear_file_list();
+    clear_related_folders();
   } else {
-    treeview_Clean_File_filter();
-    treeview_Clean_RelativePath_Filter();
+    show_file_list();
+    show_related_folders();
   }
 }
 
-void treeview_clean_MasterPath_GoHome() {
+void show_home_list() {
   page3.treeview_Master_Selected_Path_Pre.clear();
   page3.treeview_Relative_Selected_Path.clear();
   page3.treeview_Master_Selected_Path = Page3_Home_Main;
-  treeview_clean_MasterPath_reload(Page3_Home_Main);
+  show_main_folders(Page3_Home_Main);
 }
 
 // The folder of a row of the tree, from its fifth value.
 static std::string row_folder(const std::string& fifth) {
   if (page3.Clean_CurrentPath_value == Page3_Home_Text) return fifth;
-  return page3.Clean_CurrentPath_value + fifth + OS_PATHSPLITE;
+  return page3.Clean_CurrentPath_value + fifth + platform::kPathSeparator;
 }
 
 // The fifth value of the selected row, when one is selected.
 static bool selected_fifth(std::string& out) {
-  std::vector<std::string> sel = tk::tree_selection(treeview_Clean_MasterPath);
+  std::vector<std::string> sel = tk::tree_selection(main_folder_view);
   if (sel.empty()) return false;
-  std::vector<std::string> values = tk::tree_values(treeview_Clean_MasterPath, sel.front());
+  std::vector<std::string> values = tk::tree_values(main_folder_view, sel.front());
   if (values.size() < 5) return false;
   out = values[4];
   return true;
 }
 
-void treeview_Master_Double1() {
+void on_main_folder_enter() {
   std::string fifth;
   if (!selected_fifth(fifth)) return;
   page3.treeview_Master_Selected_Path = row_folder(fifth);
-  tk::set_state(button_Clean_Master_OpenDir, "disabled");
-  tk::set_state(button_Clean_Relative_OpenDir, "disabled");
-  tk::set_state(button_Clean_Relative_be_Master, "disabled");
-  tk::set_state(button_Clean_Master_Home, "normal");
-  tk::set_state(button_Clean_PathUp, "normal");
-  treeview_clean_MasterPath_reload(page3.treeview_Master_Selected_Path);
+  set_state(main_folder_open_button, WidgetState::disabled);
+  set_state(related_open_button, WidgetState::disabled);
+  set_state(related_to_main_button, WidgetState::disabled);
+  set_state(home_list_button, WidgetState::normal);
+  set_state(main_folder_up_button, WidgetState::normal);
+  show_main_folders(page3.treeview_Master_Selected_Path);
 }
 
-void treeview_Clean_Master_Selected() {
+void on_main_folder_select() {
   // The open button follows the selection: emptying the tree on a reload
   // raises this event too, with no row left to open.
   std::string fifth;
   const bool selected = selected_fifth(fifth);
-  tk::set_state(button_Clean_Master_OpenDir, selected ? "normal" : "disabled");
+  set_state(main_folder_open_button, enabled_if(selected));
   page3.treeview_Relative_Selected_Path.clear();
   if (selected) page3.treeview_Master_Selected_Path = row_folder(fifth);
   if (page3.treeview_Master_Selected_Path == page3.treeview_Master_Selected_Path_Pre) {
-    std::vector<std::string> rel = tk::tree_selection(treeview_Clean_RelativePath);
+    std::vector<std::string> rel = tk::tree_selection(related_view);
     if (!rel.empty()) {
-      tk::tree_selection_remove(treeview_Clean_RelativePath, rel.front());
-      treeview_Clean_File_filter();
+      tk::tree_selection_remove(related_view, rel.front());
+      show_file_list();
     }
     return;
   }
-  treeview_Clean_File_filter();
-  treeview_Clean_RelativePath_Filter();
+  show_file_list();
+  show_related_folders();
 }
 
-void button_Clean_PathUp_command() {
+void on_main_folder_up_pressed() {
   if (page3.Clean_CurrentPath_value == Page3_Home_Text || page3.Clean_CurrentPath_value.empty()) return;
   page3.treeview_Master_Selected_Path_Pre.clear();
-  const std::string goto_path = master_up_target(conn(), page3.Clean_CurrentPath_value);
+  const std::string goto_path = cleanup::master_up_target(store::conn(), page3.Clean_CurrentPath_value);
   page3.treeview_Master_Selected_Path = goto_path;
   page3.treeview_Relative_Selected_Path.clear();
-  treeview_clean_MasterPath_reload(goto_path);
+  show_main_folders(goto_path);
 }
 
-void button_Clean_PathUp_command_bind() { button_Clean_PathUp_command(); }
+void on_main_folder_up_key() { on_main_folder_up_pressed(); }
+
+}  // namespace ui

@@ -1,11 +1,14 @@
 // Opening the main or related folder in the desktop's file manager.
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "platform/platform.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_state.h"
 
-void Fn_OpenFolder(const std::string& path2open) {
+namespace ui {
+
+void open_folder(const std::string& path2open) {
   // A folder that is gone opens nothing and shows nothing; the key goes
   // over whole, trailing separator included, and is not waited for.
   if (!platform::is_dir(path2open)) return;
@@ -14,19 +17,21 @@ void Fn_OpenFolder(const std::string& path2open) {
   if (!platform::open_with_desktop(path2open)) throw tk::Failure(path2open, "无法启动文件管理器");
 }
 
-void button_Clean_Master_OpenDir_click() {
+void on_main_folder_open_pressed() {
   const std::string& m = page3.treeview_Master_Selected_Path;
   if (m.empty() || m == Page3_Home_Main) {
-    tk::set_state(button_Clean_Master_OpenDir, "disabled");
+    set_state(main_folder_open_button, WidgetState::disabled);
     return;
   }
-  Fn_OpenFolder(m);
+  open_folder(m);
 }
 
-void button_Clean_Relative_OpenDir_click() {
+void on_related_open_pressed() {
   if (page3.treeview_Relative_Selected_Path.empty()) {
-    tk::set_state(button_Clean_Relative_OpenDir, "disabled");
+    set_state(related_open_button, WidgetState::disabled);
     return;
   }
-  Fn_OpenFolder(page3.treeview_Relative_Selected_Path);
+  open_folder(page3.treeview_Relative_Selected_Path);
 }
+
+}  // namespace ui

@@ -5,42 +5,48 @@
 
 #include <string>
 
+#include "cleanup/selection_rule.h"
+
+namespace ui {
+
 // Fresh page-3 state, as the page build creates it.
-void Page3_State_Reset();
+void reset_page3_state();
 
 // Main-folder tree.
-void treeview_clean_MasterPath_GoHome();
-void treeview_clean_MasterPath_reload(const std::string& loadpath);
-void treeview_Clean_Master_DO_Clean();
-void treeview_Master_Double1();
-void treeview_Clean_Master_Selected();
-void button_Clean_PathUp_command();
-void button_Clean_PathUp_command_bind();
+void show_home_list();
+void show_main_folders(const std::string& loadpath);
+void clear_main_folders();
+void on_main_folder_enter();
+void on_main_folder_select();
+void on_main_folder_up_pressed();
+void on_main_folder_up_key();
 
 // Related folders.
-void treeview_Clean_RelativePath_Filter();
-void treeview_Clean_Relative_DO_Clean();
-void treeview_Relative_Selected();
-void button_Clean_Relative_be_Master_click();
+void show_related_folders();
+void clear_related_folders();
+void on_related_select();
+void on_related_to_main_pressed();
 
 // Duplicate file list.
-void treeview_Clean_File_filter();
-void treeview_Clean_File_DO_Clean();
+void show_file_list();
+void clear_file_list();
 
 // Selection helpers.
-void tv_Clean_File_Selector(const std::string& Mode);
-void tv_Clean_File_Select_None();
-void tv_Clean_File_Select_Toggle();
-void tv_Clean_File_Select_Master();
-void tv_Clean_File_Select_NotMaster();
-void tv_Clean_File_Select_Relative();
+void apply_selection_rule(cleanup::SelectionRule rule);
+void on_select_none_pressed();
+void on_select_toggle_pressed();
+void on_select_main_pressed();
+void on_select_not_main_pressed();
+void on_select_related_pressed();
 
 // Delete and archive.
-void Fn_Clean_File_Remove();
-void Fn_Clean_File_Move();
-void Fn_Clean_File_Process(const std::string& processtype);
+void on_delete_pressed();
+void on_archive_pressed();
+void run_clean(const std::string& processtype);
 
 // Opening a folder in the file manager.
-void Fn_OpenFolder(const std::string& path2open);
-void button_Clean_Master_OpenDir_click();
-void button_Clean_Relative_OpenDir_click();
+void open_folder(const std::string& path2open);
+void on_main_folder_open_pressed();
+void on_related_open_pressed();
+
+}  // namespace ui

@@ -1,15 +1,18 @@
 // Page 3's state, and its commands and bindings from one table.
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "ui/pages/page_table.h"
 #include "ui/pages/pages.h"
 
+// Declared in cleanup/page3_state.h, outside the ui namespace.
 Page3State page3;
 
-void Page3_State_Reset() { page3 = Page3State{}; }
+namespace ui {
 
-void Page3_Register() {
+void reset_page3_state() { page3 = Page3State{}; }
+
+void register_page3() {
   auto master = [] {
     return page3.treeview_Master_Selected_Path == Page3_Home_Main ? std::string() : page3.treeview_Master_Selected_Path;
   };
@@ -17,32 +20,34 @@ void Page3_Register() {
     return page3.Clean_CurrentPath_value == Page3_Home_Text ? std::string() : page3.Clean_CurrentPath_value;
   };
   auto related = [] { return page3.treeview_Relative_Selected_Path; };
-  Fn_Page_Register({
-      {"", "", "treeview_clean_MasterPath_GoHome", "返回主列表", plain(treeview_clean_MasterPath_GoHome)},
-      {treeview_Clean_MasterPath, "<<TreeviewSelect>>", "treeview_Clean_Master_Selected", "选择目录",
-       plain(treeview_Clean_Master_Selected), current},
-      {treeview_Clean_MasterPath, "<Double-1>", "treeview_Master_Double1", "进入目录", plain(treeview_Master_Double1),
+  register_page_table({
+      {"", "", "treeview_clean_MasterPath_GoHome", "返回主列表", plain(show_home_list)},
+      {main_folder_view, "<<TreeviewSelect>>", "treeview_Clean_Master_Selected", "选择目录",
+       plain(on_main_folder_select), current},
+      {main_folder_view, "<Double-1>", "treeview_Master_Double1", "进入目录", plain(on_main_folder_enter),
        master},
-      {treeview_Clean_MasterPath, "<Return>", "treeview_Master_Double1", "进入目录", plain(treeview_Master_Double1),
+      {main_folder_view, "<Return>", "treeview_Master_Double1", "进入目录", plain(on_main_folder_enter),
        master},
-      {"", "", "button_Clean_PathUp_command", "返回上级目录", plain(button_Clean_PathUp_command), current},
-      {treeview_Clean_MasterPath, "<Left>", "button_Clean_PathUp_command_bind", "返回上级目录",
-       plain(button_Clean_PathUp_command_bind), current},
-      {treeview_Clean_MasterPath, "<BackSpace>", "button_Clean_PathUp_command_bind", "返回上级目录",
-       plain(button_Clean_PathUp_command_bind), current},
-      {"", "", "button_Clean_Master_OpenDir_click", "打开目录", plain(button_Clean_Master_OpenDir_click), master},
-      {treeview_Clean_RelativePath, "<<TreeviewSelect>>", "treeview_Relative_Selected", "选择关联目录",
-       plain(treeview_Relative_Selected), master},
-      {"", "", "button_Clean_Relative_be_Master_click", "切换为主目录", plain(button_Clean_Relative_be_Master_click),
+      {"", "", "button_Clean_PathUp_command", "返回上级目录", plain(on_main_folder_up_pressed), current},
+      {main_folder_view, "<Left>", "button_Clean_PathUp_command_bind", "返回上级目录",
+       plain(on_main_folder_up_key), current},
+      {main_folder_view, "<BackSpace>", "button_Clean_PathUp_command_bind", "返回上级目录",
+       plain(on_main_folder_up_key), current},
+      {"", "", "button_Clean_Master_OpenDir_click", "打开目录", plain(on_main_folder_open_pressed), master},
+      {related_view, "<<TreeviewSelect>>", "treeview_Relative_Selected", "选择关联目录",
+       plain(on_related_select), master},
+      {"", "", "button_Clean_Relative_be_Master_click", "切换为主目录", plain(on_related_to_main_pressed),
        related},
-      {"", "", "button_Clean_Relative_OpenDir_click", "打开目录", plain(button_Clean_Relative_OpenDir_click), related},
-      {"", "", "tv_Clean_File_Select_None", "选择文件", plain(tv_Clean_File_Select_None)},
-      {"", "", "tv_Clean_File_Select_Toggle", "选择文件", plain(tv_Clean_File_Select_Toggle)},
-      {"", "", "tv_Clean_File_Select_Master", "选择文件", plain(tv_Clean_File_Select_Master)},
-      {"", "", "tv_Clean_File_Select_NotMaster", "选择文件", plain(tv_Clean_File_Select_NotMaster)},
-      {"", "", "tv_Clean_File_Select_Relative", "选择文件", plain(tv_Clean_File_Select_Relative)},
+      {"", "", "button_Clean_Relative_OpenDir_click", "打开目录", plain(on_related_open_pressed), related},
+      {"", "", "tv_Clean_File_Select_None", "选择文件", plain(on_select_none_pressed)},
+      {"", "", "tv_Clean_File_Select_Toggle", "选择文件", plain(on_select_toggle_pressed)},
+      {"", "", "tv_Clean_File_Select_Master", "选择文件", plain(on_select_main_pressed)},
+      {"", "", "tv_Clean_File_Select_NotMaster", "选择文件", plain(on_select_not_main_pressed)},
+      {"", "", "tv_Clean_File_Select_Relative", "选择文件", plain(on_select_related_pressed)},
       // A delete or an archive run works on the files of the main folder.
-      {"", "", "Fn_Clean_File_Move", "归档", plain(Fn_Clean_File_Move), master},
-      {"", "", "Fn_Clean_File_Remove", "删除", plain(Fn_Clean_File_Remove), master},
+      {"", "", "Fn_Clean_File_Move", "归档", plain(on_archive_pressed), master},
+      {"", "", "Fn_Clean_File_Remove", "删除", plain(on_delete_pressed), master},
   });
 }
+
+}  // namespace ui

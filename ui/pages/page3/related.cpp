@@ -1,6 +1,6 @@
 // Related-folder list of page 3: computing, filling, choosing, switching.
 #include "ui/pages/page3/page3.h"
-#include "cleanup/page3_state.h"
+#include "ui/pages/page3/page3_state.h"
 #include "ui/pages/page3/page3_widgets.h"
 #include "cleanup/related_compute.h"
 #include "store/format.h"
@@ -8,56 +8,61 @@
 #include "ui/status_log.h"
 #include "store/store.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_state.h"
 
-void treeview_Clean_Relative_DO_Clean() {
+namespace ui {
+
+void clear_related_folders() {
   // Emptying the list is a newer request for it: a computation still
   // running inside a redraw stops there instead of filling it afterwards.
   ++page3.relative_request;
-  tk::tree_clear(treeview_Clean_RelativePath);
+  tk::tree_clear(related_view);
 }
 
-static void treeview_Clean_RelativePath_Fill(const std::vector<RelativeEntry>& content_list) {
-  tk::set_var(label_Clean_RelativePath_Count_Value, Fn_FormatComma(static_cast<int64_t>(content_list.size())) + " 项");
-  for (const RelativeEntry& e : content_list)
-    tk::tree_insert(treeview_Clean_RelativePath,
-                    {Fn_FormatSize(e.path_size), Fn_FormatSize(Value(e.path_dup_size)), e.relative_path_dup_rate,
-                     Fn_FormatComma(Value(e.path_count)), e.path_name});
+static void fill_related_folders(const std::vector<cleanup::RelatedFolder>& content_list) {
+  tk::set_var(related_count_var, store::with_thousands_separators(static_cast<int64_t>(content_list.size())) + " 项");
+  for (const cleanup::RelatedFolder& e : content_list)
+    tk::tree_insert(related_view,
+                    {store::size_with_unit(e.path_size), store::size_with_unit(store::Value(e.path_dup_size)), e.relative_path_dup_rate,
+                     store::with_thousands_separators(store::Value(e.path_count)), e.path_name});
 }
 
-void treeview_Clean_RelativePath_Filter() {
+void show_related_folders() {
   if (page3.treeview_Master_Selected_Path == page3.treeview_Master_Selected_Path_Pre) return;
-  treeview_Clean_Relative_DO_Clean();
+  clear_related_folders();
   const uint64_t request = page3.relative_request;
   page3.treeview_Master_Selected_Path_Pre = page3.treeview_Master_Selected_Path;
-  tk::set_state(button_Clean_Relative_OpenDir, "disabled");
-  tk::set_state(button_Clean_Relative_be_Master, "disabled");
+  set_state(related_open_button, WidgetState::disabled);
+  set_state(related_to_main_button, WidgetState::disabled);
   auto relative_path_list =
-      relative_compute(conn(), window_reporter(), page3.treeview_Master_Selected_Path, store.filesize_min,
+      cleanup::related_folders(store::conn(), window_reporter(), page3.treeview_Master_Selected_Path, store::state.filesize_min,
                        [request] { return page3.relative_request != request; });
   if (!relative_path_list) return;
-  treeview_Clean_RelativePath_Fill(*relative_path_list);
+  fill_related_folders(*relative_path_list);
 }
 
-void treeview_Relative_Selected() {
-  std::vector<std::string> sel = tk::tree_selection(treeview_Clean_RelativePath);
+void on_related_select() {
+  std::vector<std::string> sel = tk::tree_selection(related_view);
   if (!sel.empty()) {
-    std::vector<std::string> values = tk::tree_values(treeview_Clean_RelativePath, sel.front());
+    std::vector<std::string> values = tk::tree_values(related_view, sel.front());
     if (values.size() >= 5) page3.treeview_Relative_Selected_Path = values[4];
   }
   // Both buttons need a chosen row; the event also comes when the list is
   // emptied or its row deselected.
-  const std::string state = sel.empty() ? "disabled" : "normal";
-  tk::set_state(button_Clean_Relative_OpenDir, state);
-  tk::set_state(button_Clean_Relative_be_Master, state);
-  treeview_Clean_File_filter();
+  const WidgetState state = enabled_if(!sel.empty());
+  set_state(related_open_button, state);
+  set_state(related_to_main_button, state);
+  show_file_list();
 }
 
-void button_Clean_Relative_be_Master_click() {
+void on_related_to_main_pressed() {
   if (page3.treeview_Relative_Selected_Path.empty()) {
-    tk::set_state(button_Clean_Relative_be_Master, "disabled");
+    set_state(related_to_main_button, WidgetState::disabled);
     return;
   }
   page3.treeview_Master_Selected_Path = page3.treeview_Relative_Selected_Path;
   page3.treeview_Relative_Selected_Path.clear();
-  treeview_clean_MasterPath_reload(page3.treeview_Master_Selected_Path);
+  show_main_folders(page3.treeview_Master_Selected_Path);
 }
+
+}  // namespace ui

@@ -1,4 +1,4 @@
-// Page 4: the operation log. Rows are appended only by Fn_Log_Insert.
+// Page 4: the operation log. Rows are appended only by add_log_entry.
 #include "store/format.h"
 #include "ui/status_log.h"
 #include "ui/widget_names.h"
@@ -8,18 +8,22 @@
 #include "ui/list_frame.h"
 #include "ui/pages/pages.h"
 
-void Page4_Build() {
-  const int Log_Label_y = 10;
-  make_label(label_Log, {"-text", "记录数量：", "-font", label_font(Font_Label_Size)}, 10, Log_Label_y);
+namespace ui {
 
-  status_log.Log_Counter = 0;
-  tk::set_var(label_Log_CountVar, Fn_FormatComma(Value{status_log.Log_Counter}) + " 项");
-  make_label(label_Log_Count, {"-textvariable", label_Log_CountVar, "-font", label_font(10)},
-             10 + Ww_After4Count_x, Log_Label_y + label_y_number);
+void build_page4() {
+  const int log_caption_y = 10;
+  make_label(log_caption, {"-text", "记录数量：", "-font", caption_font(caption_font_size)}, 10, log_caption_y);
 
-  make_list_frame(frame_Log_Log, 10, Log_Label_y + label_y_tv, tv_Log, Ww_LogTab_height, "browse",
+  status_log.log_counter = 0;
+  tk::set_var(log_count_var, store::with_thousands_separators(store::Value{status_log.log_counter}) + " 项");
+  make_label(log_count, {"-textvariable", log_count_var, "-font", caption_font(10)},
+             10 + after4_count_x, log_caption_y + count_dy);
+
+  make_list_frame(log_view_frame, 10, log_caption_y + list_dy, log_view, log_tab_height, "browse",
                   {{"c1", "时间", 150, "e"},
                    {"c2", "操作", 100, "e"},
                    {"c3", "处理结果", 100, "e"},
                    {"c4", "文件、目录", 590, "w"}});
 }
+
+}  // namespace ui

@@ -1,7 +1,5 @@
 // Page 5, database maintenance: information, reset and compaction. The reset
 // and the compaction rewrite recorded data, so they take the one-writer guard.
-#include "ui/pages/page3/page3.h"
-#include "ui/pages/page2/page2.h"
 #include "ui/pages/page5/page5.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "ui/pages/refresh.h"
@@ -15,38 +13,33 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
-void Fn_DB_Info() {
-  tk::configure(label_Conf_DBInfo, {"-text", Fn_DB_Info_Text(app.DB_File)});
+namespace ui {
+
+void show_db_info() {
+  tk::configure(db_info_caption, {"-text", settings::database_info_text(app.db_file)});
   tk::update();
 }
 
-void Fn_DB_Reset() {
+void on_db_reset_pressed() {
   // Refused before the question: tables dropped under a running scan or
   // cleanup would leave it working against empty tables.
-  WriterGuard guard("清空数据库");
-  if (!guard.acquired()) {
-    Fn_Writer_Busy_Warning("其他操作正在进行，请在其完成后再清空数据库。");
-    return;
-  }
+  store::WriterGuard guard("清空数据库");
+  if (refused_while_busy(guard, busy_reason("清空数据库"))) return;
   if (!tk::askyesno("清空数据库确认", "确定要清空数据库？")) return;
-  Db& db = conn();
-  Fn_DB_DropTable(db);
-  Fn_DB_Initial(db);
-  // The folder selected on page 2 is no longer marked: forget it as an
-  // un-marking does, so the scan button cannot scan it.
-  Fn_Page2_Clear_Selection();
-  Fn_Refresh_After_Recount();
+  store::Db& db = store::conn();
+  store::drop_tables(db);
+  store::create_schema(db);
+  refresh_after_reset();
 }
 
-void button_Conf_DBV_click() {
+void on_compact_pressed() {
   // Compaction commits first, which would commit another operation's
   // half-done batch, so it waits for that operation to end.
-  WriterGuard guard("数据库整理压缩");
-  if (!guard.acquired()) {
-    Fn_Writer_Busy_Warning("其他操作正在进行，请在其完成后再整理压缩数据库。");
-    return;
-  }
+  store::WriterGuard guard("数据库整理压缩");
+  if (refused_while_busy(guard, busy_reason("整理压缩数据库"))) return;
   // One statement that rewrites the whole file: the window keeps drawing.
-  const StatementRedraw redraw(conn(), [] { window_reporter().redraw(); });
-  Fn_DB_VACUUM(conn());
+  const store::StatementRedraw redraw(store::conn(), [] { window_reporter().redraw(); });
+  store::vacuum(store::conn());
 }
+
+}  // namespace ui

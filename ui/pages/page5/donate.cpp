@@ -3,7 +3,11 @@
 #include "ui/pages/page5/page5.h"
 #include "store/store.h"
 
-void Fn_OpenPayPal() {
+namespace ui {
+
+void on_paypal_pressed() {
   // Detached and not waited for; whether a browser started is not shown.
-  platform::open_with_desktop(store.URL_PayPal);
+  platform::open_with_desktop(store::state.url_paypal);
 }
+
+}  // namespace ui

@@ -3,9 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/pages/page3/page3.h"
 #include "scan/scan_run.h"
-#include "ui/pages/page2/page2.h"
 #include "ui/pages/page5/page5.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "ui/pages/refresh.h"
@@ -19,80 +17,63 @@
 #include "store/writer_guard.h"
 #include "ui/writer_busy_box.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_state.h"
 
-void Fn_Conf_label_Currsize() {
-  tk::configure(label_Conf_Currsize,
-                {"-text", "原设值：" + Fn_FormatSize(Value{store.filesize_min}) +
+namespace ui {
+
+void show_min_size() {
+  tk::configure(min_size_caption,
+                {"-text", "原设值：" + store::size_with_unit(store::Value{store::state.filesize_min}) +
                               "。设值后，将重新统计重复文件数据，请留意状态栏。（扫描时无法更改）"});
   tk::update();
 }
 
-namespace {
+void on_min_size_pressed() {
+  store::Reporter& reporter = window_reporter();
+  // A refusal or a failing step puts the set button and the entry back into
+  // their idle state, keeping what the user typed; the normal way out writes
+  // the outcome word itself.
+  DisabledWidgets idle({min_size_button, min_size_text});
 
-// Puts the set button and the entry back into their idle state when the
-// handler leaves early (a refusal or a failing step), keeping what the user
-// typed; the normal way out writes the outcome word itself.
-struct FilesizeIdle {
-  bool armed = true;
-  ~FilesizeIdle() {
-    if (!armed) return;
-    try {
-      tk::set_state(Button_Conf_Filesize, "normal");
-      tk::set_state(text_FileSize_Min, "normal");
-    } catch (...) {
-    }
-  }
-};
-
-}  // namespace
-
-void Fn_Conf_Button_Filesize() {
-  Reporter& reporter = window_reporter();
-  tk::set_state(Button_Conf_Filesize, "disabled");
-  tk::set_state(text_FileSize_Min, "disabled");
-  FilesizeIdle idle;
-
-  const std::string minset = tk::text_get(text_FileSize_Min);
-  const FilesizeInput in = Fn_Conf_Filesize_Parse(minset);
+  const std::string minset = tk::text_get(min_size_text);
+  const settings::MinSizeInput in = settings::parse_min_size(minset);
   std::string outstr;
-  std::optional<WriterGuard> guard;
-  if (in.kind == FilesizeInput::NotDigits) {
-    reporter.status(Filesize_Status_NotDigits);
-    outstr = Filesize_Word_NotDigits;
-  } else if (in.kind == FilesizeInput::TooLarge) {
-    reporter.status(Filesize_Status_TooLarge);
-    outstr = Filesize_Word_TooLarge;
-  } else if (in.value == store.filesize_min) {
-    outstr = Filesize_Word_Same;
+  std::optional<store::WriterGuard> guard;
+  if (in.kind == settings::MinSizeInput::NotDigits) {
+    reporter.status(settings::kSizeStatusNotDigits);
+    outstr = settings::kSizeWordNotDigits;
+  } else if (in.kind == settings::MinSizeInput::TooLarge) {
+    reporter.status(settings::kSizeStatusTooLarge);
+    outstr = settings::kSizeWordTooLarge;
+  } else if (in.value == store::state.filesize_min) {
+    outstr = settings::kSizeWordSame;
   } else {
     // The recount must not have a scan, an un-marking or a cleanup run inside
     // it, nor run inside one of them.
     guard.emplace("最小处理文件尺寸设置");
-    if (!guard->acquired()) {
-      Fn_Writer_Busy_Warning("其他操作正在进行，请在其完成后再设置最小处理文件尺寸。");
-      return;
-    }
-    Db& db = conn();
+    if (refused_while_busy(*guard, busy_reason("设置最小处理文件尺寸"))) return;
+    store::Db& db = store::conn();
     // The log the recount wrote is checkpointed once pages 2 and 3 are
     // rebuilt, as after a scan.
-    const CheckpointPause lists_first(db);
-    outstr = Fn_Conf_Filesize_Store(db, reporter, in.value);
-    Fn_Conf_label_Currsize();
-    Fn_Recount(db, reporter, store.filesize_min);
-    Fn_Refresh_After_Recount();
-    reporter.status(Filesize_Status_Done);
+    const store::CheckpointPause lists_first(db);
+    outstr = settings::store_min_size(db, reporter, in.value);
+    show_min_size();
+    scan::recount(db, reporter, store::state.filesize_min);
+    refresh_after_recount();
+    reporter.status(settings::kSizeStatusDone);
   }
 
-  idle.armed = false;
-  tk::set_state(Button_Conf_Filesize, "normal");
-  tk::text_replace(text_FileSize_Min, outstr, /*keep_disabled=*/false);
+  idle.enable_now();
+  tk::text_replace(min_size_text, outstr, /*keep_disabled=*/false);
 }
 
-void Fn_Conf_QuickSet(const std::string& widget) {
-  const std::optional<int64_t> bytes = Fn_Conf_QuickSet_Value(tk::cget(widget, "-text"));
+void on_quickset_pressed(const std::string& widget) {
+  const std::optional<int64_t> bytes = settings::quick_size_bytes(tk::cget(widget, "-text"));
   if (!bytes) return;
   // A disabled Text ignores both commands, so a press while the set button
   // works changes nothing.
-  tk::call({text_FileSize_Min, "delete", "1.0", "end"});
-  tk::call({text_FileSize_Min, "insert", "1.0", std::to_string(*bytes)});
+  tk::call({min_size_text, "delete", "1.0", "end"});
+  tk::call({min_size_text, "insert", "1.0", std::to_string(*bytes)});
 }
+
+}  // namespace ui

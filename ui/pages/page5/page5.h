@@ -5,26 +5,24 @@
 
 #include <string>
 
-// Page 5's module-level state.
-struct Page5 {
-  std::string purge_dir_new;  // archive folder chosen and not yet saved; "" when none
-};
-extern Page5 page5;
+namespace ui {
 
 // Database maintenance.
-void Fn_DB_Info();           // writes the size and place of the database into label_Conf_DBInfo
-void Fn_DB_Reset();          // after a yes, empties every table but sys_config and refreshes pages 2 and 3
-void button_Conf_DBV_click();  // compaction (Fn_DB_VACUUM) under the one-writer guard
+void show_db_info();         // writes the size and place of the database into db_info_caption
+void on_db_reset_pressed();  // after a yes, empties every table but sys_config and refreshes pages 2 and 3
+void on_compact_pressed();   // compaction (vacuum) under the one-writer guard
 
 // Minimum file size.
-void Fn_Conf_label_Currsize();
-void Fn_Conf_Button_Filesize();
-void Fn_Conf_QuickSet(const std::string& widget);  // the widget that got "<Button-1>"
+void show_min_size();
+void on_min_size_pressed();
+void on_quickset_pressed(const std::string& widget);  // the widget that got "<Button-1>"
 
 // Archive folder.
-void Fn_label_Purge_Dir();
-void Fn_Conf_PurgeFileDialog();
-void Fn_Conf_Button_PurgeDirSave();
+void show_archive_dir();
+void on_archive_choose_pressed();
+void on_archive_save_pressed();
 
 // Donation.
-void Fn_OpenPayPal();
+void on_paypal_pressed();
+
+}  // namespace ui

@@ -2,6 +2,7 @@
 // settings reload, and the two captions.
 #include "platform/platform.h"
 #include "ui/pages/page5/page5.h"
+#include "ui/pages/page5/page5_state.h"
 #include "ui/pages/page5/page5_widgets.h"
 #include "settings/conf.h"
 #include "store/reporter.h"
@@ -10,15 +11,15 @@
 #include "store/store.h"
 #include "ui/tk/tk.h"
 
-Page5 page5;
+namespace ui {
 
-void Fn_label_Purge_Dir() {
-  tk::configure(label_Conf_PurgeDir, {"-text", "用于归档重复文件，以便手动清理。 已设置目录：" +
-                                                   (store.purge_dir ? *store.purge_dir : std::string("未设置"))});
+void show_archive_dir() {
+  tk::configure(archive_dir_caption, {"-text", "用于归档重复文件，以便手动清理。 已设置目录：" +
+                                                   (store::state.purge_dir ? *store::state.purge_dir : std::string("未设置"))});
   tk::update();
 }
 
-void Fn_Conf_PurgeFileDialog() {
+void on_archive_choose_pressed() {
   // Only a folder that exists: every archive into a typed name that names
   // none would fail. (The Windows chooser offers existing folders only.)
   const std::string answer = tk::askdirectory({"-mustexist", 1});
@@ -26,18 +27,20 @@ void Fn_Conf_PurgeFileDialog() {
   // folder that the real path of "" would name. An answer that is no folder
   // (gone since it was chosen) is no choice either.
   page5.purge_dir_new = answer.empty() || !platform::is_dir(answer) ? std::string() : platform::real_path(answer);
-  tk::configure(label_Conf_PurgeDir_new, {"-text", "新选择目录：" + page5.purge_dir_new});
+  tk::configure(archive_new_caption, {"-text", "新选择目录：" + page5.purge_dir_new});
   tk::update();
 }
 
-void Fn_Conf_Button_PurgeDirSave() {
-  Db& db = conn();
-  const std::string updatemsg = Fn_Conf_PurgeDir_Store(db, window_reporter(), store.purge_dir, page5.purge_dir_new);
+void on_archive_save_pressed() {
+  store::Db& db = store::conn();
+  const std::string updatemsg = settings::store_archive_dir(db, window_reporter(), store::state.purge_dir, page5.purge_dir_new);
   // Whatever the outcome: reload the settings (which also starts the
   // first-run fetch in the background while its marker is missing) and show the folder in force.
-  Fn_Conf_Set(db);
-  Fn_label_Purge_Dir();
-  tk::configure(label_Conf_PurgeDir_new, {"-text", "新选择目录：" + page5.purge_dir_new + " - " + updatemsg});
+  store::load_settings(db);
+  show_archive_dir();
+  tk::configure(archive_new_caption, {"-text", "新选择目录：" + page5.purge_dir_new + " - " + updatemsg});
   tk::update();
   page5.purge_dir_new.clear();
 }
+
+}  // namespace ui

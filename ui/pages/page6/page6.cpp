@@ -5,16 +5,19 @@
 #include "platform/platform.h"
 #include "store/store.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_state.h"
 #include "ui/app.h"
 #include "ui/layout.h"
 #include "ui/widgets.h"
 #include "ui/pages/pages.h"
 
-AboutPage about_page;
+namespace ui {
+
+Page6State page6;
 
 
 // The about text: one entry per line; every line ends with a line break.
-std::vector<std::string> Fn_About_Lines() {
+std::vector<std::string> about_lines() {
   return {
       "岚舟重复文件清理软件",
       "软件版本：1.2.5",
@@ -25,7 +28,7 @@ std::vector<std::string> Fn_About_Lines() {
       std::string("软件发布网址：") + TS_URL_SITE,
       std::string("建议与反馈：") + TS_FEEDBACK_MAIL,
       "★本软件不收集客户信息，仅在每次软件打开时会访问下面的网址，用以统计软件运行次数（所有用户）：",
-      "  " + store.CounterURL_Run,
+      "  " + store::state.counter_url_run,
       "  使用数据仅供参考，非准确数据。如您不想本程序访问该网址或使用网络，请自行在系统防火墙内关闭本软件的互联网访问权限。",
       "★如您想了解本软件总运行次数（所有用户），或对软件有任何问题、建议，可以访问下面网址并发布评论：",
       std::string("  ") + TS_URL_COMMENTS,
@@ -53,7 +56,7 @@ std::vector<std::string> Fn_About_Lines() {
   };
 }
 
-std::vector<std::string> Fn_Guide_Texts() {
+std::vector<std::string> guide_texts() {
   // Within a section the lines are joined by one line break; a section has
   // none at its end.
   return {
@@ -91,45 +94,47 @@ std::vector<std::string> Fn_Guide_Texts() {
   };
 }
 
-std::string Fn_Guide_Picture_Path(char letter) {
-  const std::string& sep = OS_PATHSPLITE;
+std::string guide_picture_path(char letter) {
+  const std::string& sep = platform::kPathSeparator;
   return app.program_dir + sep + "guide" + sep + "F" + letter + ".gif";
 }
 
-void Page6_Build() {
-  about_page.guide_txt_list = Fn_Guide_Texts();
+void build_page6() {
+  page6.guide_sections = guide_texts();
 
-  tk::call({"text", wg_txt_about, "-relief", "flat", "-borderwidth", 0, "-spacing1", 6, "-spacing2", 6, "-padx", 10,
-            "-pady", 10, "-font", label_font(Ww_Frame_About_fontsize), "-state",
-            "disabled", "-height", 25, "-width", 118});
+  tk::call({"text", about_view, "-relief", "flat", "-borderwidth", 0, "-spacing1", 6, "-spacing2", 6, "-padx", 10,
+            "-pady", 10, "-font", caption_font(about_font_size), "-state",
+            state_name(WidgetState::disabled), "-height", 25, "-width", 118});
   // 25 lines fill the page in 宋体; a face with taller lines gets as many
   // lines as the page holds, so the text's bottom and its scroll bar's
   // arrow stay in sight. (The page has a one-pixel border.)
-  for (int lines = 25; lines > 1 && tk::call({"winfo", "reqheight", wg_txt_about}).integer() > Ww_NoteBook_height - 2;)
-    tk::configure(wg_txt_about, {"-height", --lines});
-  tk::call({"grid", wg_txt_about, "-row", 0, "-column", 0, "-sticky", "nsew"});
-  tk::call({"ttk::scrollbar", wg_txt_about_VScroll1, "-orient", "vertical", "-command",
-            tk::Obj(tk::Words{wg_txt_about, "yview"})});
-  tk::call({"grid", wg_txt_about_VScroll1, "-row", 0, "-column", 1, "-sticky", "ns"});
-  tk::call({wg_txt_about, "configure", "-yscrollcommand", tk::Obj(tk::Words{wg_txt_about_VScroll1, "set"})});
+  for (int lines = 25; lines > 1 && tk::call({"winfo", "reqheight", about_view}).integer() > notebook_height - 2;)
+    tk::configure(about_view, {"-height", --lines});
+  tk::call({"grid", about_view, "-row", 0, "-column", 0, "-sticky", "nsew"});
+  tk::call({"ttk::scrollbar", about_view_yscroll, "-orient", "vertical", "-command",
+            tk::Obj(tk::Words{about_view, "yview"})});
+  tk::call({"grid", about_view_yscroll, "-row", 0, "-column", 1, "-sticky", "ns"});
+  tk::call({about_view, "configure", "-yscrollcommand", tk::Obj(tk::Words{about_view_yscroll, "set"})});
 
-  about_page.TXT_Version.clear();
-  for (auto& line : Fn_About_Lines()) about_page.TXT_Version += line + "\n";
+  page6.txt_version.clear();
+  for (auto& line : about_lines()) page6.txt_version += line + "\n";
 
-  tk::call({wg_txt_about, "configure", "-state", "normal"});
-  tk::call({wg_txt_about, "insert", "insert", about_page.TXT_Version});
+  set_state(about_view, WidgetState::normal);
+  tk::call({about_view, "insert", "insert", page6.txt_version});
 
   // All five pictures are loaded before anything more is inserted; a missing
   // or unreadable one throws and ends start-up.
-  about_page.imgs.clear();
-  for (char letter = 'A'; letter <= 'E'; ++letter) about_page.imgs.push_back(tk::photo_load(Fn_Guide_Picture_Path(letter)));
+  page6.images.clear();
+  for (char letter = 'A'; letter <= 'E'; ++letter) page6.images.push_back(tk::photo_load(guide_picture_path(letter)));
 
-  about_page.guide_count = 0;
-  for (auto& img : about_page.imgs) {
-    tk::call({wg_txt_about, "insert", "insert", about_page.guide_txt_list[about_page.guide_count] + "\n"});
-    tk::call({wg_txt_about, "image", "create", "insert", "-image", img});
-    tk::call({wg_txt_about, "insert", "insert", "\n\n\n"});
-    ++about_page.guide_count;
+  page6.guide_count = 0;
+  for (auto& img : page6.images) {
+    tk::call({about_view, "insert", "insert", page6.guide_sections[page6.guide_count] + "\n"});
+    tk::call({about_view, "image", "create", "insert", "-image", img});
+    tk::call({about_view, "insert", "insert", "\n\n\n"});
+    ++page6.guide_count;
   }
-  tk::call({wg_txt_about, "configure", "-state", "disabled"});
+  set_state(about_view, WidgetState::disabled);
 }
+
+}  // namespace ui

@@ -4,18 +4,22 @@
 #include <string>
 #include <vector>
 
-struct AboutPage {
-  std::vector<std::string> guide_txt_list;  // the five guide sections
-  std::string TXT_Version;                  // the about text
-  std::vector<std::string> imgs;            // photo image names, FA to FE; held for the window's life
+namespace ui {
+
+struct Page6State {
+  std::vector<std::string> guide_sections;  // the five guide sections
+  std::string txt_version;                  // the about text
+  std::vector<std::string> images;          // photo image names, FA to FE; held for the window's life
   int guide_count = 0;
 };
 
-extern AboutPage about_page;
+extern Page6State page6;
 
-inline const std::string wg_txt_about = ".nb.about.wg_txt_about";
-inline const std::string wg_txt_about_VScroll1 = ".nb.about.wg_txt_about_VScroll1";
+inline const std::string about_view = ".nb.about.wg_txt_about";
+inline const std::string about_view_yscroll = ".nb.about.wg_txt_about_VScroll1";
 
-std::vector<std::string> Fn_About_Lines();
-std::vector<std::string> Fn_Guide_Texts();
-std::string Fn_Guide_Picture_Path(char letter);  // program_dir/guide/F?.gif
+std::vector<std::string> about_lines();
+std::vector<std::string> guide_texts();
+std::string guide_picture_path(char letter);  // program_dir/guide/F?.gif
+
+}  // namespace ui

@@ -1,17 +1,22 @@
 // Write lock ahead of disk work; quiet log checkpoint.
-#include "store/db_write_lock.h"
+#include "store/database_write_lock.h"
 
 #include <sqlite3.h>
 
 #include "store/db.h"
+
+namespace store {
 
 bool is_lock_conflict(const DbError& e) {
   const int code = e.code() & 0xff;
   return code == SQLITE_BUSY || code == SQLITE_LOCKED;
 }
 
-bool hold_write_lock(Db& db) {
+bool hold_database_write_lock(Db& db) {
   sqlite3* h = db.handle();
+  // The disk step that follows must be recorded in the file at the path,
+  // also in the middle of a run.
+  db.require_own_file();
   if (sqlite3_txn_state(h, "main") == SQLITE_TXN_WRITE) return true;
   // A read transaction cannot be upgraded reliably; its reads are done.
   if (!sqlite3_get_autocommit(h)) db.commit();
@@ -29,3 +34,5 @@ void checkpoint_quietly(Db& db) {
   (void)sqlite3_wal_checkpoint_v2(h, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   sqlite3_busy_timeout(h, 5000);
 }
+
+}  // namespace store

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "scan/page1.h"
+#include "scan/folder_content.h"
 #include "store/db.h"
 #include "store/pathlevel.h"
 #include "store/schema.h"
@@ -39,7 +39,7 @@ class Page1Content : public FreshDbTest {
 
   std::vector<Cells> list(const std::string& folder) {
     std::vector<Cells> out;
-    for (auto& r : Fn_Content_List(*db, rep, folder, 0)) out.push_back(r.values);
+    for (auto& r : scan::folder_content(*db, rep, folder, 0)) out.push_back(r.values);
     return out;
   }
 
@@ -87,7 +87,7 @@ TEST_F(Page1Content, FoldersAndLinksFirstThenFilesByLowerCaseNameWithoutMarks) {
             list(tmp / "root"));
   // The sort key of each row, folders "D" and files "F".
   std::string keys;
-  for (auto& r : Fn_Content_List(*db, rep, tmp / "root", 0)) keys += r.sort_type;
+  for (auto& r : scan::folder_content(*db, rep, tmp / "root", 0)) keys += r.sort_type;
   EXPECT_EQ("DDDFFF", keys);
 }
 
@@ -138,7 +138,7 @@ TEST_F(Page1Content, MarkIsAPrefixOfTheRealPathWithCaseTelling) {
 TEST_F(Page1Content, NamesThatDifferInCaseGoByExactNameAndAwkwardNamesStayAsTheyAre) {
   for (auto n : {"ab", "Ab", "a [b] $c {d}", "q\"uote's", "中文", "😀 smile"}) tmp.mkdir(std::string("d/") + n);
   tmp.write("d/x\xff\xfey", "12");
-  auto rows = Fn_Content_List(*db, rep, tmp / "d", 0);
+  auto rows = scan::folder_content(*db, rep, tmp / "d", 0);
   std::vector<std::string> names;
   for (auto& r : rows) names.push_back(r.values[0]);
   EXPECT_EQ((std::vector<std::string>{"a [b] $c {d}", "Ab", "ab", "q\"uote's", "中文", "😀 smile", "x\\xff\\xfey"}),
@@ -155,19 +155,19 @@ TEST_F(Page1Content, EmptyFolderGivesNoRows) {
 
 TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped) {
   tmp.write("f", "x");
-  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "missing", 0), std::system_error);
-  EXPECT_THROW(Fn_Content_List(*db, rep, tmp / "f", 0), std::system_error);
+  EXPECT_THROW(scan::folder_content(*db, rep, tmp / "missing", 0), std::system_error);
+  EXPECT_THROW(scan::folder_content(*db, rep, tmp / "f", 0), std::system_error);
   PermissionsEnforced guard;
   if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
   std::string locked = tmp.mkdir("locked");
   tmp.write("locked/inside", "x");
   chmod(locked.c_str(), 0);
-  EXPECT_THROW(Fn_Content_List(*db, rep, locked, 0), std::system_error);
+  EXPECT_THROW(scan::folder_content(*db, rep, locked, 0), std::system_error);
   EXPECT_TRUE(rep.logs.empty());
   // Listable but not searchable: the names come, their sizes do not, so
   // each such entry is left out with one log entry.
   chmod(locked.c_str(), 0444);
-  EXPECT_TRUE(Fn_Content_List(*db, rep, locked, 0).empty());
+  EXPECT_TRUE(scan::folder_content(*db, rep, locked, 0).empty());
   EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", locked + "/inside（没有权限）"}}), rep.logs);
   chmod(locked.c_str(), 0700);
 
@@ -179,7 +179,7 @@ TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped
   chmod(locked.c_str(), 0444);
   rep.logs.clear();
   std::vector<std::string> names;
-  for (auto& r : Fn_Content_List(*db, rep, d, 0)) names.push_back(r.values[0]);
+  for (auto& r : scan::folder_content(*db, rep, d, 0)) names.push_back(r.values[0]);
   EXPECT_EQ((std::vector<std::string>{"sub", "file"}), names);
   EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", d + "/behind（没有权限）"}}), rep.logs);
   chmod(locked.c_str(), 0700);
@@ -187,12 +187,12 @@ TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped
 
 TEST_F(Page1Content, MarkingStoresTheFolderKeyOnceAndCommits) {
   std::string f = tmp.mkdir("m");
-  Fn_Mark_Folder(*db, f);
+  scan::mark_folder(*db, f);
   EXPECT_FALSE(db->in_transaction());
-  Row first = db->query_one("select pathname, markedtime from target_path");
-  EXPECT_EQ(Value(f + "/"), first[0]);
-  Fn_Mark_Folder(*db, f);
-  EXPECT_EQ(1, as_int(db->query_one("select count(*) from target_path")[0]));
+  store::Row first = db->query_one("select pathname, markedtime from target_path");
+  EXPECT_EQ(store::Value(f + "/"), first[0]);
+  scan::mark_folder(*db, f);
+  EXPECT_EQ(1, store::as_int(db->query_one("select count(*) from target_path")[0]));
   EXPECT_EQ(first, db->query_one("select pathname, markedtime from target_path"));
 }
 

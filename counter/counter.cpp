@@ -1,7 +1,7 @@
 // The run counter: HTTPS GETs on threads of their own, whose answers are read
 // and thrown away. A fetch thread touches neither Tcl nor the database; the
 // first-run marker is written by the window's thread when it polls.
-#include "store/counter.h"
+#include "counter/counter.h"
 
 #include <curl/curl.h>
 
@@ -19,6 +19,8 @@
 #include "store/db.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
+
+namespace counter {
 
 namespace {
 
@@ -104,7 +106,7 @@ Result start(const std::string& url) {
     ++threads().running;
   }
   std::thread([url, result] {
-    const bool done = Fn_OpenCounter(url) == "Done";
+    const bool done = open_page(url) == "Done";
     result->store(done ? Succeeded : Failed);
     Threads& t = threads();
     std::lock_guard<std::mutex> lock(t.mutex);
@@ -121,7 +123,7 @@ Result first_run;
 
 }  // namespace
 
-bool Fn_Counter_Configured(const std::string& counter_url) {
+bool is_configured(const std::string& counter_url) {
   if (counter_url.empty()) return false;
   std::unique_ptr<CURLU, CurlUrlCleanup> u(curl_url());
   if (!u || curl_url_set(u.get(), CURLUPART_URL, counter_url.c_str(), 0) != CURLUE_OK) return false;
@@ -137,44 +139,44 @@ bool Fn_Counter_Configured(const std::string& counter_url) {
            host[host.size() - reserved.size() - 1] == '.');
 }
 
-std::string Fn_OpenCounter(const std::string& counter_url) {
+std::string open_page(const std::string& counter_url) {
   try {
-    if (!Fn_Counter_Configured(counter_url)) return "Failed";
+    if (!is_configured(counter_url)) return "Failed";
     return fetch(counter_url) ? "Done" : "Failed";
   } catch (...) {
     return "Failed";
   }
 }
 
-void Fn_Counter_Run_Start() {
-  if (store.DevMode == 1 || !Fn_Counter_Configured(store.CounterURL_Run)) return;
-  start(store.CounterURL_Run);
+void start_run_fetch() {
+  if (store::state.dev_mode == 1 || !is_configured(store::state.counter_url_run)) return;
+  start(store::state.counter_url_run);
 }
 
-void Fn_Counter_First_Run_Start(Db& db) {
-  if (store.DevMode == 1 || !Fn_Counter_Configured(store.CounterURL_DB_Initial)) return;
+void start_first_run_fetch(store::Db& db) {
+  if (store::state.dev_mode == 1 || !is_configured(store::state.counter_url_db_initial)) return;
   // Only the marker row's presence counts, not its value. Until one fetch
   // succeeds, every load tries again; one still on its way is not doubled.
-  Row row = db.query_one(" select str_value from sys_config where item = 'DB_Initialed_Counter' ; ");
+  store::Row row = db.query_one(" select str_value from sys_config where item = 'DB_Initialed_Counter' ; ");
   if (!row.empty()) return;
   if (first_run && first_run->load() == Running) return;
-  first_run = start(store.CounterURL_DB_Initial);
+  first_run = start(store::state.counter_url_db_initial);
 }
 
-bool Fn_Counter_Poll(Db& db) {
-  if (!first_run) return Fn_Counter_Busy();
+bool poll(store::Db& db) {
+  if (!first_run) return fetch_running();
   const int outcome = first_run->load();
   if (outcome == Running) return true;
   if (outcome == Failed) {
     first_run.reset();
-    return Fn_Counter_Busy();
+    return fetch_running();
   }
   // Inside another operation's transaction the marker would be committed
   // with half of that operation's work: it waits for the operation's end.
-  if (db.in_transaction() || !WriterGuard::holder().empty()) return true;
+  if (db.in_transaction() || !store::WriterGuard::holder().empty()) return true;
   first_run.reset();
   try {
-    Row row = db.query_one(" select str_value from sys_config where item = 'DB_Initialed_Counter' ; ");
+    store::Row row = db.query_one(" select str_value from sys_config where item = 'DB_Initialed_Counter' ; ");
     if (row.empty()) {
       db.execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', '1');");
       db.commit();
@@ -183,24 +185,26 @@ bool Fn_Counter_Poll(Db& db) {
     // The next settings load fetches again; nothing else depends on it.
     std::fprintf(stderr, "twinsweep: first-run marker: %s\n", e.what());
   }
-  return Fn_Counter_Busy();
+  return fetch_running();
 }
 
-void Fn_Counter_Set_Watcher(std::function<void()> on_start) { watcher() = std::move(on_start); }
+void set_watcher(std::function<void()> on_start) { watcher() = std::move(on_start); }
 
-bool Fn_Counter_Busy() {
+bool fetch_running() {
   std::lock_guard<std::mutex> lock(threads().mutex);
   return threads().running > 0;
 }
 
-bool Fn_Counter_Wait(std::chrono::milliseconds limit) {
+bool wait_for_fetches(std::chrono::milliseconds limit) {
   Threads& t = threads();
   std::unique_lock<std::mutex> lock(t.mutex);
   return t.ended.wait_for(lock, limit, [&t] { return t.running == 0; });
 }
 
-void Fn_Counter_Shutdown(std::chrono::milliseconds limit) {
+void shut_down(std::chrono::milliseconds limit) {
   ++threads().generation;
-  Fn_Counter_Wait(limit);
+  wait_for_fetches(limit);
   first_run.reset();
 }
+
+}  // namespace counter

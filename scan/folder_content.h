@@ -8,22 +8,26 @@
 #include <utility>
 #include <vector>
 
+namespace store {
 class Db;
 struct Reporter;
+}  // namespace store
+
+namespace scan {
 
 // ---- Work ----
 
 // Drive names in order (on this system the one drive "/").
-std::vector<std::string> Fn_Get_disklist();
+std::vector<std::string> drive_names();
 
 // Names of the sub-folders of a folder (links to folders included), in
 // listing order. Throws std::system_error when the folder cannot be listed;
 // an entry whose type cannot be read is left out with a log entry ("扫描目录",
 // "失败", its path).
-std::vector<std::string> Fn_Get_dirlist(Reporter& reporter, const std::string& path);
+std::vector<std::string> subfolder_names(store::Reporter& reporter, const std::string& path);
 
 // Names sorted by lower-case name, then by name, both by code point.
-void Fn_Sort_Names(std::vector<std::string>& names);
+void sort_names(std::vector<std::string>& names);
 
 // One row of the content list: the sort key and the nine column texts.
 struct ContentRow {
@@ -37,9 +41,11 @@ struct ContentRow {
 // then its files, marks and statistics filled in. Throws when the folder
 // cannot be listed; an entry that cannot be read is left out and logged
 // ("扫描目录", "失败", its path) once the list is complete.
-std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname,
+std::vector<ContentRow> folder_content(store::Db& db, store::Reporter& reporter, const std::string& pathname,
                                         int64_t filesize_min);
 
 // Stores a folder (its real path) as a marked folder and commits; a folder
 // already marked keeps its row.
-void Fn_Mark_Folder(Db& db, const std::string& folder);
+void mark_folder(store::Db& db, const std::string& folder);
+
+}  // namespace scan

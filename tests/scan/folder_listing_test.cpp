@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "scan/page1.h"
-#include "scan/page1_listing.h"
+#include "scan/folder_content.h"
+#include "scan/folder_listing.h"
 #include "tests/support/permissions.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
@@ -39,15 +39,15 @@ TEST(Page1Sort, LowerCaseThenExactNameByCodePoint) {
   };
   for (auto& c : cases) {
     auto v = c.in;
-    Fn_Sort_Names(v);
+    scan::sort_names(v);
     EXPECT_EQ(c.out, v);
   }
 }
 
 TEST(Page1Sort, LowerNameMapsUnicodeLettersAndKeepsStrayBytes) {
-  EXPECT_EQ("abc äö σ ω 中文 😀", lower_name("ABC ÄÖ Σ Ω 中文 😀"));
-  EXPECT_EQ("ａｂ", lower_name("ＡＢ"));  // full-width letters
-  EXPECT_EQ(std::string("a\xff") + "b", lower_name(std::string("A\xff") + "B"));
+  EXPECT_EQ("abc äö σ ω 中文 😀", scan::lower_name("ABC ÄÖ Σ Ω 中文 😀"));
+  EXPECT_EQ("ａｂ", scan::lower_name("ＡＢ"));  // full-width letters
+  EXPECT_EQ(std::string("a\xff") + "b", scan::lower_name(std::string("A\xff") + "B"));
 }
 
 class Page1Listing : public FileTest {};
@@ -63,19 +63,19 @@ TEST_F(Page1Listing, SubFoldersIncludeHiddenAndLinkedFoldersButNoFilesOrDangling
   ASSERT_EQ(0, symlink((tmp / "nowhere").c_str(), (tmp / "top/dangling").c_str()));
   ASSERT_EQ(0, symlink("loop", (tmp / "top/loop").c_str()));
   ASSERT_EQ(0, mkfifo((tmp / "top/fifo").c_str(), 0600));
-  EXPECT_EQ((std::vector<std::string>{".hidden", "dirlink", "plain"}), sorted(Fn_Get_dirlist(rep, tmp / "top")));
+  EXPECT_EQ((std::vector<std::string>{".hidden", "dirlink", "plain"}), sorted(scan::subfolder_names(rep, tmp / "top")));
 }
 
 TEST_F(Page1Listing, FolderThatCannotBeListedFails) {
-  EXPECT_THROW(Fn_Get_dirlist(rep, tmp / "missing"), std::system_error);
+  EXPECT_THROW(scan::subfolder_names(rep, tmp / "missing"), std::system_error);
   tmp.write("a-file", "x");
-  EXPECT_THROW(Fn_Get_dirlist(rep, tmp / "a-file"), std::system_error);
+  EXPECT_THROW(scan::subfolder_names(rep, tmp / "a-file"), std::system_error);
   PermissionsEnforced guard;
   if (permissions_are_enforced()) {
     std::string locked = tmp.mkdir("locked");
     tmp.mkdir("locked/sub");
     chmod(locked.c_str(), 0);
-    EXPECT_THROW(Fn_Get_dirlist(rep, locked), std::system_error);
+    EXPECT_THROW(scan::subfolder_names(rep, locked), std::system_error);
     chmod(locked.c_str(), 0700);
   }
 }
@@ -89,7 +89,7 @@ TEST_F(Page1Listing, LinkThatCannotBeFollowedIsLeftOutWithALogEntry) {
   ASSERT_EQ(0, symlink((hidden + "/target").c_str(), (tmp / "top/behind").c_str()));
   chmod(hidden.c_str(), 0600);
   rep.logs.clear();
-  EXPECT_EQ((std::vector<std::string>{"plain"}), Fn_Get_dirlist(rep, tmp / "top"));
+  EXPECT_EQ((std::vector<std::string>{"plain"}), scan::subfolder_names(rep, tmp / "top"));
   EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "失败", tmp / "top/behind" + "（没有权限）"}}), rep.logs);
   chmod(hidden.c_str(), 0700);
 }

@@ -8,19 +8,21 @@
 
 #include "platform/unique_fd.h"
 
+namespace store {
+
 // The lock file of this process's data folder; "" (the start) means no
 // lock between processes, only the one inside the process.
 void set_writer_lock_file(const std::string& path);
 const std::string& writer_lock_file();
 
-class ProcessWriterLock {
+class WriterLockFile {
  public:
   // Takes the lock for the named operation when no other process holds
   // it. A lock file that cannot be opened at all (no data folder) takes
   // nothing and refuses nothing: the database then refuses the writes.
-  explicit ProcessWriterLock(const std::string& operation);
-  ProcessWriterLock(const ProcessWriterLock&) = delete;
-  ProcessWriterLock& operator=(const ProcessWriterLock&) = delete;
+  explicit WriterLockFile(const std::string& operation);
+  WriterLockFile(const WriterLockFile&) = delete;
+  WriterLockFile& operator=(const WriterLockFile&) = delete;
 
   bool acquired() const { return acquired_; }
   // When refused: the operation the holding process wrote, "" when unknown.
@@ -31,3 +33,5 @@ class ProcessWriterLock {
   bool acquired_ = false;
   std::string other_;
 };
+
+}  // namespace store

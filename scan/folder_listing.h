@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace scan {
+
 struct FolderEntry {
   std::string name;      // as the folder listing gives it (bytes)
   bool is_link = false;  // the entry itself is a symbolic link
@@ -31,3 +33,5 @@ std::string unreadable_entry_subject(const std::string& path, int err);
 // The text with every letter in its Unicode lower-case form; bytes that are
 // not valid UTF-8 are kept as they are.
 std::string lower_name(const std::string& s);
+
+}  // namespace scan

@@ -6,29 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "store/value.h"
-
-// One row of the duplicate-file query: (filename, hashchecksum, filesize).
-struct FileRecord {
-  std::string filename;
-  std::string hashchecksum;
-  Value filesize;
-};
-
-// One row of the duplicate file list as the selection helpers and the
-// delete and archive run see it.
-struct FileListRow {
-  std::string display;  // first column: group glyph and short digest
-  std::string path;     // full path of the file
-  int64_t row_id = 0;   // running number in the query result, also the item id
-  std::string sort_file_is_Master;  // "A" main folder, "B" elsewhere, "C" related folder
-};
+#include "cleanup/file_list_query.h"
 
 struct Page3State {
-  std::vector<FileRecord> treeview_Clean_File_list;
+  std::vector<cleanup::FileRecord> treeview_Clean_File_list;
   std::string treeview_Master_Selected_Path;      // "main" at the home list, else a folder key
   std::string treeview_Master_Selected_Path_Pre;  // main folder of the last related-folder list
-  std::vector<FileListRow> treeview_Clean_File_List_for_Selection;
+  std::vector<cleanup::FileListRow> treeview_Clean_File_List_for_Selection;
   std::string treeview_Relative_Selected_Path;    // "" when no related folder is chosen
   std::string Clean_CurrentPath_value;            // "主列表" at the home list, else a folder key
 

@@ -4,8 +4,8 @@
 #include <tuple>
 
 #include "platform/platform.h"
-#include "scan/page1.h"
-#include "scan/page1_listing.h"
+#include "scan/folder_content.h"
+#include "scan/folder_listing.h"
 #include "store/db.h"
 #include "store/folder_key.h"
 #include "store/format.h"
@@ -13,10 +13,12 @@
 #include "store/reporter.h"
 #include "store/subtree.h"
 
-std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::string& pathname,
+namespace scan {
+
+std::vector<ContentRow> folder_content(store::Db& db, store::Reporter& reporter, const std::string& pathname,
                                         int64_t filesize_min) {
   std::vector<std::string> marked;
-  for (auto& r : db.query("select pathname from target_path")) marked.push_back(as_text(r[0]));
+  for (auto& r : db.query("select pathname from target_path")) marked.push_back(store::as_text(r[0]));
 
   // Entries that are not links lie in the folder's own real path, so only
   // links need a look-up of their own.
@@ -31,13 +33,13 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
     if (!e.is_dir && !e.is_file) continue;  // a dangling link, a device, a socket ...
     std::string pathreal = e.is_link ? platform::real_path(platform::join(pathname, e.name))
                                      : platform::join(folder_real, e.name);
-    std::string key = Fn_Folder_Key(pathreal);
+    std::string key = store::folder_key(pathreal);
     // At or below a marked folder: its key begins the entry's key. (A
     // folder key starts with the drive, so on Windows a key found anywhere
     // in a path is found at its start; here "/a/" also occurs inside
     // "/backup/a/", which lies below no marked folder.)
     bool is_marked = std::any_of(marked.begin(), marked.end(),
-                                 [&](const std::string& m) { return in_subtree(key, m); });
+                                 [&](const std::string& m) { return store::in_subtree(key, m); });
     std::string shown = platform::escape_invalid_utf8(e.name);
     ContentRow row;
     row.sort_name = lower_name(shown);
@@ -47,17 +49,17 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
       row.sort_type = "D";
       path_type = e.is_link ? "链接" : "目录";
       if (is_marked) {
-        PathInfo info = Fn_Path_Statist(db, key, filesize_min);
-        c4 = Fn_FormatSize(info.filesize_sum);
-        c5 = Fn_FormatComma(Value(info.file_count));
-        c6 = Fn_FormatComma(Value(info.alldir_count));
-        c7 = Fn_FormatComma(Value(info.subdir_count));
-        c8 = Fn_FormatComma(Value(info.dup_count));
-        c9 = Fn_FormatSize(info.dup_size);
+        store::FolderStatistics info = store::folder_statistics(db, key, filesize_min);
+        c4 = store::size_with_unit(info.filesize_sum);
+        c5 = store::with_thousands_separators(store::Value(info.file_count));
+        c6 = store::with_thousands_separators(store::Value(info.alldir_count));
+        c7 = store::with_thousands_separators(store::Value(info.subdir_count));
+        c8 = store::with_thousands_separators(store::Value(info.dup_count));
+        c9 = store::size_with_unit(info.dup_size);
       }
     } else {
       row.sort_type = "F";
-      c4 = Fn_FormatSize(Value(e.size));
+      c4 = store::size_with_unit(store::Value(e.size));
     }
     row.values = {shown, path_type, is_marked ? "√" : "", c4, c5, c6, c7, c8, c9};
     rows.push_back(std::move(row));
@@ -71,7 +73,9 @@ std::vector<ContentRow> Fn_Content_List(Db& db, Reporter& reporter, const std::s
   return rows;
 }
 
-void Fn_Mark_Folder(Db& db, const std::string& folder) {
-  db.execute("insert OR IGNORE into target_path (pathname) values ( ? );", {Value(Fn_Folder_Key(folder))});
+void mark_folder(store::Db& db, const std::string& folder) {
+  db.execute("insert OR IGNORE into target_path (pathname) values ( ? );", {store::Value(store::folder_key(folder))});
   db.commit();
 }
+
+}  // namespace scan

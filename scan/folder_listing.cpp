@@ -1,9 +1,9 @@
 // Folder listing with entry types, and Unicode lower-case names.
-#include "scan/page1_listing.h"
+#include "scan/folder_listing.h"
 
 #include "platform/dir_list.h"
 #include "platform/platform.h"
-#include "scan/page1.h"
+#include "scan/folder_content.h"
 #include "store/error_text.h"
 #include "store/format.h"
 #include "store/reporter.h"
@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+namespace scan {
 
 namespace {
 
@@ -103,12 +105,12 @@ std::string lower_name(const std::string& s) {
 
 std::string unreadable_entry_subject(const std::string& path, int err) {
   std::fprintf(stderr, "twinsweep: %s: %s\n", path.c_str(), std::strerror(err));
-  return log_subject(platform::escape_invalid_utf8(path), errno_text(err));
+  return store::log_subject(platform::escape_invalid_utf8(path), store::errno_text(err));
 }
 
-std::vector<std::string> Fn_Get_disklist() { return platform::drives(); }
+std::vector<std::string> drive_names() { return platform::drives(); }
 
-std::vector<std::string> Fn_Get_dirlist(Reporter& reporter, const std::string& path) {
+std::vector<std::string> subfolder_names(store::Reporter& reporter, const std::string& path) {
   std::vector<std::string> names;
   for (auto& e : list_folder(path, false)) {
     if (e.error) reporter.log("扫描目录", "失败", unreadable_entry_subject(platform::join(path, e.name), e.error));
@@ -117,7 +119,7 @@ std::vector<std::string> Fn_Get_dirlist(Reporter& reporter, const std::string& p
   return names;
 }
 
-void Fn_Sort_Names(std::vector<std::string>& names) {
+void sort_names(std::vector<std::string>& names) {
   std::vector<std::pair<std::string, std::string>> pairs;
   pairs.reserve(names.size());
   // By the name as shown, so that both panes put a name with stray bytes
@@ -127,3 +129,5 @@ void Fn_Sort_Names(std::vector<std::string>& names) {
   std::sort(pairs.begin(), pairs.end());
   for (size_t i = 0; i < pairs.size(); ++i) names[i] = std::move(pairs[i].second);
 }
+
+}  // namespace scan

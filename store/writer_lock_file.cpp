@@ -1,5 +1,5 @@
 // Inter-process writer lock on a file of the data folder.
-#include "store/writer_lock.h"
+#include "store/writer_lock_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,12 +7,14 @@
 
 #include <cerrno>
 
+namespace store {
+
 static std::string g_lock_file;
 
 void set_writer_lock_file(const std::string& path) { g_lock_file = path; }
 const std::string& writer_lock_file() { return g_lock_file; }
 
-ProcessWriterLock::ProcessWriterLock(const std::string& operation) {
+WriterLockFile::WriterLockFile(const std::string& operation) {
   if (g_lock_file.empty()) {
     acquired_ = true;
     return;
@@ -37,3 +39,5 @@ ProcessWriterLock::ProcessWriterLock(const std::string& operation) {
   // changes nothing about the lock.
   if (::ftruncate(fd_.get(), 0) == 0) (void)!::pwrite(fd_.get(), operation.data(), operation.size(), 0);
 }
+
+}  // namespace store

@@ -8,47 +8,53 @@
 #include <functional>
 #include <string>
 
+namespace store {
 class Db;
+}  // namespace store
+
+namespace counter {
 
 // Whether an address names a server the program may contact: it parses as a
 // URL and its host is not under the reserved ".invalid" domain (which can
 // never resolve). Nothing is ever sent, not even a DNS query, to an address
 // that is not configured.
-bool Fn_Counter_Configured(const std::string& counter_url);
+bool is_configured(const std::string& counter_url);
 
 // HTTPS GET of counter_url with certificate and host verification; the body
 // is read and discarded. "Done" or "Failed" ("Failed" at once for an address
 // that is not configured); never throws. Blocks: the program calls it only
 // on a fetch thread.
-std::string Fn_OpenCounter(const std::string& counter_url);
+std::string open_page(const std::string& counter_url);
 
-// The fetch at every start (CounterURL_Run), in the background; nothing
-// depends on its outcome. No fetch when DevMode is 1 or the address is not
+// The fetch at every start (counter_url_run), in the background; nothing
+// depends on its outcome. No fetch when dev_mode is 1 or the address is not
 // configured.
-void Fn_Counter_Run_Start();
+void start_run_fetch();
 
-// While the database has no first-run marker (and DevMode is not 1), starts
-// the first-run fetch (CounterURL_DB_Initial) in the background, unless one
+// While the database has no first-run marker (and dev_mode is not 1), starts
+// the first-run fetch (counter_url_db_initial) in the background, unless one
 // is still on its way.
-void Fn_Counter_First_Run_Start(Db& db);
+void start_first_run_fetch(store::Db& db);
 
 // Window's thread: when the first-run fetch has succeeded, writes the marker
 // (unless it is there by now) and commits. A result that arrives while a
 // transaction is open or a writing operation runs waits for the next call.
 // True while something is still to come, so the caller polls again.
-bool Fn_Counter_Poll(Db& db);
+bool poll(store::Db& db);
 
 // Called on the window's thread whenever a fetch starts, so that the window
 // polls for its outcome (the window installs a timer here).
-void Fn_Counter_Set_Watcher(std::function<void()> on_start);
+void set_watcher(std::function<void()> on_start);
 
 // Any fetch thread still running.
-bool Fn_Counter_Busy();
+bool fetch_running();
 
 // Waits at most `limit` for every fetch thread to end; true when they have.
-bool Fn_Counter_Wait(std::chrono::milliseconds limit);
+bool wait_for_fetches(std::chrono::milliseconds limit);
 
 // At the program's end: tells every running fetch to give up (curl stops at
 // its next progress call, within about a second) and waits at most `limit`
 // for them; a fetch stuck beyond that is left behind with its thread.
-void Fn_Counter_Shutdown(std::chrono::milliseconds limit = std::chrono::milliseconds(1500));
+void shut_down(std::chrono::milliseconds limit = std::chrono::milliseconds(1500));
+
+}  // namespace counter

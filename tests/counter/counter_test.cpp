@@ -5,9 +5,9 @@
 
 #include <chrono>
 
-#include "store/counter.h"
+#include "counter/counter.h"
 #include "store/store.h"
-#include "tests/store/local_servers.h"
+#include "tests/counter/local_servers.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -48,15 +48,15 @@ HttpsServer* Counter::wronghost;
 
 TEST_F(Counter, TrustedServerWithAnyBodyIsDone) {
   ScopedEnv ca("SSL_CERT_FILE", good_cert);
-  EXPECT_EQ(Fn_OpenCounter(good->url("127.0.0.1", "ok.txt")), "Done");
-  EXPECT_EQ(Fn_OpenCounter(good->url("localhost", "ok.txt")), "Done");
-  EXPECT_EQ(Fn_OpenCounter(good->url("127.0.0.1", "empty.txt")), "Done");
+  EXPECT_EQ(counter::open_page(good->url("127.0.0.1", "ok.txt")), "Done");
+  EXPECT_EQ(counter::open_page(good->url("localhost", "ok.txt")), "Done");
+  EXPECT_EQ(counter::open_page(good->url("127.0.0.1", "empty.txt")), "Done");
 }
 
 TEST_F(Counter, ErrorStatusIsFailed) {
   ScopedEnv ca("SSL_CERT_FILE", good_cert);
-  EXPECT_EQ(Fn_OpenCounter(good->url("127.0.0.1", "missing.txt")), "Failed");
-  EXPECT_EQ(Fn_OpenCounter(good->url("127.0.0.1", "broken.txt")), "Failed");
+  EXPECT_EQ(counter::open_page(good->url("127.0.0.1", "missing.txt")), "Failed");
+  EXPECT_EQ(counter::open_page(good->url("127.0.0.1", "broken.txt")), "Failed");
 }
 
 TEST_F(Counter, CertificateThatDoesNotVerifyIsFailed) {
@@ -69,19 +69,19 @@ TEST_F(Counter, CertificateThatDoesNotVerifyIsFailed) {
   for (const auto& [ca_file, url] : cases) {
     SCOPED_TRACE(url + " trusting " + ca_file.value_or("the system"));
     ScopedEnv ca("SSL_CERT_FILE", ca_file);
-    EXPECT_EQ(Fn_OpenCounter(url), "Failed");
+    EXPECT_EQ(counter::open_page(url), "Failed");
   }
 }
 
 TEST_F(Counter, OnlyHttpsAndNoServerIsFailed) {
   CountingListener plain;
-  EXPECT_EQ(Fn_OpenCounter(plain.url("http")), "Failed");  // a plain-HTTP page is not fetched
+  EXPECT_EQ(counter::open_page(plain.url("http")), "Failed");  // a plain-HTTP page is not fetched
   EXPECT_EQ(plain.connections(), 0);
-  EXPECT_EQ(Fn_OpenCounter(plain.url("https")), "Failed");  // no TLS behind it
+  EXPECT_EQ(counter::open_page(plain.url("https")), "Failed");  // no TLS behind it
   EXPECT_EQ(plain.connections(), 1);
-  EXPECT_EQ(Fn_OpenCounter("https://127.0.0.1:" + std::to_string(free_port()) + "/"), "Failed");
-  EXPECT_EQ(Fn_OpenCounter("not an address"), "Failed");
-  EXPECT_EQ(Fn_OpenCounter(""), "Failed");
+  EXPECT_EQ(counter::open_page("https://127.0.0.1:" + std::to_string(free_port()) + "/"), "Failed");
+  EXPECT_EQ(counter::open_page("not an address"), "Failed");
+  EXPECT_EQ(counter::open_page(""), "Failed");
 }
 
 TEST(CounterAddress, EmptyOrReservedInvalidDomainIsNotConfigured) {
@@ -98,7 +98,7 @@ TEST(CounterAddress, EmptyOrReservedInvalidDomainIsNotConfigured) {
   };
   for (const auto& [url, configured] : cases) {
     SCOPED_TRACE(url);
-    EXPECT_EQ(Fn_Counter_Configured(url), configured);
+    EXPECT_EQ(counter::is_configured(url), configured);
   }
 }
 
@@ -111,24 +111,24 @@ TEST(CounterAddress, UnconfiguredAddressIsNeverContacted) {
   std::string proxy_address = proxy.url("http");
   proxy_address.resize(proxy_address.rfind('/'));  // scheme, host and port
   ScopedEnv via("https_proxy", proxy_address);
-  const std::string saved = store.CounterURL_Run;
-  const int saved_dev = store.DevMode;
-  store.DevMode = 0;
+  const std::string saved = store::state.counter_url_run;
+  const int saved_dev = store::state.dev_mode;
+  store::state.dev_mode = 0;
 
-  store.CounterURL_Run = "https://counter.twinsweep.invalid/run";
-  Fn_Counter_Run_Start();
-  EXPECT_FALSE(Fn_Counter_Busy());
-  EXPECT_EQ(Fn_OpenCounter(store.CounterURL_Run), "Failed");
+  store::state.counter_url_run = "https://counter.twinsweep.invalid/run";
+  counter::start_run_fetch();
+  EXPECT_FALSE(counter::fetch_running());
+  EXPECT_EQ(counter::open_page(store::state.counter_url_run), "Failed");
   EXPECT_EQ(proxy.connections(), 0);
 
   // The same path with a configured name does go out (through the proxy).
-  store.CounterURL_Run = "https://counter.example.org/run";
-  Fn_Counter_Run_Start();
-  EXPECT_TRUE(Fn_Counter_Wait(std::chrono::seconds(20)));
+  store::state.counter_url_run = "https://counter.example.org/run";
+  counter::start_run_fetch();
+  EXPECT_TRUE(counter::wait_for_fetches(std::chrono::seconds(20)));
   EXPECT_EQ(proxy.connections(), 1);
 
-  store.CounterURL_Run = saved;
-  store.DevMode = saved_dev;
+  store::state.counter_url_run = saved;
+  store::state.dev_mode = saved_dev;
 }
 
 // A server that takes the connection and never answers: the fetch hangs in
@@ -144,22 +144,22 @@ TEST(CounterThreads, ShutdownEndsAHangingFetchPromptly) {
   ASSERT_EQ(listen(fd, 4), 0);  // never accepted
   ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
   bypass_proxies();
-  const std::string saved = store.CounterURL_Run;
-  const int saved_dev = store.DevMode;
-  store.DevMode = 0;
-  store.CounterURL_Run = "https://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/run";
+  const std::string saved = store::state.counter_url_run;
+  const int saved_dev = store::state.dev_mode;
+  store::state.dev_mode = 0;
+  store::state.counter_url_run = "https://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/run";
 
   const auto t0 = std::chrono::steady_clock::now();
-  Fn_Counter_Run_Start();
+  counter::start_run_fetch();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200));  // starting does not wait
-  EXPECT_FALSE(Fn_Counter_Wait(std::chrono::milliseconds(500)));  // it hangs
+  EXPECT_FALSE(counter::wait_for_fetches(std::chrono::milliseconds(500)));  // it hangs
   const auto t1 = std::chrono::steady_clock::now();
-  Fn_Counter_Shutdown();
+  counter::shut_down();
   EXPECT_LT(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(1800));
-  EXPECT_FALSE(Fn_Counter_Busy());  // it gave up, it was not left behind
+  EXPECT_FALSE(counter::fetch_running());  // it gave up, it was not left behind
 
-  store.CounterURL_Run = saved;
-  store.DevMode = saved_dev;
+  store::state.counter_url_run = saved;
+  store::state.dev_mode = saved_dev;
   close(fd);
 }
 
