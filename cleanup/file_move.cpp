@@ -50,6 +50,8 @@ bool copy_then_remove(const PinnedEntry& src, const struct stat& st, int to, con
   struct stat again{};
   int err = 0;
   std::string reason;
+  // Each failed step keeps its own errno, so two branches read alike.
+  // NOLINTNEXTLINE(bugprone-branch-clone)
   if (!platform::stat_entry(src, again)) {
     err = errno;
   } else if (!platform::same_file(again, now)) {

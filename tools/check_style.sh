@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Checks the sources against the house style without changing any file:
-# clang-format (.clang-format) and clang-tidy (.clang-tidy), over every
-# tracked .cpp and .h file. Prints what each finds and ends with 1 when
-# either finds anything.
+# Checks the sources against the house style: clang-format (.clang-format)
+# and clang-tidy (.clang-tidy, with tests/ and bench/ relaxing a few checks),
+# over every tracked .cpp and .h file. Prints what each finds and ends with 1
+# when either finds anything. Only --fix changes files.
 #
-#   tools/check_style.sh [format|tidy] [BUILD_FOLDER]
+#   tools/check_style.sh [all|format|tidy] [BUILD_FOLDER]
+#   tools/check_style.sh --fix        rewrites the files in the house layout
 #
-# Without a first argument both run. clang-tidy reads the compile database
-# of BUILD_FOLDER (default build-clang, configured with clang here when it
-# has none yet). Set JOBS to change the number of parallel clang-tidy runs
-# (default 4). Tools: tools/setup_dev_tools.sh.
+# Without a first argument both checks run. clang-tidy reads the compile
+# database of BUILD_FOLDER (default build-clang, configured with clang here
+# when it has none yet). Set JOBS to change the number of parallel clang-tidy
+# runs (default 4). Tools: tools/setup_dev_tools.sh.
 set -uo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +20,18 @@ build=${2:-$repo/build-clang}
 jobs=${JOBS:-4}
 status=0
 
+case "$what" in
+  all | format | tidy | --fix) ;;
+  *) echo "usage: $0 [all|format|tidy] [BUILD_FOLDER] | --fix" >&2; exit 2 ;;
+esac
+
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+
+if [ "$what" = --fix ]; then
+  clang-format -i "${sources[@]}"
+  echo "clang-format: ${#sources[@]} files in the house layout; review with git diff"
+  exit 0
+fi
 
 if [ "$what" = all ] || [ "$what" = format ]; then
   echo "== clang-format"
