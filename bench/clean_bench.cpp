@@ -75,7 +75,7 @@ double run_once(const std::string& base, int pairs, size_t size, bool verify) {
   std::ofstream("/proc/sys/vm/drop_caches") << "3";
   QuietReporter q;
   const auto t0 = std::chrono::steady_clock::now();
-  const cleanup::CleanResult r = cleanup::clean_files(db, q, doomed, cleanup::Clean_Type_Delete, std::nullopt, verify);
+  const cleanup::CleanResult r = cleanup::clean_files(db, q, doomed, cleanup::CleanOperation::remove, std::nullopt, verify);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (r.done_counter != pairs) std::fprintf(stderr, "only %lld of %d deleted\n", static_cast<long long>(r.done_counter), pairs);
   fs::remove_all(root);

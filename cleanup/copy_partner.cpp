@@ -10,13 +10,14 @@
 #include "platform/file_io.h"
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/failed_digest.h"
 
 namespace cleanup {
 
 namespace {
 
-// A digest that names a content: "error" and an absent digest name none.
-bool is_real_digest(const store::Value& digest) { return store::is_text(digest) && store::as_text(digest) != "error"; }
+// A digest that names a content: the failure marker and an absent digest name none.
+bool is_real_digest(const store::Value& digest) { return store::is_text(digest) && !store::is_failed_digest(digest); }
 
 store::Rows other_rows(store::Db& db, const std::string& path, const store::Value& digest) {
   return db.query("select filename, filesize, modifytime from target_file where hashchecksum = ? and filename <> ? ;",

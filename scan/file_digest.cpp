@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/unique_fd.h"
 #include "store/error_text.h"
+#include "store/failed_digest.h"
 #include "store/units.h"
 
 namespace scan {
@@ -137,7 +138,7 @@ FileDigest hash_file(const std::string& filename, const std::atomic<bool>* cance
     return digest_of(filename, cancel);
   } catch (const std::exception& e) {
     FileDigest failed;
-    failed.digest = "error";
+    failed.digest = store::kFailedDigest;
     failed.failed = true;
     failed.reason = store::failure_reason(e);
     return failed;

@@ -12,7 +12,7 @@ namespace scan {
 
 // The digest of one file and what was seen of it.
 struct FileDigest {
-  std::string digest;   // 128 hexadecimal digits; "error" when failed; empty when changed
+  std::string digest;   // 128 hexadecimal digits; store::kFailedDigest when failed; empty when changed
   bool failed = false;  // could not be opened or read, or is no regular file
   bool changed = false; // its size or modification time moved while it was read
   std::string reason;   // why it failed, for the log

@@ -57,7 +57,7 @@ class DigestWrites {
 }  // namespace
 
 
-// The stored value of a digest: a failure is logged and stored as "error";
+// The stored value of a digest: a failure is logged and stored as store::kFailedDigest;
 // a file that changed while it was read gives "" (nothing to store).
 static std::string stored_digest(store::Reporter& reporter, const std::string& filename, FileDigest d) {
   if (d.failed)

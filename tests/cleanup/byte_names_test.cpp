@@ -57,17 +57,18 @@ TEST_F(ByteNames, AreListedWithTheirExactPaths) {
 TEST_F(ByteNames, DeleteOrArchiveActsOnExactlyTheChosenCopy) {
   const std::string purge = tmp.mkdir("archive");
   struct Case {
-    std::string type, path, archived_as;
+    cleanup::CleanOperation operation;
+    std::string path, archived_as;
   };
   const Case cases[] = {
-      {cleanup::Clean_Type_Delete, ff, ""},
-      {cleanup::Clean_Type_Archive, latin, purge + "/caf\xe9.txt"},
-      {cleanup::Clean_Type_Delete, gbk, ""},
+      {cleanup::CleanOperation::remove, ff, ""},
+      {cleanup::CleanOperation::archive, latin, purge + "/caf\xe9.txt"},
+      {cleanup::CleanOperation::remove, gbk, ""},
   };
   std::vector<std::string> left = {utf8, latin, gbk, ff};
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::escape_invalid_utf8(c.path));
-    cleanup::CleanResult res = cleanup::clean_files(*db, rep, {c.path}, c.type, purge);
+    cleanup::CleanResult res = cleanup::clean_files(*db, rep, {c.path}, c.operation, purge);
     EXPECT_EQ(res.done_counter, 1);
     EXPECT_FALSE(fs::exists(c.path));
     EXPECT_FALSE(has_row(c.path));

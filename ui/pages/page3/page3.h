@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cleanup/clean_operation.h"
 #include "cleanup/selection_rule.h"
 
 namespace ui {
@@ -42,7 +43,7 @@ void on_select_related_pressed();
 // Delete and archive.
 void on_delete_pressed();
 void on_archive_pressed();
-void run_clean(const std::string& processtype);
+void run_clean(cleanup::CleanOperation operation);
 
 // Opening a folder in the file manager.
 void open_folder(const std::string& path2open);
