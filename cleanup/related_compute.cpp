@@ -37,19 +37,19 @@ static std::string main_digests_sql(const store::PathLevelWhere& lw) {
 
 std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::Reporter& rep, const std::string& main_folder,
                                                            int64_t filesize_min, const Overtaken& overtaken) {
-  const store::PathLevelWhere pathlevelwhere = store::path_level_where(main_folder);
+  const store::PathLevelWhere level_filter = store::path_level_where(main_folder);
   const store::Row range = store::subtree_params(main_folder);
 
-  const store::Row cand_params = pathlevelwhere.params({filesize_min, range[0], range[1]});
+  const store::Row cand_params = level_filter.params({filesize_min, range[0], range[1]});
   const store::Rows relative_rows =
-      db.query("select distinct pathname from target_file where hashchecksum in (" + main_digests_sql(pathlevelwhere) +
+      db.query("select distinct pathname from target_file where hashchecksum in (" + main_digests_sql(level_filter) +
                    ") order by pathname",
                cand_params);
   const size_t relative_rows_count = relative_rows.size();
 
-  const std::string Status_msg =
+  const std::string status_text =
       "共有 " + store::with_thousands_separators(static_cast<int64_t>(relative_rows_count)) + " 个疑似相关目录，正在统计。";
-  rep.status(Status_msg);
+  rep.status(status_text);
   if (overtaken && overtaken()) return std::nullopt;
 
   // Shared: the candidate's own counted digests, taken over the rows of the
@@ -64,7 +64,7 @@ std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::
   const std::string own_sql = "select sum(filesize) from target_file where pathname = ?";
 
   std::vector<RelatedFolder> relative_path_list;
-  size_t rowcounter = 1;
+  size_t row_number = 1;
   for (const store::Row& cand : relative_rows) {
     const store::Value& key = cand[0];
     store::Row relative_row = db.query_one(shared_sql, {filesize_min, key, key, range[0], range[1]});
@@ -79,14 +79,14 @@ std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::
       e.path_size = path_filesize_curr_sum;
       relative_path_list.push_back(std::move(e));
     }
-    if (rowcounter % 100 == 0 || rowcounter == relative_rows_count) {
-      const auto P = static_cast<int64_t>(static_cast<double>(rowcounter) * 100.0 / static_cast<double>(relative_rows_count));
-      rep.status(Status_msg + " 已统计 " + store::with_thousands_separators(static_cast<int64_t>(rowcounter)) + " 个目录，已完成" +
-                 std::to_string(P) + "%");
+    if (row_number % 100 == 0 || row_number == relative_rows_count) {
+      const auto percent = static_cast<int64_t>(static_cast<double>(row_number) * 100.0 / static_cast<double>(relative_rows_count));
+      rep.status(status_text + " 已统计 " + store::with_thousands_separators(static_cast<int64_t>(row_number)) + " 个目录，已完成" +
+                 std::to_string(percent) + "%");
       if (overtaken && overtaken()) return std::nullopt;
       db.commit();
     }
-    ++rowcounter;
+    ++row_number;
   }
   sort_related(relative_path_list);
   return relative_path_list;

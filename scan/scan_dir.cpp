@@ -284,11 +284,11 @@ void record_folder(store::Db& db, store::Reporter& reporter, const std::string& 
 
   const std::vector<std::string> files = walk_folder(reporter, current_scan, status_msg);
 
-  const auto chkfileslen = static_cast<int64_t>(files.size());
+  const auto file_count = static_cast<int64_t>(files.size());
   const store::SmallCache small_cache(db);
   store::IndexPause own_tag_index(db, {"scan_tag_idx"});
   if (!tag_index) tag_index = &own_tag_index;
-  tag_index->pause_if_worth(chkfileslen);
+  tag_index->pause_if_worth(file_count);
 
   // The paths are read and written a thousand at a time: each batch ends
   // at the progress text and the commit of its last path.
@@ -302,9 +302,9 @@ void record_folder(store::Db& db, store::Reporter& reporter, const std::string& 
   constexpr size_t kWindow = 16384;
   std::vector<FileStat> stats;
   size_t window_begin = 0;
-  int64_t chkfilescounter = 1;
+  int64_t checked_count = 1;
   for (const std::string& f : files) {
-    const size_t i = static_cast<size_t>(chkfilescounter - 1);
+    const size_t i = static_cast<size_t>(checked_count - 1);
     if (i == window_begin + stats.size()) {
       window_begin = i;
       stats = stat_files(files, i, i + kWindow, [&reporter] { reporter.keep_alive(); });
@@ -318,18 +318,18 @@ void record_folder(store::Db& db, store::Reporter& reporter, const std::string& 
     } catch (const std::exception& err) {
       reporter.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(f), store::failure_reason(err)));
     }
-    if (chkfilescounter % kBatch == 0 || chkfilescounter == chkfileslen) {
+    if (checked_count % kBatch == 0 || checked_count == file_count) {
       record_batch(db, reporter, folders, batch, tag);
       batch.clear();
       in_batch.clear();
     }
-    if (chkfilescounter % kBatch == 0) {
-      reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + store::with_thousands_separators(store::Value(chkfilescounter)) +
-                      "个文件，共" + store::with_thousands_separators(store::Value(chkfileslen)) + "，完成" +
-                      std::to_string(chkfilescounter * 100 / chkfileslen) + "% ...");
+    if (checked_count % kBatch == 0) {
+      reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + store::with_thousands_separators(store::Value(checked_count)) +
+                      "个文件，共" + store::with_thousands_separators(store::Value(file_count)) + "，完成" +
+                      std::to_string(checked_count * 100 / file_count) + "% ...");
       db.commit();
     }
-    ++chkfilescounter;
+    ++checked_count;
   }
   db.commit();
 

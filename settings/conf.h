@@ -75,6 +75,6 @@ std::string store_archive_dir(store::Db& db, store::Reporter& reporter, const st
 
 // "文件占用容量：" + size text of the file + "；数据库文件：" + its real path.
 // Throws when the file cannot be measured.
-std::string database_info_text(const std::string& DB_File);
+std::string database_info_text(const std::string& db_file);
 
 }  // namespace settings

@@ -124,8 +124,8 @@ class Page3Window : public AppTest {
 
 TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
   EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
-  EXPECT_EQ(page3.Clean_CurrentPath_value, "主列表");
-  EXPECT_EQ(page3.treeview_Master_Selected_Path, "main");
+  EXPECT_EQ(page3.shown_folder, "主列表");
+  EXPECT_EQ(page3.main_folder, "main");
   EXPECT_EQ(column(main_folder_view, 4), Names{M});
   // 目录容量, ▼重复容量, 重复项, 子目录 of the marked folder.
   auto row = tk::tree_values(main_folder_view, tk::tree_children(main_folder_view).at(0));
@@ -172,7 +172,7 @@ TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
 
 TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   click(main_folder_view, 4, M);
-  EXPECT_EQ(page3.treeview_Master_Selected_Path, M);
+  EXPECT_EQ(page3.main_folder, M);
   EXPECT_EQ(state(main_folder_open_button), "normal");
   Names files = file_paths();
   std::sort(files.begin(), files.end());
@@ -209,14 +209,14 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
   EXPECT_EQ(tk::get_var(file_list_count_var), "0 项");
   key(main_folder_view, "BackSpace");  // nothing further
-  EXPECT_EQ(page3.Clean_CurrentPath_value, "主列表");
+  EXPECT_EQ(page3.shown_folder, "主列表");
   EXPECT_EQ(column(main_folder_view, 4), Names{M});
 }
 
 TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
   click(main_folder_view, 4, M);
   click(related_view, 4, O);
-  EXPECT_EQ(page3.treeview_Relative_Selected_Path, O);
+  EXPECT_EQ(page3.related_folder, O);
   EXPECT_EQ(state(related_to_main_button), "normal");
   EXPECT_EQ(file_paths(), (Names{ay, oy}));
   Names shown = column(file_list_view, 0);
@@ -238,7 +238,7 @@ TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
 
   // Selecting the main folder's row again drops the related folder.
   click(main_folder_view, 4, M);
-  EXPECT_TRUE(page3.treeview_Relative_Selected_Path.empty());
+  EXPECT_TRUE(page3.related_folder.empty());
   EXPECT_TRUE(tk::tree_selection(related_view).empty());
   EXPECT_EQ(file_paths().size(), 4u);
 
@@ -246,14 +246,14 @@ TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
   press(related_to_main_button);
   EXPECT_EQ(state(main_folder_open_button), "disabled");
   EXPECT_EQ(state(related_open_button), "disabled");
-  EXPECT_EQ(page3.treeview_Master_Selected_Path, O);
+  EXPECT_EQ(page3.main_folder, O);
   EXPECT_EQ(tk::text_get(cleanup_folder_text), O);
   EXPECT_EQ(file_paths(), (Names{oy, ay}));  // the main folder's copy first
   EXPECT_EQ(column(related_view, 4), (Names{M + "a/"}));
   // With no related folder chosen the button only disables itself.
   press(related_to_main_button);
   EXPECT_EQ(state(related_to_main_button), "disabled");
-  EXPECT_EQ(page3.treeview_Master_Selected_Path, O);
+  EXPECT_EQ(page3.main_folder, O);
 }
 
 TEST_F(Page3Window, ADeleteRunLeavesDiskDatabaseAndListConsistent) {
@@ -373,7 +373,7 @@ TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline
   EXPECT_TRUE(one_line(folders));
   EXPECT_NE(folders.end(), std::find(folders.begin(), folders.end(), "new␤line"));
   click(main_folder_view, 4, "new\nline");
-  EXPECT_EQ(M + "new\nline/", page3.treeview_Master_Selected_Path);
+  EXPECT_EQ(M + "new\nline/", page3.main_folder);
   EXPECT_EQ((Names{nx, ax, bx}), file_paths());
   EXPECT_TRUE(one_line(shown(file_list_view, 0)));
   EXPECT_TRUE(one_line(shown(file_list_view, 1)));
@@ -443,7 +443,7 @@ TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
   click(main_folder_view, 4, M, 2);
   EXPECT_TRUE(has(shown(main_folder_view, 4), "\\xb2\\xe2\\xca\\xd4"));
   click(main_folder_view, 4, "\xb2\xe2\xca\xd4", 2);
-  EXPECT_EQ(M + "\xb2\xe2\xca\xd4/", page3.treeview_Master_Selected_Path);
+  EXPECT_EQ(M + "\xb2\xe2\xca\xd4/", page3.main_folder);
   EXPECT_EQ(platform::escape_invalid_utf8(M + "\xb2\xe2\xca\xd4/"), tk::text_get(cleanup_folder_text));
   click(file_list_view, 1, gbk);
   press(archive_button);

@@ -34,7 +34,7 @@ static std::vector<std::string> selected_file_paths() {
   std::vector<std::string> filelist;
   if (selected.empty()) return filelist;
   std::map<std::string, const std::string*> path_of;
-  for (const cleanup::FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
+  for (const cleanup::FileListRow& r : page3.file_list_rows)
     path_of.emplace(std::to_string(r.row_id), &r.path);
   for (const std::string& item : tk::tree_children(file_list_view)) {
     if (!selected.count(item)) continue;

@@ -46,7 +46,7 @@ void on_archive_pressed();
 void run_clean(cleanup::CleanOperation operation);
 
 // Opening a folder in the file manager.
-void open_folder(const std::string& path2open);
+void open_folder(const std::string& folder);
 void on_main_folder_open_pressed();
 void on_related_open_pressed();
 

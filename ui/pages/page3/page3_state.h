@@ -9,12 +9,12 @@
 #include "cleanup/file_list_query.h"
 
 struct Page3State {
-  std::vector<cleanup::FileRecord> treeview_Clean_File_list;
-  std::string treeview_Master_Selected_Path;      // "main" at the home list, else a folder key
-  std::string treeview_Master_Selected_Path_Pre;  // main folder of the last related-folder list
-  std::vector<cleanup::FileListRow> treeview_Clean_File_List_for_Selection;
-  std::string treeview_Relative_Selected_Path;    // "" when no related folder is chosen
-  std::string Clean_CurrentPath_value;            // "主列表" at the home list, else a folder key
+  std::vector<cleanup::FileRecord> file_records;
+  std::string main_folder;      // "main" at the home list, else a folder key
+  std::string related_main_folder;  // main folder of the last related-folder list
+  std::vector<cleanup::FileListRow> file_list_rows;
+  std::string related_folder;    // "" when no related folder is chosen
+  std::string shown_folder;            // "主列表" at the home list, else a folder key
 
   // The last request wins: every reload of the main-folder tree and every
   // computation (or emptying) of the related-folder list takes a new number;
@@ -26,5 +26,5 @@ struct Page3State {
 extern Page3State page3;
 
 // The texts that stand for the home list in the state above.
-inline const std::string Page3_Home_Main = "main";
-inline const std::string Page3_Home_Text = "主列表";
+inline const std::string kHomeListKey = "main";
+inline const std::string kHomeListText = "主列表";
