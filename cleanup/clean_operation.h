@@ -8,7 +8,7 @@ namespace cleanup {
 // The two ways a run gets rid of a surplus copy.
 enum class CleanOperation { remove, archive };
 
-// The operation's word as the boxes, the status bar and the log show it:
+// The operation's word as the questions, the status bar and the log show it:
 // "删除" or "归档".
 const std::string& operation_word(CleanOperation op);
 

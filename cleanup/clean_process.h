@@ -59,7 +59,7 @@ std::string clean_question_title(CleanOperation operation);
 std::string clean_question_text(CleanOperation operation, size_t count);
 std::string clean_result_title(CleanOperation operation);
 std::string clean_result_text(const CleanResult& r);
-// The result box's text after a run that could not write the database.
+// The result text after a run that could not write the database.
 std::string clean_unwritable_text(CleanOperation operation, const CleanResult& r);
 
 }  // namespace cleanup

@@ -1,4 +1,4 @@
-// The listings of the main-folder tree without a window: the marked folders,
+// The listings of main folders without a window: the marked folders,
 // the child folders of a folder that hold counted duplicates, their
 // statistics with progress texts, and the order of the rows.
 #pragma once

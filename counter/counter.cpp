@@ -90,7 +90,7 @@ bool fetch(const std::string& url) {
   return curl_easy_perform(c) == CURLE_OK;
 }
 
-enum Outcome : int { Running, Succeeded, Failed };
+enum Outcome : int { running, succeeded, failed };
 using Result = std::shared_ptr<std::atomic<int>>;
 
 std::function<void()>& watcher() {
@@ -100,14 +100,14 @@ std::function<void()>& watcher() {
 
 // Starts one fetch of a configured address; its outcome lands in the result.
 Result start(const std::string& url) {
-  Result result = std::make_shared<std::atomic<int>>(Running);
+  Result result = std::make_shared<std::atomic<int>>(running);
   {
     std::lock_guard<std::mutex> lock(threads().mutex);
     ++threads().running;
   }
   std::thread([url, result] {
     const bool done = open_page(url) == "Done";
-    result->store(done ? Succeeded : Failed);
+    result->store(done ? succeeded : failed);
     Threads& t = threads();
     std::lock_guard<std::mutex> lock(t.mutex);
     --t.running;
@@ -159,15 +159,15 @@ void start_first_run_fetch(store::Db& db) {
   // succeeds, every load tries again; one still on its way is not doubled.
   store::Row row = db.query_one(" select str_value from sys_config where item = 'DB_Initialed_Counter' ; ");
   if (!row.empty()) return;
-  if (first_run && first_run->load() == Running) return;
+  if (first_run && first_run->load() == running) return;
   first_run = start(store::state.counter_url_db_initial);
 }
 
 bool poll(store::Db& db) {
   if (!first_run) return fetch_running();
   const int outcome = first_run->load();
-  if (outcome == Running) return true;
-  if (outcome == Failed) {
+  if (outcome == running) return true;
+  if (outcome == failed) {
     first_run.reset();
     return fetch_running();
   }

@@ -75,10 +75,10 @@ MinSizeInput parse_min_size(const std::string& minset) {
     }
   }
   if (too_large) {
-    in.kind = MinSizeInput::TooLarge;
+    in.kind = MinSizeInput::too_large;
     return in;
   }
-  in.kind = MinSizeInput::Number;
+  in.kind = MinSizeInput::number;
   in.value = v;
   return in;
 }

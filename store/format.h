@@ -1,4 +1,4 @@
-// Size and count texts shown by every page.
+// Size and count texts as the program shows them.
 #pragma once
 
 #include <exception>
