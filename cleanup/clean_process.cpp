@@ -127,8 +127,8 @@ enum class DbStep { done, failed, transaction_lost };
 // The database steps of one file as one unit, whole or not at all: a
 // failure between the row's delete and the copies' new count must not leave
 // the delete to be committed with the batch. Its touched folders join
-// `done_path` only when it is done.
-DbStep database_unit(store::Db& db, const std::string& path, std::set<std::string>& done_path) {
+// `touched_folders` only when it is done.
+DbStep database_unit(store::Db& db, const std::string& path, std::set<std::string>& touched_folders) {
   std::set<std::string> folders;
   try {
     store::Savepoint unit(db);
@@ -141,7 +141,7 @@ DbStep database_unit(store::Db& db, const std::string& path, std::set<std::strin
   } catch (const std::exception&) {
     return DbStep::failed;  // the savepoint could not be opened: nothing was changed
   }
-  done_path.merge(folders);
+  touched_folders.merge(folders);
   return DbStep::done;
 }
 
@@ -162,10 +162,10 @@ void abandon_transaction(store::Db& db) {
 // the files' row changes: a commit never records a file's removal while
 // its folders' cache still counts it. False when the database could not be
 // written; the uncommitted changes are then rolled back.
-bool commit_batch(store::Db& db, std::set<std::string>& done_path) {
+bool commit_batch(store::Db& db, std::set<std::string>& touched_folders) {
   try {
     std::set<std::string> keys;
-    for (const std::string& folder : done_path)
+    for (const std::string& folder : touched_folders)
       for (std::string& key : store::folder_and_ancestor_keys(folder)) keys.insert(std::move(key));
     for (const std::string& key : keys) db.execute("delete from path_stat where pathname = ?", {key});
     db.commit();
@@ -173,27 +173,27 @@ bool commit_batch(store::Db& db, std::set<std::string>& done_path) {
     abandon_transaction(db);
     return false;
   }
-  done_path.clear();
+  touched_folders.clear();
   return true;
 }
 
 }  // namespace
 
-CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& filelist,
+CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& files,
                         CleanOperation operation, const std::optional<std::string>& purge_dir,
                         bool verify_content) {
   const std::string& word = operation_word(operation);
   const std::string done_text = "\xEF\xB8\x8F" "已" + word;  // U+FE0F, then 已删除 / 已归档
   const std::string failed_text = word + "失败！";
-  const int64_t filelist_count = static_cast<int64_t>(filelist.size());
+  const int64_t file_count = static_cast<int64_t>(files.size());
 
   CleanResult res;
-  std::set<std::string> done_path;  // folders touched since the last commit
-  int64_t process_count = 0;
+  std::set<std::string> touched_folders;  // folders touched since the last commit
+  int64_t reached = 0;
   RunContext ctx{db, rep, operation, word, purge_dir, verify_content, store::OwnFiles::of(db), {}, false, 0};
-  for (const std::string& path : filelist) {
-    ++process_count;
-    ctx.position = process_count;
+  for (const std::string& path : files) {
+    ++reached;
+    ctx.position = reached;
     Refusal why = Refusal::none;
     DbStep step = DbStep::failed;
     try {
@@ -204,7 +204,7 @@ CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<s
     // The disk step is done; a failing database step from here on makes the
     // file a failure only, never a success as well.
     if (why == Refusal::none) {
-      step = database_unit(db, path, done_path);
+      step = database_unit(db, path, touched_folders);
       if (step != DbStep::done) why = Refusal::db_step_failed;
     }
     // Logged as it happens: a run that ends early still shows every file
@@ -219,25 +219,25 @@ CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<s
       res.db_unwritable = true;
       break;
     }
-    if (process_count % 10 == 0) {
-      const int64_t pct = process_count * 100 / filelist_count;
-      rep.status("正在" + word + "重复文件，已" + word + " " + comma(process_count) + "个文件，共" + comma(filelist_count) +
+    if (reached % 10 == 0) {
+      const int64_t pct = reached * 100 / file_count;
+      rep.status("正在" + word + "重复文件，已" + word + " " + comma(reached) + "个文件，共" + comma(file_count) +
                  "，完成" + std::to_string(pct) + "%");
-      if (!commit_batch(db, done_path)) {
+      if (!commit_batch(db, touched_folders)) {
         res.db_unwritable = true;
         break;
       }
     }
   }
-  if (!res.db_unwritable && !commit_batch(db, done_path)) res.db_unwritable = true;
+  if (!res.db_unwritable && !commit_batch(db, touched_folders)) res.db_unwritable = true;
   res.db_locked = ctx.db_locked;
-  res.left_counter = filelist_count - process_count;
+  res.left_counter = file_count - reached;
 
   if (res.db_unwritable)
     rep.status("数据库无法写入，" + word + "已中止。成功：" + comma(res.done_counter) + " ；失败：" + comma(res.fail_counter) +
                " 。");
   else
-    rep.status("已执行" + comma(filelist_count) + " 个重复文件 " + word + "。成功：" + comma(res.done_counter) +
+    rep.status("已执行" + comma(file_count) + " 个重复文件 " + word + "。成功：" + comma(res.done_counter) +
                " ；失败：" + comma(res.fail_counter) + " 。");
   return res;
 }

@@ -30,7 +30,7 @@ struct CleanResult {
   int64_t left_counter = 0;  // files not reached because the run ended early
 };
 
-// Runs the loop over filelist for the operation. purge_dir
+// Runs the loop over files for the operation. purge_dir
 // is read at every move, so an archive folder saved during the run takes
 // effect for the rest of it. Returns the counts; the caller shows them.
 // Each file's outcome is logged as soon as it is known. A file's database
@@ -47,7 +47,7 @@ struct CleanResult {
 // when another listed copy is the same file under a second name. A refused
 // file fails like one gone from disk. verify_content is false only for the
 // benchmark's figure without the comparison.
-CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& filelist,
+CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& files,
                         CleanOperation operation, const std::optional<std::string>& purge_dir,
                         bool verify_content = true);
 

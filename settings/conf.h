@@ -40,7 +40,7 @@ struct MinSizeInput {
 // script's digits, each with its decimal value; leading zeros allowed) give
 // their number; anything else, the empty text included, is not_digits; a
 // number above 9223372036854775807 is too_large.
-MinSizeInput parse_min_size(const std::string& minset);
+MinSizeInput parse_min_size(const std::string& text);
 
 // Stores v as the "filesize_min" row of sys_config (inserted when missing,
 // else updated), commits, shows the status text and sets store.filesize_min.

@@ -31,17 +31,17 @@ void on_archive_pressed() {
 static std::vector<std::string> selected_file_paths() {
   std::vector<std::string> sel = tk::tree_selection(file_list_view);
   std::set<std::string> selected(sel.begin(), sel.end());
-  std::vector<std::string> filelist;
-  if (selected.empty()) return filelist;
+  std::vector<std::string> files;
+  if (selected.empty()) return files;
   std::map<std::string, const std::string*> path_of;
   for (const cleanup::FileListRow& r : page3.file_list_rows)
     path_of.emplace(std::to_string(r.row_id), &r.path);
   for (const std::string& item : tk::tree_children(file_list_view)) {
     if (!selected.count(item)) continue;
     auto kept = path_of.find(item);
-    if (kept != path_of.end()) filelist.push_back(*kept->second);
+    if (kept != path_of.end()) files.push_back(*kept->second);
   }
-  return filelist;
+  return files;
 }
 
 void run_clean(cleanup::CleanOperation operation) {
@@ -50,13 +50,13 @@ void run_clean(cleanup::CleanOperation operation) {
   // these buttons (started from one of this run's redraws) is refused here.
   store::WriterGuard guard(word);
   if (refused_while_busy(guard, "正在进行" + guard.blocker() + "，请等它完成后再" + word + "。")) return;
-  const std::vector<std::string> filelist = selected_file_paths();
-  if (filelist.empty()) {
+  const std::vector<std::string> files = selected_file_paths();
+  if (files.empty()) {
     tk::showwarning("没有需要处理的文件", "请先选择要" + word + "的文件。");
     return;
   }
-  if (!tk::askyesno(cleanup::clean_question_title(operation), cleanup::clean_question_text(operation, filelist.size()))) return;
-  const cleanup::CleanResult res = cleanup::clean_files(store::conn(), window_reporter(), filelist, operation, store::state.purge_dir);
+  if (!tk::askyesno(cleanup::clean_question_title(operation), cleanup::clean_question_text(operation, files.size()))) return;
+  const cleanup::CleanResult res = cleanup::clean_files(store::conn(), window_reporter(), files, operation, store::state.purge_dir);
   if (res.db_locked) tk::showwarning("数据库被占用", cleanup::clean_locked_text(operation));
   if (res.db_unwritable)
     tk::showwarning(cleanup::clean_result_title(operation), cleanup::clean_unwritable_text(operation, res));

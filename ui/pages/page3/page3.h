@@ -15,7 +15,7 @@ void reset_page3_state();
 
 // Main-folder tree.
 void show_home_list();
-void show_main_folders(const std::string& loadpath);
+void show_main_folders(const std::string& folder);
 void clear_main_folders();
 void on_main_folder_enter();
 void on_main_folder_select();
