@@ -124,7 +124,7 @@ class Page3Window : public AppTest {
 
 TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
   EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
-  EXPECT_EQ(page3.shown_folder, "主列表");
+  EXPECT_EQ(page3.current_folder_shown, "主列表");
   EXPECT_EQ(page3.main_folder, "main");
   EXPECT_EQ(column(main_folder_view, 4), Names{main_dir});
   // 目录容量, ▼重复容量, 重复项, 子目录 of the marked folder.
@@ -209,7 +209,7 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
   EXPECT_EQ(tk::get_var(file_list_count_var), "0 项");
   key(main_folder_view, "BackSpace");  // nothing further
-  EXPECT_EQ(page3.shown_folder, "主列表");
+  EXPECT_EQ(page3.current_folder_shown, "主列表");
   EXPECT_EQ(column(main_folder_view, 4), Names{main_dir});
 }
 

@@ -34,7 +34,7 @@ static std::vector<std::string> selected_file_paths() {
   std::vector<std::string> files;
   if (selected.empty()) return files;
   std::map<std::string, const std::string*> path_of;
-  for (const cleanup::FileListRow& r : page3.file_list_rows)
+  for (const cleanup::FileListRow& r : page3.file_rows)
     path_of.emplace(std::to_string(r.row_id), &r.path);
   for (const std::string& item : tk::tree_children(file_list_view)) {
     if (!selected.count(item)) continue;

@@ -11,9 +11,9 @@ namespace ui {
 
 void clear_file_list() { tk::tree_clear(file_list_view); }
 
-static void fill_file_list(std::vector<cleanup::FileListRow> ContentList) {
-  page3.file_list_rows = std::move(ContentList);
-  for (const cleanup::FileListRow& r : page3.file_list_rows)
+static void fill_file_list(std::vector<cleanup::FileListRow> rows) {
+  page3.file_rows = std::move(rows);
+  for (const cleanup::FileListRow& r : page3.file_rows)
     tk::tree_insert(file_list_view, {r.display, r.path}, std::to_string(r.row_id));
 }
 

@@ -24,7 +24,7 @@ void show_main_folders(const std::string& folder) {
   const uint64_t request = ++page3.master_request;
   const cleanup::Overtaken overtaken = [request] { return page3.master_request != request; };
   store::Db& db = store::conn();
-  const bool home = folder == kHomeListKey;
+  const bool home = folder == home_main_key;
 
   clear_main_folders();
   // The child-folder query and the statistics of a large folder are single
@@ -33,8 +33,8 @@ void show_main_folders(const std::string& folder) {
   std::vector<cleanup::MasterFolder> folders;
   if (home) {
     folders = cleanup::master_home_folders(db);
-    tk::text_replace(cleanup_folder_text, kHomeListText);
-    page3.shown_folder = kHomeListText;
+    tk::text_replace(cleanup_folder_text, home_text);
+    page3.current_folder_shown = home_text;
     set_state(home_list_button, WidgetState::disabled);
     set_state(main_folder_open_button, WidgetState::disabled);
     set_state(main_folder_up_button, WidgetState::disabled);
@@ -43,16 +43,16 @@ void show_main_folders(const std::string& folder) {
     set_state(main_folder_up_button, WidgetState::normal);
     folders = cleanup::master_child_folders(db, folder, store::state.filesize_min);
     tk::text_replace(cleanup_folder_text, folder);
-    page3.shown_folder = folder;
+    page3.current_folder_shown = folder;
     set_state(home_list_button, WidgetState::normal);
   }
 
   const std::string start_text = cleanup::master_start_text(folder, folders.size());
   tk::set_var(main_folder_count_var, store::with_thousands_separators(static_cast<int64_t>(folders.size())) + " 项");
-  auto MasterDirlist = cleanup::master_statistics(db, window_reporter(), start_text, folders, store::state.filesize_min, overtaken);
-  if (!MasterDirlist) return;
-  cleanup::master_sort(*MasterDirlist);
-  for (const cleanup::MasterRecord& r : *MasterDirlist)
+  auto records = cleanup::master_statistics(db, window_reporter(), start_text, folders, store::state.filesize_min, overtaken);
+  if (!records) return;
+  cleanup::master_sort(*records);
+  for (const cleanup::MasterRecord& r : *records)
     tk::tree_insert(main_folder_view,
                     {store::size_with_unit(store::Value(r.filesize_sum)), store::size_with_unit(store::Value(r.dup_size)), store::with_thousands_separators(store::Value(r.dup_count)),
                      store::with_thousands_separators(store::Value(r.subdir_count)), r.name});
@@ -72,16 +72,16 @@ void show_main_folders(const std::string& folder) {
 }
 
 void show_home_list() {
-  page3.related_main_folder.clear();
+  page3.related_list_main_folder.clear();
   page3.related_folder.clear();
-  page3.main_folder = kHomeListKey;
-  show_main_folders(kHomeListKey);
+  page3.main_folder = home_main_key;
+  show_main_folders(home_main_key);
 }
 
 // The folder of a row of the tree, from its fifth value.
 static std::string row_folder(const std::string& fifth) {
-  if (page3.shown_folder == kHomeListText) return fifth;
-  return page3.shown_folder + fifth + platform::kPathSeparator;
+  if (page3.current_folder_shown == home_text) return fifth;
+  return page3.current_folder_shown + fifth + platform::kPathSeparator;
 }
 
 // The fifth value of the selected row, when one is selected.
@@ -114,7 +114,7 @@ void on_main_folder_select() {
   set_state(main_folder_open_button, enabled_if(selected));
   page3.related_folder.clear();
   if (selected) page3.main_folder = row_folder(fifth);
-  if (page3.main_folder == page3.related_main_folder) {
+  if (page3.main_folder == page3.related_list_main_folder) {
     std::vector<std::string> rel = tk::tree_selection(related_view);
     if (!rel.empty()) {
       tk::tree_selection_remove(related_view, rel.front());
@@ -127,9 +127,9 @@ void on_main_folder_select() {
 }
 
 void on_main_folder_up_pressed() {
-  if (page3.shown_folder == kHomeListText || page3.shown_folder.empty()) return;
-  page3.related_main_folder.clear();
-  const std::string goto_path = cleanup::master_up_target(store::conn(), page3.shown_folder);
+  if (page3.current_folder_shown == home_text || page3.current_folder_shown.empty()) return;
+  page3.related_list_main_folder.clear();
+  const std::string goto_path = cleanup::master_up_target(store::conn(), page3.current_folder_shown);
   page3.main_folder = goto_path;
   page3.related_folder.clear();
   show_main_folders(goto_path);

@@ -19,7 +19,7 @@ void open_folder(const std::string& folder) {
 
 void on_main_folder_open_pressed() {
   const std::string& m = page3.main_folder;
-  if (m.empty() || m == kHomeListKey) {
+  if (m.empty() || m == home_main_key) {
     set_state(main_folder_open_button, WidgetState::disabled);
     return;
   }

@@ -14,10 +14,10 @@ void reset_page3_state() { page3 = Page3State{}; }
 
 void register_page3() {
   auto master = [] {
-    return page3.main_folder == kHomeListKey ? std::string() : page3.main_folder;
+    return page3.main_folder == home_main_key ? std::string() : page3.main_folder;
   };
   auto current = [] {
-    return page3.shown_folder == kHomeListText ? std::string() : page3.shown_folder;
+    return page3.current_folder_shown == home_text ? std::string() : page3.current_folder_shown;
   };
   auto related = [] { return page3.related_folder; };
   register_page_table({

@@ -11,10 +11,10 @@
 struct Page3State {
   std::vector<cleanup::FileRecord> file_records;
   std::string main_folder;      // "main" at the home list, else a folder key
-  std::string related_main_folder;  // main folder of the last related-folder list
-  std::vector<cleanup::FileListRow> file_list_rows;
+  std::string related_list_main_folder;  // main folder of the last related-folder list
+  std::vector<cleanup::FileListRow> file_rows;
   std::string related_folder;    // "" when no related folder is chosen
-  std::string shown_folder;            // "主列表" at the home list, else a folder key
+  std::string current_folder_shown;            // "主列表" at the home list, else a folder key
 
   // The last request wins: every reload of the main-folder tree and every
   // computation (or emptying) of the related-folder list takes a new number;
@@ -26,5 +26,5 @@ struct Page3State {
 extern Page3State page3;
 
 // The texts that stand for the home list in the state above.
-inline const std::string kHomeListKey = "main";
-inline const std::string kHomeListText = "主列表";
+inline const std::string home_main_key = "main";
+inline const std::string home_text = "主列表";

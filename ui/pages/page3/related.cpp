@@ -28,10 +28,10 @@ static void fill_related_folders(const std::vector<cleanup::RelatedFolder>& cont
 }
 
 void show_related_folders() {
-  if (page3.main_folder == page3.related_main_folder) return;
+  if (page3.main_folder == page3.related_list_main_folder) return;
   clear_related_folders();
   const uint64_t request = page3.relative_request;
-  page3.related_main_folder = page3.main_folder;
+  page3.related_list_main_folder = page3.main_folder;
   set_state(related_open_button, WidgetState::disabled);
   set_state(related_to_main_button, WidgetState::disabled);
   auto relative_path_list =
