@@ -53,7 +53,7 @@ void expect_reported(const std::string& operation, const std::string& reason, co
 
 class FullDisk : public AppTest {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     data_dir = data_folder(home.path());
     fs::create_directories(data_dir);
@@ -117,7 +117,7 @@ TEST_F(FullDisk, ScanThatFillsTheDiskEndsIdleAndRescanSucceedsOnceSpaceReturns) 
 // succeeds.
 class ReadOnlyDatabase : public AppTest {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     tree = home.mkdir("tree") + "/";
     for (int f = 0; f < 50; ++f) home.write("tree/f" + std::to_string(f), std::to_string(f % 10));
   }
@@ -170,7 +170,7 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
 // first commit of a delete run fails after ten files are removed.
 class FullDiskDelete : public AppTest {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     data_dir = data_folder(home.path());
     fs::create_directories(data_dir);

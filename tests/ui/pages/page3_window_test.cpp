@@ -46,7 +46,7 @@ class Page3Window : public AppTest {
   // The marked folder main_dir holds a pair (a/x.txt, b/x.txt) and one copy of a
   // second pair whose other copy lies in other_dir, outside every marked folder.
   // Names with a blank and Chinese characters go over whole everywhere.
-  void BeforeStartup() override {
+  void before_start_up() override {
     main_dir = home.mkdir("数据 m") + "/";
     other_dir = home.mkdir("other o") + "/";
     fs::create_directories(data_folder(home.path()));
@@ -340,8 +340,8 @@ TEST_F(Page3Window, ArchiveRunMovesTheSelectedCopy) {
 // whose name holds an emoji, chosen on page 5.
 class Page3OddNames : public Page3Window {
  protected:
-  void BeforeStartup() override {
-    Page3Window::BeforeStartup();
+  void before_start_up() override {
+    Page3Window::before_start_up();
     store::Db db(database_file(home.path()));
     nx = record(db, main_dir + "new\nline/x.txt", "pair one");
     db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
@@ -396,8 +396,8 @@ TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline
 // in GBK inside main_dir, and a lone 0xFF byte in other_dir.
 class Page3ByteNames : public Page3Window {
  protected:
-  void BeforeStartup() override {
-    Page3Window::BeforeStartup();
+  void before_start_up() override {
+    Page3Window::before_start_up();
     store::Db db(database_file(home.path()));
     latin = record(db, main_dir + "a/caf\xe9.txt", "pair one");
     gbk = record(db, main_dir + "\xb2\xe2\xca\xd4/x.txt", "pair one");
@@ -456,8 +456,8 @@ TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
 // An opener on PATH that writes down what it was given.
 class Page3OpenFolder : public Page3Window {
  protected:
-  void BeforeStartup() override {
-    Page3Window::BeforeStartup();
+  void before_start_up() override {
+    Page3Window::before_start_up();
     bin = home.mkdir("bin");
     record_file = home / "opened.txt";
     std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record_file << "'\n";

@@ -5,7 +5,7 @@
 #include "ui/pages/page_table.h"
 #include "ui/pages/pages.h"
 
-// Declared in cleanup/page3_state.h, outside the ui namespace.
+// Declared in ui/pages/page3/page3_state.h, outside the ui namespace.
 Page3State page3;
 
 namespace ui {
