@@ -19,15 +19,16 @@ struct Reporter;
 
 namespace cleanup {
 
-// A listed folder: its folder key (given to folder_statistics) and the value
-// of the fifth column (the key itself at the home list, the name otherwise).
+// A listed folder: its folder key (given to folder_statistics) and the name
+// it is listed by (the key itself among the marked folders, the folder's own
+// name among a folder's children).
 struct MasterFolder {
   std::string key;
   std::string name;
 };
 
 // Sort record of one row: (duplicate size, duplicate count, sub-folder
-// count, total size, fifth value); absent sizes are 0.
+// count, total size, listed name); absent sizes are 0.
 struct MasterRecord {
   int64_t dup_size = 0;
   int64_t dup_count = 0;
@@ -45,7 +46,7 @@ std::vector<MasterFolder> master_home_folders(store::Db& db);
 // The immediate child folders of folder whose subtree holds a counted duplicate.
 std::vector<MasterFolder> master_child_folders(store::Db& db, const std::string& folder, int64_t filesize_min);
 
-// The start text start_text of a listing of folder_total folders for folder.
+// The start text of a listing of folder_total folders for folder.
 std::string master_start_text(const std::string& folder, size_t folder_total);
 
 // Statistics of each folder in listing order (folder_statistics with the

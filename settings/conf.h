@@ -43,7 +43,7 @@ struct MinSizeInput {
 MinSizeInput parse_min_size(const std::string& text);
 
 // Stores v as the "filesize_min" row of sys_config (inserted when missing,
-// else updated), commits, shows the status text and sets store.filesize_min.
+// else updated), commits, shows the status text and sets store::state.filesize_min.
 // Returns the outcome word ("已设置" or "已更新").
 std::string store_min_size(store::Db& db, store::Reporter& reporter, int64_t v);
 
