@@ -49,7 +49,7 @@ TEST_F(ByteNames, AreListedWithTheirExactPaths) {
   auto related = cleanup::related_folders(*db, quiet, main_dir, 0, {});
   ASSERT_TRUE(related);
   std::vector<std::string> keys;
-  for (const cleanup::RelatedFolder& e : *related) keys.push_back(e.path_name);
+  for (const cleanup::RelatedFolder& e : *related) keys.push_back(e.key);
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(keys, (std::vector<std::string>{main_dir, main_dir + "utf8/", main_dir + kGbkFolder + "/", root + "o/"}));
 }

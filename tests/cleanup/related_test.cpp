@@ -30,7 +30,7 @@ TEST(RelatedSort, EqualSizeAndCountOrderedByRatioTextThenKey) {
   e.push_back({11, 1, "1%", "/bigger/", store::kNoValue});
   cleanup::sort_related(e);
   std::vector<std::string> keys;
-  for (auto& x : e) keys.push_back(x.path_name);
+  for (auto& x : e) keys.push_back(x.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"/bigger/", "/more/", "/k5/", "/k6/", "/k7/", "/k4/", "/k2/", "/k3/", "/k1/"}));
 }
 
@@ -46,17 +46,17 @@ TEST_F(Related, SharedCountTakesInDigestsDuplicatedOnlyInTheRelatedFolder) {
   // main_dir's only counted digest has its other copy outside main_dir: main_dir is not listed.
   ASSERT_EQ(list->size(), 1u);
   const cleanup::RelatedFolder& o = list->front();
-  EXPECT_EQ(o.path_name, other_dir);
-  EXPECT_EQ(o.path_count, 2);
-  EXPECT_EQ(o.path_dup_size, 130);
-  EXPECT_EQ(store::as_int(o.path_size), 230);
-  EXPECT_EQ(o.relative_path_dup_rate, "57%");
+  EXPECT_EQ(o.key, other_dir);
+  EXPECT_EQ(o.shared_count, 2);
+  EXPECT_EQ(o.shared_size, 130);
+  EXPECT_EQ(store::as_int(o.own_size), 230);
+  EXPECT_EQ(o.shared_rate, "57%");
 
   // A second copy below main_dir lists main_dir and the folder below it as well.
   put(main_dir + "sub/a", 100, digest_of("d1"), int64_t{3});
   list = cleanup::related_folders(*db, rep, main_dir, 0, nullptr);
   std::vector<std::string> keys;
-  for (auto& x : *list) keys.push_back(x.path_name);
+  for (auto& x : *list) keys.push_back(x.key);
   EXPECT_EQ(keys, (std::vector<std::string>{other_dir, main_dir + "sub/", main_dir}));  // equal size, count and ratio: greater key first
 }
 

@@ -20,7 +20,7 @@ struct Page3State {
   // computation (or emptying) of the related-folder list takes a new number;
   // a rebuild that finds a newer number after one of its redraws stops there.
   uint64_t master_request = 0;
-  uint64_t relative_request = 0;
+  uint64_t related_request = 0;
 };
 
 extern Page3State page3;
