@@ -57,8 +57,7 @@ class Page3Window : public AppTest {
     ay = record(db, main_dir + "a/y.txt", "pair two!");
     oy = record(db, other_dir + "y.txt", "pair two!");
     record(db, main_dir + "c/single.txt", "alone");
-    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
-               "target_file.hashchecksum)");
+    count_copies(db);
     db.execute("insert into target_path (pathname) values (?)", {main_dir});
     db.commit();
   }
@@ -74,9 +73,21 @@ class Page3Window : public AppTest {
     return path;
   }
 
+  // Each row's number of copies, as a scan's recount leaves it.
+  static void count_copies(store::Db& db) {
+    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
+               "target_file.hashchecksum)");
+  }
+
   void show_page() {
     tk::call({main_notebook, "select", cleanup_tab});
     pump();
+  }
+  // The texts a list shows in column c, row by row, as Tk holds them.
+  Names shown(const std::string& tv, size_t c) {
+    Names out;
+    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
+    return out;
   }
   Names column(const std::string& tv, size_t c) {
     Names out;
@@ -344,15 +355,8 @@ class Page3OddNames : public Page3Window {
     Page3Window::before_start_up();
     store::Db db(database_file(home.path()));
     nx = record(db, main_dir + "new\nline/x.txt", "pair one");
-    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
-               "target_file.hashchecksum)");
+    count_copies(db);
     db.commit();
-  }
-  // The texts a list shows in column c, row by row.
-  Names shown(const std::string& tv, size_t c) {
-    Names out;
-    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
-    return out;
   }
   static bool one_line(const Names& texts) {
     return std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find('\n') != t.npos; });
@@ -402,14 +406,8 @@ class Page3ByteNames : public Page3Window {
     latin = record(db, main_dir + "a/caf\xe9.txt", "pair one");
     gbk = record(db, main_dir + "\xb2\xe2\xca\xd4/x.txt", "pair one");
     ff = record(db, other_dir + "\xff", "pair two!");
-    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
-               "target_file.hashchecksum)");
+    count_copies(db);
     db.commit();
-  }
-  Names shown(const std::string& tv, size_t c) {
-    Names out;
-    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
-    return out;
   }
   static bool has(const Names& texts, const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
   std::string latin, gbk, ff;
