@@ -20,13 +20,13 @@ struct DirClose {
   void operator()(DIR* d) const { closedir(d); }
 };
 
-FileHandle open_folder(const std::string& folder) {
+FileHandle open_for_listing(const std::string& folder) {
   FileHandle fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
   return fd;
 }
 
-// Reads every entry of the open folder `listed`, which it closes.
+// The listing's d_type in the platform's terms.
 FileType entry_type(unsigned char d_type) {
   switch (d_type) {
     case DT_UNKNOWN: return FileType::unknown;
@@ -37,6 +37,7 @@ FileType entry_type(unsigned char d_type) {
   }
 }
 
+// Reads every entry of the open folder `listed`, which it closes.
 std::vector<DirEntry> read_entries(FileHandle listed, const std::string& folder) {
   std::unique_ptr<DIR, DirClose> d(fdopendir(listed.native()));
   if (!d) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
@@ -59,7 +60,7 @@ std::vector<DirEntry> read_entries(FileHandle listed, const std::string& folder)
 }  // namespace
 
 std::vector<DirEntry> list_dir(const std::string& folder, FileHandle* keep_open) {
-  FileHandle fd = open_folder(folder);
+  FileHandle fd = open_for_listing(folder);
   // The listing reads through a descriptor of its own when the folder is
   // kept open, so that the one kept stays the caller's after the listing.
   FileHandle listed(keep_open ? ::fcntl(fd.native(), F_DUPFD_CLOEXEC, 0) : fd.release());
@@ -70,7 +71,7 @@ std::vector<DirEntry> list_dir(const std::string& folder, FileHandle* keep_open)
 }
 
 std::optional<std::vector<DirEntry>> list_dir_once(const std::string& folder, FileIdSet& entered) {
-  FileHandle fd = open_folder(folder);
+  FileHandle fd = open_for_listing(folder);
   // The identity of the folder opened, not of the path looked up again: one
   // call per folder, and no window for the path to change between the two.
   struct stat st {};

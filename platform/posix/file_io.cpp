@@ -1,4 +1,4 @@
-// Whole reads and writes on file descriptors and paths.
+// Whole reads and writes on file descriptors and paths, and read-ahead hints.
 #include "platform/file_io.h"
 
 #include <dirent.h>
@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-
 
 namespace platform {
 

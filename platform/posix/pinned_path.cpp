@@ -3,13 +3,10 @@
 
 #include <fcntl.h>
 #include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/file_access.h"
-#include "platform/posix/stat_convert.h"
 
 namespace platform {
 
