@@ -141,7 +141,7 @@ void run_data_phase() {
     // the box names the cause, as the schema step would.
     if (platform::on_read_only_file_system(app.velmora_file_path))
       app.system_fail_msg = database_blocked_text(store::WriteBlocker::read_only_file_system);
-    else if (err == ENOSPC || err == EDQUOT)
+    else if (platform::is_disk_full_error(err))
       app.system_fail_msg = database_blocked_text(store::WriteBlocker::disk_full);
     else
       app.system_fail_msg = "无法创建数据文件！\n请检查 " + app.velmora_file_path + " 目录的写入权限。";
