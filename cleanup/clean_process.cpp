@@ -1,8 +1,6 @@
 // Delete and archive run: per-file unit, progress, cache drop, log, end text.
 #include "cleanup/clean_process.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <set>
 
@@ -51,15 +49,15 @@ bool hold_lock(RunContext& c) {
 // A delete removes the file only while another recorded copy stays: a
 // different file that exists as recorded and, compared right before the
 // removal, holds the same bytes.
-Refusal delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const store::Row& row) {
+Refusal delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const platform::FileStatus& st, const store::Row& row) {
   Partner partner;
   if (!find_partner(c.db, path, row[0], st, c.removed, partner)) return Refusal::no_partner;
-  struct stat opened{};
-  platform::UniqueFd content = platform::open_entry_for_reading(self, &opened);
+  platform::FileStatus opened;
+  platform::FileHandle content = platform::open_entry_for_reading(self, &opened);
   if (!content) return Refusal::unreachable;
-  if (!platform::same_file(opened, st) || opened.st_size != partner.st.st_size) return Refusal::changed;
+  if (!platform::same_file(opened, st) || opened.size != partner.st.size) return Refusal::changed;
   if (c.verify_content) {
-    const int64_t size = opened.st_size;
+    const int64_t size = opened.size;
     int64_t reported = 0;
     auto progress = [&](int64_t done) {
       c.rep.keep_alive();
@@ -68,11 +66,11 @@ Refusal delete_step(RunContext& c, const std::string& path, const platform::Pinn
       c.rep.status("正在" + c.word + "重复文件，正在比对第" + comma(c.position) + "个文件与其副本，完成" +
                    std::to_string(done * 100 / size) + "%");
     };
-    if (!same_content(content.get(), partner.content.get(), progress)) return Refusal::content_differs;
+    if (!same_content(content, partner.content, progress)) return Refusal::content_differs;
   }
   // The name must still hold the file just compared, unchanged, and the
   // lock must have survived the redraws of the comparison.
-  struct stat now{};
+  platform::FileStatus now;
   if (!platform::stat_entry(self, now) || !platform::same_file(now, st) || !matches_record(now, row[1], row[2]))
     return Refusal::changed;
   if (!hold_lock(c)) return Refusal::db_locked;
@@ -81,7 +79,7 @@ Refusal delete_step(RunContext& c, const std::string& path, const platform::Pinn
 
 // An archive moves the file, which loses nothing, unless another listed
 // copy is this very file under a second name.
-Refusal archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const store::Row& row) {
+Refusal archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const platform::FileStatus& st, const store::Row& row) {
   if (!c.purge_dir) return Refusal::no_archive_dir;
   if (another_row_is_the_same_file(c.db, path, row[0], st, c.removed)) return Refusal::same_file;
   if (!hold_lock(c)) return Refusal::db_locked;
@@ -96,11 +94,11 @@ Refusal disk_step(RunContext& c, const std::string& path) {
   store::Row row = c.db.query_one("select hashchecksum, filesize, modifytime from target_file where filename = ? ;", {path});
   if (row.empty()) return Refusal::no_record;
   platform::PinnedEntry self;
-  struct stat st{};
+  platform::FileStatus st;
   if (!platform::pin_entry(path, self) || !platform::stat_entry(self, st)) return Refusal::unreachable;
   // A row an older version left for the database or its lock file, under
   // any name: removing or moving it would take the record from under SQLite.
-  if (c.own_files.contains(platform::file_id(st))) return Refusal::own_file;
+  if (c.own_files.contains(st.id)) return Refusal::own_file;
   if (!matches_record(st, row[1], row[2])) return Refusal::changed;
   Refusal why = c.operation == CleanOperation::archive ? archive_step(c, path, self, st, row)
                                                         : delete_step(c, path, self, st, row);

@@ -2,11 +2,11 @@
 // size and modification time seen at the end of the read.
 #pragma once
 
-#include <time.h>
-
 #include <atomic>
 #include <cstdint>
 #include <string>
+
+#include "platform/file_status.h"
 
 namespace scan {
 
@@ -17,7 +17,7 @@ struct FileDigest {
   bool changed = false; // its size or modification time moved while it was read
   std::string reason;   // why it failed, for the log
   int64_t size = 0;     // size and modification time at the end of the read
-  struct timespec mtime {};
+  platform::FileTime mtime;
 };
 
 // The SHA-512 of the file's content as 128 lower-case hexadecimal digits,

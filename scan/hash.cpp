@@ -1,8 +1,6 @@
 // File digests (stage 3).
 #include "scan/hash.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <chrono>
 #include <memory>

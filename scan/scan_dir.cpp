@@ -1,10 +1,7 @@
 // Stage 1 (the walk) and stage 2 (the file records) of a scan.
 #include "scan/scan_dir.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,8 +15,8 @@
 #include <unordered_set>
 
 #include "platform/dir_list.h"
+#include "platform/file_access.h"
 #include "platform/platform.h"
-#include "platform/unique_fd.h"
 #include "scan/file_stats.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
@@ -36,13 +33,13 @@ namespace scan {
 
 namespace {
 
-unsigned char entry_type(const std::string& path, unsigned char type) {
-  if (type != DT_UNKNOWN) return type;
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "lstat " + path);
-  if (S_ISLNK(st.st_mode)) return DT_LNK;
-  if (S_ISDIR(st.st_mode)) return DT_DIR;
-  return DT_REG;
+platform::FileType entry_type(const std::string& path, platform::FileType type) {
+  if (type != platform::FileType::unknown) return type;
+  platform::FileStatus st;
+  if (!platform::status_of_path(path, platform::Links::no_follow, st))
+    throw std::system_error(errno, std::generic_category(), "lstat " + path);
+  if (st.type == platform::FileType::symlink || st.type == platform::FileType::directory) return st.type;
+  return platform::FileType::regular;
 }
 
 void show_walk_progress(store::Reporter& reporter, const std::vector<std::string>& list, const std::string& status_msg) {
@@ -65,13 +62,13 @@ bool walk(store::Reporter& reporter, const std::string& base, std::vector<std::s
   for (const platform::DirEntry& e : *entries) {
     std::string p = base + e.name;
     try {
-      unsigned char t = entry_type(p, e.type);
-      if (t == DT_DIR) {
+      const platform::FileType t = entry_type(p, e.type);
+      if (t == platform::FileType::directory) {
         // A bind mount, say: its files are recorded under the path the walk
         // reached first.
         if (!walk(reporter, p + platform::kPathSeparator, list, status_msg, entered))
           reporter.log("扫描目录", "跳过", store::log_subject(platform::escape_invalid_utf8(p), kSameFolder));
-      } else if (t == DT_LNK) {
+      } else if (t == platform::FileType::symlink) {
         list.push_back(platform::real_path(p));
       } else {
         list.push_back(std::move(p));

@@ -2,6 +2,7 @@
 // database, counts, cache drop, log order, progress texts, stale rows, a
 // database step that fails half-way and a commit that fails.
 #include "tests/support/shm_dir.h"
+#include "tests/support/stat_time.h"
 #include "cleanup/clean_process.h"
 
 #include <fcntl.h>
@@ -93,7 +94,7 @@ TEST_F(CleanRun, TheDatabaseFilesAreNeverDeletedNorMovedWhateverTheirRowsSay) {
   struct stat st{};
   ASSERT_EQ(0, stat(db_file().c_str(), &st));
   db->execute("update target_file set filesize = ?, modifytime = ? where filename in (?, ?)",
-              {static_cast<int64_t>(st.st_size), platform::mtime_seconds(st), db_file(), second_name});
+              {static_cast<int64_t>(st.st_size), recorded_mtime(st), db_file(), second_name});
   db->commit();
   fs::create_directory(root + "archive");
   for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {

@@ -16,6 +16,7 @@
 #include "store/format.h"
 #include "tests/cleanup/page3_fixture.h"
 #include "tests/support/shm_dir.h"
+#include "tests/support/stat_time.h"
 
 namespace fs = std::filesystem;
 
@@ -138,7 +139,7 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   struct stat st{};
   const std::string b = view + "/f.txt";
   stat(b.c_str(), &st);
-  put(b, st.st_size, scan::recorded_digest(rep, b), store::kNoValue, platform::mtime_seconds(st));
+  put(b, st.st_size, scan::recorded_digest(rep, b), store::kNoValue, recorded_mtime(st));
   recount();
   const std::string purge = tmp.mkdir("archive");
   const cleanup::CleanResult del = cleanup::clean_files(*db, rep, {a, b}, cleanup::CleanOperation::remove, std::nullopt);

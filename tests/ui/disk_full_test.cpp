@@ -29,6 +29,7 @@
 #include "store/writer_guard.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/support/permissions.h"
+#include "tests/support/stat_time.h"
 #include "ui/tk/tk.h"
 
 using namespace ui;
@@ -199,7 +200,7 @@ class FullDiskDelete : public AppTest {
     struct stat st{};
     stat(path.c_str(), &st);
     RecordingReporter r;
-    insert_file_row(db, path, st.st_size, scan::recorded_digest(r, path), store::kNoValue, platform::mtime_seconds(st));
+    insert_file_row(db, path, st.st_size, scan::recorded_digest(r, path), store::kNoValue, recorded_mtime(st));
     return path;
   }
   // Page 3 on the marked folder, every copy under del/ selected.

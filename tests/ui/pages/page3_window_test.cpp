@@ -26,6 +26,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/support/recording_reporter.h"
+#include "tests/support/stat_time.h"
 #include "ui/tk/tk.h"
 
 using namespace ui;
@@ -69,7 +70,7 @@ class Page3Window : public AppTest {
     stat(path.c_str(), &st);
     RecordingReporter r;
     insert_file_row(db, path, static_cast<int64_t>(st.st_size), scan::recorded_digest(r, path), store::kNoValue,
-                    platform::mtime_seconds(st));
+                    recorded_mtime(st));
     return path;
   }
 
