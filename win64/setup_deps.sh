@@ -28,7 +28,7 @@ apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -q
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   wine wine64
-  dpkg-dev make cmake perl tcl8.6 googletest
+  dpkg-dev gcc make cmake perl tcl8.6 googletest bc
   xvfb xauth x11-utils imagemagick fonts-arphic-uming locales zip unzip
 )
 missing=()

@@ -28,5 +28,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
-# CTest (and gtest_discover_tests) run the test programs under wine64 with the harness's prefix.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine64_run.sh")
+# CTest (and gtest_discover_tests) run the test programs under wine64 with the harness's prefix;
+# the wrapper is told which deps prefix holds the DLLs.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    /usr/bin/env "TS_WIN64_DEPS=${TS_WIN64_DEPS}" "${CMAKE_CURRENT_LIST_DIR}/wine64_run.sh")

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::printf("tk: %s, theme %s, font family %s (", f.windowing_system.c_str(), f.theme.c_str(),
                 f.font_family.c_str());
     for (unsigned char c : f.font_family) std::printf("%02x", c);
-    std::printf(")\n");
+    std::printf(")\ntcl library: %s\n", f.tcl_library.c_str());
     std::fflush(stdout);
     return f.font_family == "宋体" ? 0 : 2;
   } catch (const std::exception& e) {

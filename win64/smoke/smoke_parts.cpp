@@ -92,14 +92,15 @@ WindowFacts show_window(const char* argv0, int show_seconds) {
     }
     pack .nb -fill both -expand 1
     update
-    list [tk windowingsystem] [ttk::style theme use] [font actual smoke_song -family]
+    list [tk windowingsystem] [ttk::style theme use] [font actual smoke_song -family] [info library]
   )tcl";
   if (Tcl_Eval(interp, script) != TCL_OK)
     throw std::runtime_error(std::string("window: ") + Tcl_GetStringResult(interp));
   int n = 0;
   Tcl_Obj** words = nullptr;
   Tcl_ListObjGetElements(interp, Tcl_GetObjResult(interp), &n, &words);
-  WindowFacts facts{Tcl_GetString(words[0]), Tcl_GetString(words[1]), Tcl_GetString(words[2])};
+  WindowFacts facts{Tcl_GetString(words[0]), Tcl_GetString(words[1]), Tcl_GetString(words[2]),
+                    Tcl_GetString(words[3])};
   if (show_seconds > 0) {
     Tcl_SetVar2Ex(interp, "ms", nullptr, Tcl_NewIntObj(show_seconds * 1000), 0);
     Tcl_Eval(interp, "after $ms {set ::done 1}; vwait ::done");

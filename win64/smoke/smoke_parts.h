@@ -16,6 +16,7 @@ struct WindowFacts {
   std::string windowing_system;
   std::string theme;
   std::string font_family;
+  std::string tcl_library;  // where Tcl found its script library
 };
 
 // Creates a ttk::notebook with a Chinese label in 宋体; keeps it shown SHOW_SECONDS (0: just draw).
