@@ -19,7 +19,9 @@ else
   unset WINEPATH
 fi
 
-# The prefix is ready once it was booted and the font entries are in; .ts-ready marks that.
+# The prefix is ready once it was booted and the registry entries are in; .ts-ready marks that.
+# Besides the font names: Xvfb runs no window manager, and Wine waits 2 s for one to confirm each
+# hidden or destroyed top-level window unless its windows are unmanaged ("Managed"="N").
 ts_wine_prepare() {
   [[ -f $WINEPREFIX/.ts-ready ]] && return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -35,7 +37,8 @@ ts_wine_prepare() {
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
       '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
       '"宋体"="AR PL UMing CN"' '"新宋体"="AR PL UMing CN"' \
-      '"SimSun"="AR PL UMing CN"' '"NSimSun"="AR PL UMing CN"' |
+      '"SimSun"="AR PL UMing CN"' '"NSimSun"="AR PL UMing CN"' '' \
+      '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' |
       iconv -f UTF-8 -t UTF-16 > "$reg"
     "$WINE" regedit /S "Z:${reg//\//\\}" </dev/null >/dev/null 2>&1
     "$WINESERVER" -w
