@@ -31,7 +31,8 @@ ts_wine_prepare() {
     rm -rf "$WINEPREFIX"
     # No Mono or Gecko installer dialogs. Wine's services must not inherit the caller's output,
     # or whoever reads that pipe (CTest) waits until they exit.
-    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i </dev/null >/dev/null 2>&1
+    # Nor may they inherit the lock (fd 9): it would stay held as long as they run.
+    WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i </dev/null >/dev/null 2>&1 9>&-
     local reg=$WINEPREFIX/ts-fonts.reg
     # regedit reads UTF-16 files whatever the locale, so the Chinese names arrive intact.
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
@@ -40,7 +41,7 @@ ts_wine_prepare() {
       '"SimSun"="AR PL UMing CN"' '"NSimSun"="AR PL UMing CN"' '' \
       '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' |
       iconv -f UTF-8 -t UTF-16 > "$reg"
-    "$WINE" regedit /S "Z:${reg//\//\\}" </dev/null >/dev/null 2>&1
+    "$WINE" regedit /S "Z:${reg//\//\\}" </dev/null >/dev/null 2>&1 9>&-
     "$WINESERVER" -w
     touch "$WINEPREFIX/.ts-ready"
   ) 9>"$WINEPREFIX.lock"
@@ -58,9 +59,9 @@ ts_wine_session() {
   (
     flock 9
     ts_wine_server_up && exit 0
-    # The server outlives this call: it must not hold the caller's output open either.
-    "$WINESERVER" -p$persist </dev/null >/dev/null 2>&1
-    "$WINE" wineboot </dev/null >/dev/null 2>&1
+    # The server outlives this call: it must hold neither the caller's output nor the lock.
+    "$WINESERVER" -p$persist </dev/null >/dev/null 2>&1 9>&-
+    "$WINE" wineboot </dev/null >/dev/null 2>&1 9>&-
   ) 9>"$WINEPREFIX.lock"
 }
 
