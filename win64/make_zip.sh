@@ -31,6 +31,11 @@ done
 rm -rf "$stage/lib/tk8.6/demos"
 find "$stage/lib" \( -name '*Config.sh' -o -name '*.a' \) -delete
 
+# No symbols for the user to download; TS_ZIP_KEEP_SYMBOLS=1 keeps them for a debugging build.
+if [[ -z ${TS_ZIP_KEEP_SYMBOLS:-} ]]; then
+  x86_64-w64-mingw32-strip --strip-unneeded "$stage"/bin/*.exe "$stage"/bin/*.dll
+fi
+
 # Every imported DLL is either shipped in bin\ or one of Windows' own.
 system_list='kernel32 user32 gdi32 advapi32 shell32 ole32 oleaut32 comctl32 comdlg32 imm32 msvcrt
   ws2_32 crypt32 bcrypt winhttp shlwapi uxtheme version netapi32 userenv ntdll rpcrt4 winmm secur32

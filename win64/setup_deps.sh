@@ -23,12 +23,14 @@ say() { printf '== %s\n' "$*"; }
 apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -q "$@"; }
 
 # --- Debian packages -------------------------------------------------------------------------------
-# The compilers and Wine, dpkg-dev for `apt-get source`, the native tclsh that SQLite's amalgamation
+# The compilers and Wine (with what it loads at run time and would only recommend: gnutls for
+# WinHTTP's TLS, the X extensions of its X11 driver, its own fonts), dpkg-dev for `apt-get source`, the native tclsh that SQLite's amalgamation
 # is made with, GoogleTest's sources, and what the Wine tests and the zip need.
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
-  wine wine64
-  dpkg-dev gcc make cmake perl tcl8.6 googletest bc
+  wine wine64 fonts-wine libgnutls30
+  libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1
+  dpkg-dev gcc libc6-dev make cmake perl tcl8.6 googletest bc
   xvfb xauth x11-utils imagemagick fonts-arphic-uming locales zip unzip
 )
 missing=()
