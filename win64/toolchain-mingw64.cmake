@@ -12,8 +12,13 @@ set(CMAKE_AR ${TS_WIN64_HOST}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${TS_WIN64_HOST}-ranlib CACHE FILEPATH "")
 
 # Where setup_deps.sh installed Tcl/Tk, SQLite, OpenSSL and GoogleTest.
-set(TS_WIN64_DEPS "${CMAKE_CURRENT_LIST_DIR}/../build-win64/deps/prefix" CACHE PATH
-    "prefix of the cross-built libraries")
+# Like the scripts, it follows TS_WIN64_BUILD when that moves the build folder.
+if(DEFINED ENV{TS_WIN64_BUILD})
+  set(_ts_win64_build "$ENV{TS_WIN64_BUILD}")
+else()
+  set(_ts_win64_build "${CMAKE_CURRENT_LIST_DIR}/../build-win64")
+endif()
+set(TS_WIN64_DEPS "${_ts_win64_build}/deps/prefix" CACHE PATH "prefix of the cross-built libraries")
 get_filename_component(TS_WIN64_DEPS "${TS_WIN64_DEPS}" ABSOLUTE)
 # try_compile projects see only the cache entries they are told to forward.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TS_WIN64_DEPS)

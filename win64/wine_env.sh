@@ -2,7 +2,8 @@
 # 宋体 (SimSun) and its kin mapped to AR PL UMing CN, and a persistent wineserver while tests run.
 #   ts_wine_start   create the prefix if needed, start the server and Wine's session services
 #   ts_wine_stop    stop the server and every Wine process of the prefix
-# TS_WINEPREFIX picks another prefix (make_zip's check uses a fresh one); TS_WIN64_BUILD the build folder.
+# TS_WINEPREFIX picks another prefix (smoke/check_zip.sh uses a fresh one); TS_WIN64_BUILD moves the
+# build folder, TS_WIN64_DEPS the prefix whose bin\ holds the DLLs.
 
 ts_win64_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${TS_WIN64_BUILD:=$(dirname "$ts_win64_dir")/build-win64}"
@@ -33,7 +34,7 @@ ts_wine_prepare() {
     # or whoever reads that pipe (CTest) waits until they exit.
     # Nor may they inherit the lock (fd 9): it would stay held as long as they run.
     WINEDLLOVERRIDES="mscoree,mshtml=" "$WINE" wineboot -i </dev/null >/dev/null 2>&1 9>&-
-    local reg=$WINEPREFIX/ts-fonts.reg
+    local reg=$WINEPREFIX/ts-registry.reg
     # regedit reads UTF-16 files whatever the locale, so the Chinese names arrive intact.
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
       '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
