@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cleanup/clean_process.h"
+#include "platform/file_status.h"
 #include "platform/platform.h"
 #include "scan/file_digest.h"
 #include "scan/hash.h"
@@ -47,7 +48,7 @@ std::vector<std::string> make_pairs(store::Db& db, const std::string& root, int 
       std::ofstream(p, std::ios::binary) << content;
       struct stat st{};
       stat(p.c_str(), &st);
-      const double mtime = platform::mtime_seconds(st);
+      const double mtime = platform::mtime_seconds(platform::FileTime{st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
       const std::string key = p.substr(0, p.rfind('/') + 1);
       const store::PathLevel lv = store::path_level(key);
       auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::Value(store::kNoValue); };
@@ -75,7 +76,7 @@ double run_once(const std::string& base, int pairs, size_t size, bool verify) {
   std::ofstream("/proc/sys/vm/drop_caches") << "3";
   QuietReporter q;
   const auto t0 = std::chrono::steady_clock::now();
-  const cleanup::CleanResult r = cleanup::clean_files(db, q, doomed, cleanup::Clean_Type_Delete, std::nullopt, verify);
+  const cleanup::CleanResult r = cleanup::clean_files(db, q, doomed, cleanup::CleanOperation::remove, std::nullopt, verify);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (r.done_counter != pairs) std::fprintf(stderr, "only %lld of %d deleted\n", static_cast<long long>(r.done_counter), pairs);
   fs::remove_all(root);

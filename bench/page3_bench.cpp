@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   auto rows = cleanup::file_list_rows(records, main_folder, "");
   report("file list of photos/ (query and groups)", seconds_since(t0), rows.size());
 
-  const std::string rel = related->front().path_name;
+  const std::string rel = related->front().key;
   t0 = std::chrono::steady_clock::now();
   auto rel_rows = cleanup::file_list_rows(cleanup::file_list_query(db, main_folder, rel, store::state.filesize_min), main_folder, rel);
   report("file list of photos/ with a related folder", seconds_since(t0), rel_rows.size());

@@ -1,8 +1,6 @@
 // Delete and archive run: per-file unit, progress, cache drop, log, end text.
 #include "cleanup/clean_process.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <set>
 
@@ -30,7 +28,8 @@ constexpr int64_t kCompareReportBytes = 64LL << 20;
 struct RunContext {
   store::Db& db;
   store::Reporter& rep;
-  const std::string& W;
+  CleanOperation operation;
+  const std::string& word;  // the operation's word in the texts
   const std::optional<std::string>& purge_dir;
   bool verify_content;
   store::OwnFiles own_files;             // never removed nor moved, whatever a row says
@@ -47,78 +46,63 @@ bool hold_lock(RunContext& c) {
   return !c.db_locked;
 }
 
-// Why a file's unit failed, as its log entry gives it; empty when it did not.
-using Refusal = std::string;
-const Refusal kDone;
-const Refusal kLocked = "数据库正被其他程序使用";
-const Refusal kNoRecord = "数据库中没有该文件的记录";
-const Refusal kUnreachable = "文件不存在或无法访问";
-const Refusal kChanged = "文件自扫描后已改变";
-const Refusal kNoPartner = "没有可验证的其他副本";
-const Refusal kContentDiffers = "与副本内容不同";
-const Refusal kRemoveFailed = "无法删除";
-const Refusal kNoArchiveDir = "未设置归档目录";
-const Refusal kSameFile = "另一副本是同一文件";
-const Refusal kMoveRefused = "无法移入归档目录";
-const Refusal kDbStepFailed = "数据库更新失败";
-const Refusal kOwnFile = "是本程序自己的数据文件";
-
 // A delete removes the file only while another recorded copy stays: a
 // different file that exists as recorded and, compared right before the
 // removal, holds the same bytes.
-Refusal delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const store::Row& row) {
+Refusal delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const platform::FileStatus& st, const store::Row& row) {
   Partner partner;
-  if (!find_partner(c.db, path, row[0], st, c.removed, partner)) return kNoPartner;
-  struct stat opened{};
-  platform::UniqueFd content = platform::open_entry_for_reading(self, &opened);
-  if (!content) return kUnreachable;
-  if (!platform::same_file(opened, st) || opened.st_size != partner.st.st_size) return kChanged;
+  if (!find_partner(c.db, path, row[0], st, c.removed, partner)) return Refusal::no_partner;
+  platform::FileStatus opened;
+  platform::FileHandle content = platform::open_entry_for_reading(self, &opened);
+  if (!content) return Refusal::unreachable;
+  if (!platform::same_file(opened, st) || opened.size != partner.st.size) return Refusal::changed;
   if (c.verify_content) {
-    const int64_t size = opened.st_size;
+    const int64_t size = opened.size;
     int64_t reported = 0;
     auto progress = [&](int64_t done) {
       c.rep.keep_alive();
       if (size < kCompareReportBytes || done - reported < kCompareReportBytes) return;
       reported = done;
-      c.rep.status("正在" + c.W + "重复文件，正在比对第" + comma(c.position) + "个文件与其副本，完成" +
+      c.rep.status("正在" + c.word + "重复文件，正在比对第" + comma(c.position) + "个文件与其副本，完成" +
                    std::to_string(done * 100 / size) + "%");
     };
-    if (!same_content(content.get(), partner.content.get(), progress)) return kContentDiffers;
+    if (!same_content(content, partner.content, progress)) return Refusal::content_differs;
   }
   // The name must still hold the file just compared, unchanged, and the
   // lock must have survived the redraws of the comparison.
-  struct stat now{};
+  platform::FileStatus now;
   if (!platform::stat_entry(self, now) || !platform::same_file(now, st) || !matches_record(now, row[1], row[2]))
-    return kChanged;
-  if (!hold_lock(c)) return kLocked;
-  return platform::unlink_entry(self) ? kDone : kRemoveFailed;
+    return Refusal::changed;
+  if (!hold_lock(c)) return Refusal::db_locked;
+  return platform::unlink_entry(self) ? Refusal::none : Refusal::remove_failed;
 }
 
 // An archive moves the file, which loses nothing, unless another listed
 // copy is this very file under a second name.
-Refusal archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const struct stat& st, const store::Row& row) {
-  if (!c.purge_dir) return kNoArchiveDir;
-  if (another_row_is_the_same_file(c.db, path, row[0], st, c.removed)) return kSameFile;
-  if (!hold_lock(c)) return kLocked;
-  return archive_move(self, st, *c.purge_dir) ? kDone : kMoveRefused;
+Refusal archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const platform::FileStatus& st, const store::Row& row) {
+  if (!c.purge_dir) return Refusal::no_archive_dir;
+  if (another_row_is_the_same_file(c.db, path, row[0], st, c.removed)) return Refusal::same_file;
+  if (!hold_lock(c)) return Refusal::db_locked;
+  return archive_move(self, st, *c.purge_dir) ? Refusal::none : Refusal::move_refused;
 }
 
 // The disk step of one file, through its pinned folder, on the file its
 // row records (a file edited since its scan is not a copy any more, and its
 // new content must not be lost). The reason when it was refused or failed.
 Refusal disk_step(RunContext& c, const std::string& path) {
-  if (!hold_lock(c)) return kLocked;
+  if (!hold_lock(c)) return Refusal::db_locked;
   store::Row row = c.db.query_one("select hashchecksum, filesize, modifytime from target_file where filename = ? ;", {path});
-  if (row.empty()) return kNoRecord;
+  if (row.empty()) return Refusal::no_record;
   platform::PinnedEntry self;
-  struct stat st{};
-  if (!platform::pin_entry(path, self) || !platform::stat_entry(self, st)) return kUnreachable;
+  platform::FileStatus st;
+  if (!platform::pin_entry(path, self) || !platform::stat_entry(self, st)) return Refusal::unreachable;
   // A row an older version left for the database or its lock file, under
   // any name: removing or moving it would take the record from under SQLite.
-  if (c.own_files.contains(platform::file_id(st))) return kOwnFile;
-  if (!matches_record(st, row[1], row[2])) return kChanged;
-  Refusal why = c.W == Clean_Type_Archive ? archive_step(c, path, self, st, row) : delete_step(c, path, self, st, row);
-  if (why.empty()) c.removed.insert(path);
+  if (c.own_files.contains(st.id)) return Refusal::own_file;
+  if (!matches_record(st, row[1], row[2])) return Refusal::changed;
+  Refusal why = c.operation == CleanOperation::archive ? archive_step(c, path, self, st, row)
+                                                        : delete_step(c, path, self, st, row);
+  if (why == Refusal::none) c.removed.insert(path);
   return why;
 }
 
@@ -141,8 +125,8 @@ enum class DbStep { done, failed, transaction_lost };
 // The database steps of one file as one unit, whole or not at all: a
 // failure between the row's delete and the copies' new count must not leave
 // the delete to be committed with the batch. Its touched folders join
-// `done_path` only when it is done.
-DbStep database_unit(store::Db& db, const std::string& path, std::set<std::string>& done_path) {
+// `touched_folders` only when it is done.
+DbStep database_unit(store::Db& db, const std::string& path, std::set<std::string>& touched_folders) {
   std::set<std::string> folders;
   try {
     store::Savepoint unit(db);
@@ -155,7 +139,7 @@ DbStep database_unit(store::Db& db, const std::string& path, std::set<std::strin
   } catch (const std::exception&) {
     return DbStep::failed;  // the savepoint could not be opened: nothing was changed
   }
-  done_path.merge(folders);
+  touched_folders.merge(folders);
   return DbStep::done;
 }
 
@@ -176,10 +160,10 @@ void abandon_transaction(store::Db& db) {
 // the files' row changes: a commit never records a file's removal while
 // its folders' cache still counts it. False when the database could not be
 // written; the uncommitted changes are then rolled back.
-bool commit_batch(store::Db& db, std::set<std::string>& done_path) {
+bool commit_batch(store::Db& db, std::set<std::string>& touched_folders) {
   try {
     std::set<std::string> keys;
-    for (const std::string& folder : done_path)
+    for (const std::string& folder : touched_folders)
       for (std::string& key : store::folder_and_ancestor_keys(folder)) keys.insert(std::move(key));
     for (const std::string& key : keys) db.execute("delete from path_stat where pathname = ?", {key});
     db.commit();
@@ -187,45 +171,45 @@ bool commit_batch(store::Db& db, std::set<std::string>& done_path) {
     abandon_transaction(db);
     return false;
   }
-  done_path.clear();
+  touched_folders.clear();
   return true;
 }
 
 }  // namespace
 
-CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& filelist,
-                              const std::string& processtype, const std::optional<std::string>& purge_dir,
-                              bool verify_content) {
-  const std::string& W = processtype;
-  const std::string process_done_ok = "\xEF\xB8\x8F" "已" + W;  // U+FE0F, then 已删除 / 已归档
-  const std::string process_done_fail = W + "失败！";
-  const int64_t filelist_count = static_cast<int64_t>(filelist.size());
+CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& files,
+                        CleanOperation operation, const std::optional<std::string>& purge_dir,
+                        bool verify_content) {
+  const std::string& word = operation_word(operation);
+  const std::string done_text = "\xEF\xB8\x8F" "已" + word;  // U+FE0F, then 已删除 / 已归档
+  const std::string failed_text = word + "失败！";
+  const int64_t file_count = static_cast<int64_t>(files.size());
 
   CleanResult res;
-  std::set<std::string> done_path;  // folders touched since the last commit
-  int64_t process_count = 0;
-  RunContext ctx{db, rep, W, purge_dir, verify_content, store::OwnFiles::of(db), {}, false, 0};
-  for (const std::string& path : filelist) {
-    ++process_count;
-    ctx.position = process_count;
-    Refusal why;
+  std::set<std::string> touched_folders;  // folders touched since the last commit
+  int64_t reached = 0;
+  RunContext ctx{db, rep, operation, word, purge_dir, verify_content, store::OwnFiles::of(db), {}, false, 0};
+  for (const std::string& path : files) {
+    ++reached;
+    ctx.position = reached;
+    Refusal why = Refusal::none;
     DbStep step = DbStep::failed;
     try {
       why = disk_step(ctx, path);
     } catch (const std::exception&) {
-      why = kDbStepFailed;  // its look-up or its lock
+      why = Refusal::db_step_failed;  // its look-up or its lock
     }
     // The disk step is done; a failing database step from here on makes the
     // file a failure only, never a success as well.
-    if (why.empty()) {
-      step = database_unit(db, path, done_path);
-      if (step != DbStep::done) why = kDbStepFailed;
+    if (why == Refusal::none) {
+      step = database_unit(db, path, touched_folders);
+      if (step != DbStep::done) why = Refusal::db_step_failed;
     }
     // Logged as it happens: a run that ends early still shows every file
     // whose disk step it did.
-    const bool ok = why.empty();
+    const bool ok = why == Refusal::none;
     (ok ? res.done_counter : res.fail_counter)++;
-    rep.log(W, ok ? process_done_ok : process_done_fail, ok ? path : store::log_subject(path, why));
+    rep.log(word, ok ? done_text : failed_text, ok ? path : store::log_subject(path, refusal_text(why)));
     // SQLite rolled the whole transaction back: the files done since the
     // last commit are gone from disk but recorded again.
     if (step == DbStep::transaction_lost) {
@@ -233,44 +217,45 @@ CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<s
       res.db_unwritable = true;
       break;
     }
-    if (process_count % 10 == 0) {
-      const int64_t pct = process_count * 100 / filelist_count;
-      rep.status("正在" + W + "重复文件，已" + W + " " + comma(process_count) + "个文件，共" + comma(filelist_count) +
+    if (reached % 10 == 0) {
+      const int64_t pct = reached * 100 / file_count;
+      rep.status("正在" + word + "重复文件，已" + word + " " + comma(reached) + "个文件，共" + comma(file_count) +
                  "，完成" + std::to_string(pct) + "%");
-      if (!commit_batch(db, done_path)) {
+      if (!commit_batch(db, touched_folders)) {
         res.db_unwritable = true;
         break;
       }
     }
   }
-  if (!res.db_unwritable && !commit_batch(db, done_path)) res.db_unwritable = true;
+  if (!res.db_unwritable && !commit_batch(db, touched_folders)) res.db_unwritable = true;
   res.db_locked = ctx.db_locked;
-  res.left_counter = filelist_count - process_count;
+  res.left_counter = file_count - reached;
 
   if (res.db_unwritable)
-    rep.status("数据库无法写入，" + W + "已中止。成功：" + comma(res.done_counter) + " ；失败：" + comma(res.fail_counter) +
+    rep.status("数据库无法写入，" + word + "已中止。成功：" + comma(res.done_counter) + " ；失败：" + comma(res.fail_counter) +
                " 。");
   else
-    rep.status("已执行" + comma(filelist_count) + " 个重复文件 " + W + "。成功：" + comma(res.done_counter) +
+    rep.status("已执行" + comma(file_count) + " 个重复文件 " + word + "。成功：" + comma(res.done_counter) +
                " ；失败：" + comma(res.fail_counter) + " 。");
   return res;
 }
 
-std::string clean_question_title(const std::string& W) { return "文件" + W + "确认"; }
-std::string clean_question_text(const std::string& W, size_t count) {
-  return "共" + W + comma(static_cast<int64_t>(count)) + "个文件，请确认。";
+std::string clean_question_title(CleanOperation operation) { return "文件" + operation_word(operation) + "确认"; }
+std::string clean_question_text(CleanOperation operation, size_t count) {
+  return "共" + operation_word(operation) + comma(static_cast<int64_t>(count)) + "个文件，请确认。";
 }
-std::string clean_result_title(const std::string& W) { return W + "处理结果"; }
+std::string clean_result_title(CleanOperation operation) { return operation_word(operation) + "处理结果"; }
 std::string clean_result_text(const CleanResult& r) {
   return "成功：" + comma(r.done_counter) + "；失败：" + comma(r.fail_counter) + "。";
 }
-std::string clean_unwritable_text(const std::string& W, const CleanResult& r) {
-  std::string text = clean_result_text(r) + "\n数据库无法写入，已完成的" + W + "未能全部记入数据库。";
-  if (r.left_counter > 0) text += "其余" + comma(r.left_counter) + "个文件未" + W + "。";
+std::string clean_unwritable_text(CleanOperation operation, const CleanResult& r) {
+  const std::string& word = operation_word(operation);
+  std::string text = clean_result_text(r) + "\n数据库无法写入，已完成的" + word + "未能全部记入数据库。";
+  if (r.left_counter > 0) text += "其余" + comma(r.left_counter) + "个文件未" + word + "。";
   return text;
 }
-std::string clean_locked_text(const std::string& W) {
-  return "数据库正被其他程序使用，此后的文件均未" + W + "。请在该程序结束后再试。";
+std::string clean_locked_text(CleanOperation operation) {
+  return "数据库正被其他程序使用，此后的文件均未" + operation_word(operation) + "。请在该程序结束后再试。";
 }
 
 }  // namespace cleanup

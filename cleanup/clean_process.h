@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cleanup/clean_operation.h"
+
 namespace store {
 class Db;
 struct Reporter;
@@ -15,8 +17,6 @@ struct Reporter;
 
 namespace cleanup {
 
-inline const std::string Clean_Type_Delete = "删除";
-inline const std::string Clean_Type_Archive = "归档";
 
 struct CleanResult {
   int64_t done_counter = 0;  // files processed in full (when db_unwritable, the last ones recorded no more)
@@ -30,7 +30,7 @@ struct CleanResult {
   int64_t left_counter = 0;  // files not reached because the run ended early
 };
 
-// Runs the loop over filelist for processtype ("删除" or "归档"). purge_dir
+// Runs the loop over files for the operation. purge_dir
 // is read at every move, so an archive folder saved during the run takes
 // effect for the rest of it. Returns the counts; the caller shows them.
 // Each file's outcome is logged as soon as it is known. A file's database
@@ -47,19 +47,19 @@ struct CleanResult {
 // when another listed copy is the same file under a second name. A refused
 // file fails like one gone from disk. verify_content is false only for the
 // benchmark's figure without the comparison.
-CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& filelist,
-                              const std::string& processtype, const std::optional<std::string>& purge_dir,
-                              bool verify_content = true);
+CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& files,
+                        CleanOperation operation, const std::optional<std::string>& purge_dir,
+                        bool verify_content = true);
 
 // The message shown after a run that found the database locked.
-std::string clean_locked_text(const std::string& W);
+std::string clean_locked_text(CleanOperation operation);
 
 // The texts of a run.
-std::string clean_question_title(const std::string& W);
-std::string clean_question_text(const std::string& W, size_t count);
-std::string clean_result_title(const std::string& W);
+std::string clean_question_title(CleanOperation operation);
+std::string clean_question_text(CleanOperation operation, size_t count);
+std::string clean_result_title(CleanOperation operation);
 std::string clean_result_text(const CleanResult& r);
-// The result box's text after a run that could not write the database.
-std::string clean_unwritable_text(const std::string& W, const CleanResult& r);
+// The result text after a run that could not write the database.
+std::string clean_unwritable_text(CleanOperation operation, const CleanResult& r);
 
 }  // namespace cleanup

@@ -108,13 +108,13 @@ void add_group_rows(std::vector<GroupEntry>& group, std::vector<FileListRow>& ro
 }
 }  // namespace
 
-std::vector<FileListRow> file_list_rows(const std::vector<FileRecord>& filelist, const std::string& main_folder,
+std::vector<FileListRow> file_list_rows(const std::vector<FileRecord>& records, const std::string& main_folder,
                                         const std::string& related_folder) {
   std::vector<FileListRow> rows;
-  rows.reserve(filelist.size());
+  rows.reserve(records.size());
   std::vector<GroupEntry> group;
   int64_t k = 1;
-  for (const FileRecord& r : filelist) {
+  for (const FileRecord& r : records) {
     if (!group.empty() && r.hashchecksum != group.back().digest) {
       add_group_rows(group, rows);
       group.clear();

@@ -54,7 +54,7 @@ std::string file_sort_info(FilePlace place, const std::string& path);
 std::string short_digest(const std::string& digest);
 
 // The file-list rows of the query rows, group by group in query order.
-std::vector<FileListRow> file_list_rows(const std::vector<FileRecord>& filelist, const std::string& main_folder,
+std::vector<FileListRow> file_list_rows(const std::vector<FileRecord>& records, const std::string& main_folder,
                                         const std::string& related_folder);
 
 }  // namespace cleanup

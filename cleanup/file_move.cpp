@@ -1,15 +1,12 @@
-// No-replace moves: renameat2(RENAME_NOREPLACE), else a copy linked to its
+// No-replace moves: a rename that never replaces, else a copy linked to its
 // name once complete, through pinned folder handles.
 #include "cleanup/file_move.h"
-
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_access.h"
 #include "platform/file_copy.h"
 #include "platform/platform.h"
 #include "store/error_text.h"
@@ -17,7 +14,8 @@
 namespace cleanup {
 
 using platform::PinnedEntry;
-using platform::UniqueFd;
+using platform::FileHandle;
+using platform::FileStatus;
 
 namespace {
 
@@ -39,15 +37,15 @@ bool give_reason(std::string* error, int err) {
   return false;
 }
 
-bool copy_then_remove(const PinnedEntry& src, const struct stat& st, int to, const std::string& name,
+bool copy_then_remove(const PinnedEntry& src, const FileStatus& st, const FileHandle& to, const std::string& name,
                       std::string* error) {
-  struct stat now{};
-  UniqueFd in = platform::open_entry_for_reading(src, &now);
+  FileStatus now;
+  FileHandle in = platform::open_entry_for_reading(src, &now);
   if (!in) return fail(error, "open " + src.name, errno);
   if (!platform::same_file(now, st)) return fail(error, src.name + " was replaced", EAGAIN, store::kReplacedText);
-  if (!platform::copy_to_new_name(in.get(), now, to, name)) return give_reason(error, errno);
+  if (!platform::copy_to_new_name(in, now, to, name)) return give_reason(error, errno);
   // The source goes only while its name still holds the file just copied.
-  struct stat again{};
+  FileStatus again;
   int err = 0;
   std::string reason;
   // Each failed step keeps its own errno, so two branches read alike.
@@ -62,21 +60,21 @@ bool copy_then_remove(const PinnedEntry& src, const struct stat& st, int to, con
   } else {
     return true;
   }
-  ::unlinkat(to, name.c_str(), 0);
+  platform::remove_in(to, name);
   return fail(error, "remove " + src.name, err, reason.empty() ? store::errno_text(err) : reason);
 }
 
 // The target folder of an archive or a move: the folder the user chose,
 // links followed as for any folder name the user gives.
-UniqueFd open_target_folder(const std::string& folder, std::string* error) {
-  UniqueFd fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+FileHandle open_target_folder(const std::string& folder, std::string* error) {
+  FileHandle fd = platform::open_folder(folder);
   if (!fd) fail(error, "folder " + folder, errno);
   return fd;
 }
 
 }  // namespace
 
-bool move_entry_no_replace(const PinnedEntry& src, const struct stat& st, int to, const std::string& name,
+bool move_entry_no_replace(const PinnedEntry& src, const FileStatus& st, const FileHandle& to, const std::string& name,
                            std::string* error) {
   if (platform::rename_entry_no_replace(src, to, name)) return true;
   const int err = errno;
@@ -90,28 +88,28 @@ bool move_entry_no_replace(const PinnedEntry& src, const struct stat& st, int to
 bool move_no_replace(const std::string& src, const std::string& dst, std::string* error) {
   PinnedEntry e;
   if (!platform::pin_entry(src, e)) return fail(error, "folder of " + src, errno);
-  struct stat st{};
+  FileStatus st;
   if (!platform::stat_entry(e, st)) return fail(error, "stat " + src, errno);
-  if (!S_ISREG(st.st_mode)) return fail(error, src + " is not a regular file", EINVAL, store::kNotRegularFileText);
-  UniqueFd to = open_target_folder(platform::dir_name(dst), error);
+  if (!st.is_regular()) return fail(error, src + " is not a regular file", EINVAL, store::kNotRegularFileText);
+  FileHandle to = open_target_folder(platform::dir_name(dst), error);
   if (!to) return false;
-  return move_entry_no_replace(e, st, to.get(), platform::base_name(dst), error);
+  return move_entry_no_replace(e, st, to, platform::base_name(dst), error);
 }
 
-bool archive_move(const PinnedEntry& src, const struct stat& st, const std::string& purge_dir, std::string* error) {
-  if (!S_ISREG(st.st_mode)) return fail(error, src.name + " is not a regular file", EINVAL, store::kNotRegularFileText);
-  UniqueFd to = open_target_folder(purge_dir, error);
+bool archive_move(const PinnedEntry& src, const FileStatus& st, const std::string& purge_dir, std::string* error) {
+  if (!st.is_regular()) return fail(error, src.name + " is not a regular file", EINVAL, store::kNotRegularFileText);
+  FileHandle to = open_target_folder(purge_dir, error);
   if (!to) return false;
-  struct stat there{};
-  if (::fstatat(to.get(), src.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0)
+  FileStatus there;
+  if (platform::status_in(to, src.name.c_str(), platform::Links::no_follow, there))
     return fail(error, purge_dir + "/" + src.name + " exists", EEXIST);
-  return move_entry_no_replace(src, st, to.get(), src.name, error);
+  return move_entry_no_replace(src, st, to, src.name, error);
 }
 
 bool archive_move(const std::string& src, const std::string& purge_dir, std::string* error) {
   PinnedEntry e;
   if (!platform::pin_entry(src, e)) return fail(error, "folder of " + src, errno);
-  struct stat st{};
+  FileStatus st;
   if (!platform::stat_entry(e, st)) return fail(error, "stat " + src, errno);
   return archive_move(e, st, purge_dir, error);
 }

@@ -2,10 +2,10 @@
 // file systems, working on the file's pinned folder handle.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
 
+#include "platform/file_handle.h"
+#include "platform/file_status.h"
 #include "platform/pinned_path.h"
 
 namespace cleanup {
@@ -20,8 +20,8 @@ namespace cleanup {
 // source removed. A failed or killed copy leaves the source and nothing
 // under the name; a source that cannot be removed (or was replaced
 // meanwhile) stays, and the copy is taken back.
-bool move_entry_no_replace(const platform::PinnedEntry& src, const struct stat& st, int to, const std::string& name,
-                           std::string* error = nullptr);
+bool move_entry_no_replace(const platform::PinnedEntry& src, const platform::FileStatus& st, const platform::FileHandle& to,
+                           const std::string& name, std::string* error = nullptr);
 
 // The same for two paths; src's folder is reached without following links.
 bool move_no_replace(const std::string& src, const std::string& dst, std::string* error = nullptr);
@@ -29,7 +29,7 @@ bool move_no_replace(const std::string& src, const std::string& dst, std::string
 // The archive move: the entry src (status st, a regular file) into the
 // folder purge_dir under its own name. The folder must exist and be a
 // folder and the name must be free in it.
-bool archive_move(const platform::PinnedEntry& src, const struct stat& st, const std::string& purge_dir,
+bool archive_move(const platform::PinnedEntry& src, const platform::FileStatus& st, const std::string& purge_dir,
                   std::string* error = nullptr);
 bool archive_move(const std::string& src, const std::string& purge_dir, std::string* error = nullptr);
 

@@ -26,23 +26,23 @@ std::vector<MasterFolder> master_home_folders(store::Db& db) {
   return out;
 }
 
-std::vector<MasterFolder> master_child_folders(store::Db& db, const std::string& F, int64_t filesize_min) {
+std::vector<MasterFolder> master_child_folders(store::Db& db, const std::string& folder, int64_t filesize_min) {
   // The level filter goes first and is bound first. The subtree range on
   // pathname is always at least as narrow as the level key (a level-4 key
   // covers every folder four or more levels deep below the level-3 folder),
   // so the query is pinned to the pathname index.
-  const store::PathLevelWhere lw = store::path_level_where(F);
-  const store::Row range = store::subtree_params(F);
+  const store::PathLevelWhere lw = store::path_level_where(folder);
+  const store::Row range = store::subtree_params(folder);
   store::Rows rows = db.query("select distinct pathname from target_file INDEXED BY pathname_idx where " + lw.sql +
                            store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname"),
                        lw.params({filesize_min, range[0], range[1]}));
 
-  const size_t subdir_deep = store::separator_count(F);
+  const size_t subdir_deep = store::separator_count(folder);
   std::map<std::string, std::string> children;  // child key -> name; repeats dropped
   for (const store::Row& r : rows) {
-    const std::string T = store::as_text(r[0]);
-    if (store::separator_count(T) <= subdir_deep) continue;  // F itself: duplicates directly in F give no row
-    const std::string child = store::folder_at_depth(T, subdir_deep);
+    const std::string row_folder = store::as_text(r[0]);
+    if (store::separator_count(row_folder) <= subdir_deep) continue;  // folder itself: duplicates directly in folder give no row
+    const std::string child = store::folder_at_depth(row_folder, subdir_deep);
     children.emplace(store::folder_key(child), platform::base_name(child));
   }
   std::vector<MasterFolder> out;
@@ -51,25 +51,25 @@ std::vector<MasterFolder> master_child_folders(store::Db& db, const std::string&
   return out;
 }
 
-std::string master_start_text(const std::string& loadpath, size_t dirtotal) {
-  return "正在统计 " + loadpath + " 下的目录信息，共：" + std::to_string(dirtotal) + "个目录。";
+std::string master_start_text(const std::string& folder, size_t folder_total) {
+  return "正在统计 " + folder + " 下的目录信息，共：" + std::to_string(folder_total) + "个目录。";
 }
 
-std::string master_end_text(const std::string& S, size_t dirscancounter) {
-  return S + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(dirscancounter)) + "个，已完成。";
+std::string master_end_text(const std::string& start_text, size_t listed_count) {
+  return start_text + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(listed_count)) + "个，已完成。";
 }
 
-std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store::Reporter& rep, const std::string& S,
+std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store::Reporter& rep, const std::string& start_text,
                                                            const std::vector<MasterFolder>& folders, int64_t filesize_min,
                                                            const Overtaken& overtaken) {
-  rep.status(S);
+  rep.status(start_text);
   if (overtaken && overtaken()) return std::nullopt;
-  const size_t dirtotal = folders.size();
+  const size_t folder_total = folders.size();
   std::vector<MasterRecord> records;
-  records.reserve(dirtotal);
-  size_t dirscancounter = 0;
+  records.reserve(folder_total);
+  size_t listed_count = 0;
   for (const MasterFolder& f : folders) {
-    ++dirscancounter;
+    ++listed_count;
     store::FolderStatistics pi = store::folder_statistics(db, f.key, filesize_min);
     MasterRecord rec;
     rec.dup_size = store::is_int(pi.dup_size) ? store::as_int(pi.dup_size) : 0;
@@ -78,9 +78,9 @@ std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store:
     rec.filesize_sum = store::is_int(pi.filesize_sum) ? store::as_int(pi.filesize_sum) : 0;
     rec.name = f.name;
     records.push_back(std::move(rec));
-    if (dirscancounter % 1000 == 0) {
-      const auto pct = static_cast<int64_t>(static_cast<double>(dirscancounter) * 100.0 / static_cast<double>(dirtotal));
-      rep.status(S + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(dirscancounter)) + "个，完成率" +
+    if (listed_count % 1000 == 0) {
+      const auto pct = static_cast<int64_t>(static_cast<double>(listed_count) * 100.0 / static_cast<double>(folder_total));
+      rep.status(start_text + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(listed_count)) + "个，完成率" +
                  std::to_string(pct) + "%");
       if (overtaken && overtaken()) return std::nullopt;
       db.commit();

@@ -37,19 +37,19 @@ static std::string main_digests_sql(const store::PathLevelWhere& lw) {
 
 std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::Reporter& rep, const std::string& main_folder,
                                                            int64_t filesize_min, const Overtaken& overtaken) {
-  const store::PathLevelWhere pathlevelwhere = store::path_level_where(main_folder);
+  const store::PathLevelWhere level_filter = store::path_level_where(main_folder);
   const store::Row range = store::subtree_params(main_folder);
 
-  const store::Row cand_params = pathlevelwhere.params({filesize_min, range[0], range[1]});
-  const store::Rows relative_rows =
-      db.query("select distinct pathname from target_file where hashchecksum in (" + main_digests_sql(pathlevelwhere) +
+  const store::Row cand_params = level_filter.params({filesize_min, range[0], range[1]});
+  const store::Rows candidate_rows =
+      db.query("select distinct pathname from target_file where hashchecksum in (" + main_digests_sql(level_filter) +
                    ") order by pathname",
                cand_params);
-  const size_t relative_rows_count = relative_rows.size();
+  const size_t candidate_count = candidate_rows.size();
 
-  const std::string Status_msg =
-      "共有 " + store::with_thousands_separators(static_cast<int64_t>(relative_rows_count)) + " 个疑似相关目录，正在统计。";
-  rep.status(Status_msg);
+  const std::string status_text =
+      "共有 " + store::with_thousands_separators(static_cast<int64_t>(candidate_count)) + " 个疑似相关目录，正在统计。";
+  rep.status(status_text);
   if (overtaken && overtaken()) return std::nullopt;
 
   // Shared: the candidate's own counted digests, taken over the rows of the
@@ -63,38 +63,38 @@ std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::
       " group by hashchecksum having count(*) > 1)";
   const std::string own_sql = "select sum(filesize) from target_file where pathname = ?";
 
-  std::vector<RelatedFolder> relative_path_list;
-  size_t rowcounter = 1;
-  for (const store::Row& cand : relative_rows) {
+  std::vector<RelatedFolder> related_list;
+  size_t row_number = 1;
+  for (const store::Row& cand : candidate_rows) {
     const store::Value& key = cand[0];
-    store::Row relative_row = db.query_one(shared_sql, {filesize_min, key, key, range[0], range[1]});
-    const int64_t shared_count = relative_row.empty() ? 0 : store::as_int(relative_row[0]);
+    store::Row shared_row = db.query_one(shared_sql, {filesize_min, key, key, range[0], range[1]});
+    const int64_t shared_count = shared_row.empty() ? 0 : store::as_int(shared_row[0]);
     if (shared_count > 0) {
-      store::Value path_filesize_curr_sum = db.query_one(own_sql, {key})[0];
+      store::Value own_size = db.query_one(own_sql, {key})[0];
       RelatedFolder e;
-      e.path_dup_size = store::as_int(relative_row[1]);
-      e.path_count = shared_count;
-      e.relative_path_dup_rate = related_rate(relative_row[1], path_filesize_curr_sum);
-      e.path_name = store::as_text(key);
-      e.path_size = path_filesize_curr_sum;
-      relative_path_list.push_back(std::move(e));
+      e.shared_size = store::as_int(shared_row[1]);
+      e.shared_count = shared_count;
+      e.shared_rate = related_rate(shared_row[1], own_size);
+      e.key = store::as_text(key);
+      e.own_size = own_size;
+      related_list.push_back(std::move(e));
     }
-    if (rowcounter % 100 == 0 || rowcounter == relative_rows_count) {
-      const auto P = static_cast<int64_t>(static_cast<double>(rowcounter) * 100.0 / static_cast<double>(relative_rows_count));
-      rep.status(Status_msg + " 已统计 " + store::with_thousands_separators(static_cast<int64_t>(rowcounter)) + " 个目录，已完成" +
-                 std::to_string(P) + "%");
+    if (row_number % 100 == 0 || row_number == candidate_count) {
+      const auto percent = static_cast<int64_t>(static_cast<double>(row_number) * 100.0 / static_cast<double>(candidate_count));
+      rep.status(status_text + " 已统计 " + store::with_thousands_separators(static_cast<int64_t>(row_number)) + " 个目录，已完成" +
+                 std::to_string(percent) + "%");
       if (overtaken && overtaken()) return std::nullopt;
       db.commit();
     }
-    ++rowcounter;
+    ++row_number;
   }
-  sort_related(relative_path_list);
-  return relative_path_list;
+  sort_related(related_list);
+  return related_list;
 }
 
 void sort_related(std::vector<RelatedFolder>& entries) {
   auto key = [](const RelatedFolder& e) {
-    return std::tie(e.path_dup_size, e.path_count, e.relative_path_dup_rate, e.path_name);
+    return std::tie(e.shared_size, e.shared_count, e.shared_rate, e.key);
   };
   std::sort(entries.begin(), entries.end(), [&](const RelatedFolder& a, const RelatedFolder& b) { return key(a) > key(b); });
 }

@@ -19,11 +19,11 @@ struct Reporter;
 namespace cleanup {
 
 struct RelatedFolder {
-  int64_t path_dup_size = 0;           // one copy of each shared digest, summed
-  int64_t path_count = 0;              // number of shared digests
-  std::string relative_path_dup_rate;  // "38%"
-  std::string path_name;               // the folder's key
-  store::Value path_size;                     // own files' size, absent when none
+  int64_t shared_size = 0;   // one copy of each shared digest, summed
+  int64_t shared_count = 0;  // number of shared digests
+  std::string shared_rate;   // shared size ÷ own size, "38%"
+  std::string key;           // the folder's key
+  store::Value own_size;     // own files' size, absent when none
 };
 
 // The ratio text: shared ÷ own as a whole percentage, halves to even; "0%"

@@ -3,19 +3,18 @@
 // first-run marker is written by the window's thread when it polls.
 #include "counter/counter.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "platform/https_get.h"
 #include "store/db.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
@@ -23,18 +22,6 @@
 namespace counter {
 
 namespace {
-
-struct CurlCleanup {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct CurlUrlCleanup {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
-};
-
-void global_init() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // What the fetch threads share with the rest of the program. Never freed: a
 // fetch left behind at the program's end may still touch it while the
@@ -51,46 +38,15 @@ Threads& threads() {
   return *t;
 }
 
-// The body is read to its end and discarded.
-size_t discard(char*, size_t size, size_t nmemb, void*) { return size * nmemb; }
-
-// Curl's progress call, at least once a second: a non-zero answer aborts.
-int give_up_check(void* started_generation, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const unsigned started = *static_cast<const unsigned*>(started_generation);
-  return threads().generation.load() != started ? 1 : 0;
-}
-
 bool fetch(const std::string& url) {
-  global_init();
-  std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
-  if (!curl) return false;
-  CURL* c = curl.get();
-  unsigned started = threads().generation.load();
-  bool ok = curl_easy_setopt(c, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-            // HTTPS only, certificate chain and host name verified.
-            curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
-            curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-            curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-            // An answer with an error status (400 and up) is a failure.
-            curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
-            curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, discard) == CURLE_OK &&
-            // Nobody waits for the answer, but a dead network must not keep
-            // a thread for long either.
-            curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, 5000L) == CURLE_OK &&
-            curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, 15000L) == CURLE_OK &&
-            curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-            curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-            curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, give_up_check) == CURLE_OK &&
-            curl_easy_setopt(c, CURLOPT_XFERINFODATA, &started) == CURLE_OK;
-  if (!ok) return false;
-  // OpenSSL's usual variable names the file of trusted authorities.
-  if (const char* ca = std::getenv("SSL_CERT_FILE"); ca && *ca) {
-    if (curl_easy_setopt(c, CURLOPT_CAINFO, ca) != CURLE_OK) return false;
-  }
-  return curl_easy_perform(c) == CURLE_OK;
+  const unsigned started = threads().generation.load();
+  // Nobody waits for the answer, but a dead network must not keep a thread
+  // for long either.
+  return platform::https_get(url, {std::chrono::milliseconds(5000), std::chrono::milliseconds(15000)},
+                             [started] { return threads().generation.load() != started; });
 }
 
-enum Outcome : int { Running, Succeeded, Failed };
+enum Outcome : int { running, succeeded, failed };
 using Result = std::shared_ptr<std::atomic<int>>;
 
 std::function<void()>& watcher() {
@@ -100,14 +56,14 @@ std::function<void()>& watcher() {
 
 // Starts one fetch of a configured address; its outcome lands in the result.
 Result start(const std::string& url) {
-  Result result = std::make_shared<std::atomic<int>>(Running);
+  Result result = std::make_shared<std::atomic<int>>(running);
   {
     std::lock_guard<std::mutex> lock(threads().mutex);
     ++threads().running;
   }
   std::thread([url, result] {
     const bool done = open_page(url) == "Done";
-    result->store(done ? Succeeded : Failed);
+    result->store(done ? succeeded : failed);
     Threads& t = threads();
     std::lock_guard<std::mutex> lock(t.mutex);
     --t.running;
@@ -125,12 +81,9 @@ Result first_run;
 
 bool is_configured(const std::string& counter_url) {
   if (counter_url.empty()) return false;
-  std::unique_ptr<CURLU, CurlUrlCleanup> u(curl_url());
-  if (!u || curl_url_set(u.get(), CURLUPART_URL, counter_url.c_str(), 0) != CURLUE_OK) return false;
-  char* raw = nullptr;
-  if (curl_url_get(u.get(), CURLUPART_HOST, &raw, 0) != CURLUE_OK || !raw) return false;
-  std::string host(raw);
-  curl_free(raw);
+  std::optional<std::string> parsed = platform::url_host(counter_url);
+  if (!parsed) return false;
+  std::string host = std::move(*parsed);
   std::transform(host.begin(), host.end(), host.begin(), [](unsigned char ch) { return std::tolower(ch); });
   if (!host.empty() && host.back() == '.') host.pop_back();
   const std::string reserved = "invalid";
@@ -159,15 +112,15 @@ void start_first_run_fetch(store::Db& db) {
   // succeeds, every load tries again; one still on its way is not doubled.
   store::Row row = db.query_one(" select str_value from sys_config where item = 'DB_Initialed_Counter' ; ");
   if (!row.empty()) return;
-  if (first_run && first_run->load() == Running) return;
+  if (first_run && first_run->load() == running) return;
   first_run = start(store::state.counter_url_db_initial);
 }
 
 bool poll(store::Db& db) {
   if (!first_run) return fetch_running();
   const int outcome = first_run->load();
-  if (outcome == Running) return true;
-  if (outcome == Failed) {
+  if (outcome == running) return true;
+  if (outcome == failed) {
     first_run.reset();
     return fetch_running();
   }

@@ -5,22 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_handle.h"
 #include "platform/file_id.h"
-#include "platform/unique_fd.h"
+#include "platform/file_status.h"
 
 namespace platform {
 
 struct DirEntry {
-  std::string name;    // as the listing gives it (bytes)
-  unsigned char type;  // DT_DIR, DT_LNK, DT_REG, ... or DT_UNKNOWN
+  std::string name;  // as the listing gives it (bytes)
+  FileType type;     // FileType::unknown where the listing does not tell
 };
 
 // The entries of a folder in the order the listing returns them, "." and
 // ".." left out. The whole listing is read and the folder closed before it
 // returns, unless `keep_open` is given: it then receives the open folder,
-// for looking the entries up relative to it. Throws std::system_error when
-// the folder cannot be opened or read.
-std::vector<DirEntry> list_dir(const std::string& folder, UniqueFd* keep_open = nullptr);
+// for looking the entries up relative to it (file_access.h). Throws
+// std::system_error when the folder cannot be opened or read.
+std::vector<DirEntry> list_dir(const std::string& folder, FileHandle* keep_open = nullptr);
 
 // The listing of a walk that enters every folder once: the identity of the
 // opened folder is added to `entered`, and when it was there already (a

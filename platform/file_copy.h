@@ -5,9 +5,10 @@
 // A copy that fails or is killed leaves nothing under the final name.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
+
+#include "platform/file_handle.h"
+#include "platform/file_status.h"
 
 namespace platform {
 
@@ -16,10 +17,10 @@ namespace platform {
 // under `name`. False with errno set (the failed call and the system's
 // text on standard error); nothing is then left under `name`, and no
 // temporary file either unless the process dies.
-bool copy_to_new_name(int src, const struct stat& st, int dir, const std::string& name);
+bool copy_to_new_name(const FileHandle& src, const FileStatus& st, const FileHandle& dir, const std::string& name);
 
-// Flushes a folder's entries; file systems that refuse fsync on a folder
+// Flushes a folder's entries; file systems that refuse to flush a folder
 // keep the file flushed all the same.
-void sync_folder(int dir);
+void sync_folder(const FileHandle& dir);
 
 }  // namespace platform

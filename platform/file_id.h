@@ -1,9 +1,8 @@
-// A file's identity: its device and inode. Two paths name the same file or
-// folder exactly when their identities are equal, also through a link, a
-// second (hard) name or a bind mount.
+// A file's identity: its device and inode (on Windows its volume serial
+// number and file index). Two paths name the same file or folder exactly
+// when their identities are equal, also through a link, a second (hard)
+// name or a bind mount.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,10 +17,6 @@ struct FileId {
   uint64_t ino = 0;
   bool operator==(const FileId&) const = default;
 };
-
-inline FileId file_id(const struct stat& st) {
-  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
-}
 
 // The identity of what the path names, links followed; none when it cannot
 // be read (it does not exist, say).

@@ -1,15 +1,29 @@
-// Whole reads and writes on file descriptors and paths, retrying where the
+// Whole reads and writes on open files and paths, retrying where the
 // system call was interrupted or did part of the work.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "platform/file_handle.h"
 
 namespace platform {
 
 // Reads up to n bytes into p, fewer only at the end of the file. Returns
-// the number read, or static_cast<size_t>(-1) when a read fails.
-size_t read_full(int fd, char* p, size_t n);
+// the number read, or static_cast<size_t>(-1) (errno set) when a read fails.
+size_t read_full(const FileHandle& file, char* p, size_t n);
+
+// Moves the read position back to the file's start; false (errno set) when
+// the file cannot seek.
+bool seek_to_start(const FileHandle& file);
+
+// Hints that the file will be read once from start to end.
+void advise_sequential(const FileHandle& file);
+
+// Lets the page cache drop the file's bytes [offset, offset + length), read
+// already and not needed again. Only a hint; a failure is ignored.
+void drop_cached(const FileHandle& file, int64_t offset, int64_t length);
 
 // Creates or truncates the file and writes the bytes in one piece; false
 // when any step fails.

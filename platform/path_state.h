@@ -16,4 +16,8 @@ bool on_read_only_file_system(const std::string& path);
 // when the path cannot be checked.
 int write_permission_error(const std::string& path);
 
+// True when the error (errno) says a write found no room: the disk is full,
+// or the user's quota is used up where the system has quotas.
+bool is_disk_full_error(int err);
+
 }  // namespace platform

@@ -3,8 +3,6 @@
 // systems other than Windows this layer stands in for the Windows behaviour.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -61,9 +59,6 @@ bool exists(const std::string& path);       // follows links
 bool is_dir(const std::string& path);       // follows links
 bool is_file(const std::string& path);      // regular file, follows links
 
-// A file's modification time in seconds, as recorded with its row.
-double mtime_seconds(const struct stat& st);
-
 // Local time texts as "%Y-%m-%d %H:%M:%S".
 std::string local_time_text();
 std::string local_time_text(std::time_t t);
@@ -86,5 +81,8 @@ size_t utf8_length(const std::string& s);
 bool is_valid_utf8(const std::string& s);
 // The text with every byte that is not part of valid UTF-8 written as \xNN.
 std::string escape_invalid_utf8(const std::string& s);
+// A code point's Unicode lower-case form (itself when it has none), from the
+// system's case table, whatever the process's locale.
+char32_t lower_case(char32_t cp);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "scan/scan_tag.h"
 #include "store/db.h"
 #include "store/duplicate.h"
+#include "store/failed_digest.h"
 #include "store/format.h"
 #include "store/index_pause.h"
 #include "store/reporter.h"
@@ -49,8 +50,7 @@ Groups load_groups(store::Db& db, int64_t filesize_min, const std::array<std::st
   store::Value digest;
   size_t begin = 0;
   auto close_run = [&] {
-    const bool error = store::is_text(digest) && std::get<std::string>(digest) == "error";
-    if (out.rows.size() - begin > 1 && !error) runs.push_back({0, begin, out.rows.size()});
+    if (out.rows.size() - begin > 1 && !store::is_failed_digest(digest)) runs.push_back({0, begin, out.rows.size()});
     else out.rows.resize(begin);
   };
   db.query_each("select hashchecksum, rowid from target_file where hashchecksum is not null order by hashchecksum, rowid",

@@ -2,22 +2,22 @@
 // size and modification time seen at the end of the read.
 #pragma once
 
-#include <time.h>
-
 #include <atomic>
 #include <cstdint>
 #include <string>
+
+#include "platform/file_status.h"
 
 namespace scan {
 
 // The digest of one file and what was seen of it.
 struct FileDigest {
-  std::string digest;   // 128 hexadecimal digits; "error" when failed; empty when changed
+  std::string digest;   // 128 hexadecimal digits; store::kFailedDigest when failed; empty when changed
   bool failed = false;  // could not be opened or read, or is no regular file
   bool changed = false; // its size or modification time moved while it was read
   std::string reason;   // why it failed, for the log
   int64_t size = 0;     // size and modification time at the end of the read
-  struct timespec mtime {};
+  platform::FileTime mtime;
 };
 
 // The SHA-512 of the file's content as 128 lower-case hexadecimal digits,

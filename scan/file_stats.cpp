@@ -1,9 +1,6 @@
 // Stats of walked paths on worker threads.
 #include "scan/file_stats.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,27 +11,26 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/platform.h"
-#include "platform/unique_fd.h"
+#include "platform/file_access.h"
 #include "store/format.h"
 
 namespace scan {
 
 namespace {
 
-FileStat stat_of(const struct stat& st) {
+FileStat stat_of(const platform::FileStatus& st) {
   FileStat s;
   s.ok = true;
   s.mtime = platform::mtime_seconds(st);
-  s.size = static_cast<int64_t>(st.st_size);
-  s.id = platform::file_id(st);
+  s.size = st.size;
+  s.id = st.id;
   return s;
 }
 
 // Reads the time and size of f by its full path. Throws on every failure.
 FileStat stat_path(const std::string& f) {
-  struct stat st {};
-  if (stat(f.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "stat " + f);
+  platform::FileStatus st;
+  if (!platform::status_of_path(f, platform::Links::follow, st)) throw std::system_error(errno, std::generic_category(), "stat " + f);
   return stat_of(st);
 }
 
@@ -50,8 +46,8 @@ class FolderCursor {
     enter(f, cut);
     // A folder that cannot be opened: the full path gives the failure.
     if (!fd_) return stat_path(f);
-    struct stat st {};
-    if (fstatat(fd_.get(), f.c_str() + cut + 1, &st, 0) != 0)
+    platform::FileStatus st;
+    if (!platform::status_in(fd_, f.c_str() + cut + 1, platform::Links::follow, st))
       throw std::system_error(errno, std::generic_category(), "stat " + f);
     return stat_of(st);
   }
@@ -61,11 +57,11 @@ class FolderCursor {
   void enter(const std::string& f, size_t cut) {
     if (fd_open_ && folder_.size() == cut && f.compare(0, cut, folder_) == 0) return;
     folder_.assign(f, 0, cut);
-    fd_ = platform::UniqueFd(open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    fd_ = platform::open_folder(folder_);
     fd_open_ = true;
   }
   std::string folder_;
-  platform::UniqueFd fd_;
+  platform::FileHandle fd_;
   bool fd_open_ = false;
 };
 

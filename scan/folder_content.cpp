@@ -31,9 +31,9 @@ std::vector<ContentRow> folder_content(store::Db& db, store::Reporter& reporter,
       continue;
     }
     if (!e.is_dir && !e.is_file) continue;  // a dangling link, a device, a socket ...
-    std::string pathreal = e.is_link ? platform::real_path(platform::join(pathname, e.name))
+    std::string entry_real_path = e.is_link ? platform::real_path(platform::join(pathname, e.name))
                                      : platform::join(folder_real, e.name);
-    std::string key = store::folder_key(pathreal);
+    std::string key = store::folder_key(entry_real_path);
     // At or below a marked folder: its key begins the entry's key. (A
     // folder key starts with the drive, so on Windows a key found anywhere
     // in a path is found at its start; here "/a/" also occurs inside

@@ -1,6 +1,6 @@
-// Page 1's work: drives, folder listings, the content list and marking.
-// These take the database and need no window; the handlers are in
-// ui/pages/page1/page1.h.
+// Browsing the disk for folders to mark: drives, folder listings, the
+// contents of a folder and marking. These take the database and need no
+// window.
 #pragma once
 
 #include <cstdint>

@@ -2,17 +2,12 @@
 #include "scan/folder_listing.h"
 
 #include "platform/dir_list.h"
+#include "platform/file_access.h"
 #include "platform/platform.h"
 #include "scan/folder_content.h"
 #include "store/error_text.h"
 #include "store/format.h"
 #include "store/reporter.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <locale.h>
-#include <sys/stat.h>
-#include <wctype.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -31,40 +26,40 @@ bool target_missing(int err) { return err == ENOENT || err == ENOTDIR || err == 
 }  // namespace
 
 std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) {
-  platform::UniqueFd dir;
+  platform::FileHandle dir;
   const std::vector<platform::DirEntry> listing = platform::list_dir(folder, &dir);
-  const int fd = dir.get();
+  using platform::FileType;
   std::vector<FolderEntry> out;
   out.reserve(listing.size());
   for (const platform::DirEntry& de : listing) {
     const std::string& name = de.name;
     FolderEntry e;
     e.name = name;
-    unsigned char type = de.type;
-    if (type == DT_UNKNOWN) {
-      struct stat lst {};
-      if (fstatat(fd, de.name.c_str(), &lst, AT_SYMLINK_NOFOLLOW) != 0) {
+    FileType type = de.type;
+    if (type == FileType::unknown) {
+      platform::FileStatus lst;
+      if (!platform::status_in(dir, de.name.c_str(), platform::Links::no_follow, lst)) {
         if (errno == ENOENT) continue;  // gone since the listing
         e.error = errno;
         out.push_back(std::move(e));
         continue;
       }
-      type = S_ISLNK(lst.st_mode) ? DT_LNK : S_ISDIR(lst.st_mode) ? DT_DIR : S_ISREG(lst.st_mode) ? DT_REG : DT_FIFO;
-      if (type == DT_REG) e.size = lst.st_size;
+      type = lst.type;
+      if (type == FileType::regular) e.size = lst.size;
     }
-    e.is_link = type == DT_LNK;
-    if (type == DT_DIR) {
+    e.is_link = type == FileType::symlink;
+    if (type == FileType::directory) {
       e.is_dir = true;
-    } else if (type == DT_LNK || (type == DT_REG && need_size)) {
-      struct stat st {};
-      if (fstatat(fd, de.name.c_str(), &st, 0) != 0) {
+    } else if (type == FileType::symlink || (type == FileType::regular && need_size)) {
+      platform::FileStatus st;
+      if (!platform::status_in(dir, de.name.c_str(), platform::Links::follow, st)) {
         if (!target_missing(errno)) e.error = errno;
       } else {
-        e.is_dir = S_ISDIR(st.st_mode);
-        e.is_file = S_ISREG(st.st_mode);
-        if (e.is_file) e.size = st.st_size;
+        e.is_dir = st.is_directory();
+        e.is_file = st.is_regular();
+        if (e.is_file) e.size = st.size;
       }
-    } else if (type == DT_REG) {
+    } else if (type == FileType::regular) {
       e.is_file = true;
     }
     out.push_back(std::move(e));
@@ -72,18 +67,7 @@ std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) 
   return out;
 }
 
-namespace {
-
-// The C library's Unicode case table, independent of the process's locale.
-locale_t utf8_ctype() {
-  static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  return loc;
-}
-
-}  // namespace
-
 std::string lower_name(const std::string& s) {
-  locale_t loc = utf8_ctype();
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
@@ -97,7 +81,7 @@ std::string lower_name(const std::string& s) {
     if (cp < 0x80) {
       out += static_cast<char>(cp >= 'A' && cp <= 'Z' ? cp + 32 : cp);
     } else {
-      platform::utf8_append(loc ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), loc)) : cp, out);
+      platform::utf8_append(platform::lower_case(cp), out);
     }
   }
   return out;

@@ -1,4 +1,4 @@
-// Listing one folder level for page 1, and the lower-case names it sorts by.
+// Listing one folder level for the folder browser, and the lower-case names it sorts by.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,6 @@
 // File digests (stage 3).
 #include "scan/hash.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -57,7 +55,7 @@ class DigestWrites {
 }  // namespace
 
 
-// The stored value of a digest: a failure is logged and stored as "error";
+// The stored value of a digest: a failure is logged and stored as store::kFailedDigest;
 // a file that changed while it was read gives "" (nothing to store).
 static std::string stored_digest(store::Reporter& reporter, const std::string& filename, FileDigest d) {
   if (d.failed)
@@ -71,8 +69,8 @@ std::string recorded_digest(store::Reporter& reporter, const std::string& filena
 }
 
 void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& current_scan) {
-  const std::string msg = scan_status_prefix(current_scan);
-  reporter.status(msg);
+  const std::string status_prefix = scan_status_prefix(current_scan);
+  reporter.status(status_prefix);
   const store::SmallCache small_cache(db);
 
   std::vector<std::string> filenames;
@@ -84,9 +82,9 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
                   else filenames.push_back(store::as_text(row[0]));
                   rowids.push_back(store::as_int(row[1]));
                 });
-  const auto rowslen = static_cast<int64_t>(filenames.size());
-  if (rowslen == 0) {
-    reporter.status(msg + "没有文件需要校验");
+  const auto row_count = static_cast<int64_t>(filenames.size());
+  if (row_count == 0) {
+    reporter.status(status_prefix + "没有文件需要校验");
     return;
   }
 
@@ -104,9 +102,9 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
   // once at its end, which costs one sort instead of a random insert per
   // file. Start-up recreates an index that a killed scan left missing.
   store::IndexPause index_pause(db, {"hashchecksum_idx"});
-  index_pause.pause_if_worth(rowslen);
+  index_pause.pause_if_worth(row_count);
 
-  int64_t updatehashchecksumcounter = 1;
+  int64_t hashed_count = 1;
   {
     DigestWorkers workers(filenames);
     DigestWrites writes(db);
@@ -118,15 +116,15 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
       // again by the next scan.
       if (!digest.empty()) writes.add(rowids[i], filename, std::move(digest));
       if (clock::now() - last_alive >= kAlive) keep_alive();
-      if (updatehashchecksumcounter % 100 == 0) {
+      if (hashed_count % 100 == 0) {
         writes.flush();
-        reporter.status(msg + "3/4 生成校验码，已校验" + store::with_thousands_separators(store::Value(updatehashchecksumcounter)) + "个文件，共" +
-                        store::with_thousands_separators(store::Value(rowslen)) + "，已完成" +
-                        std::to_string(updatehashchecksumcounter * 100 / rowslen) + "% ...");
+        reporter.status(status_prefix + "3/4 生成校验码，已校验" + store::with_thousands_separators(store::Value(hashed_count)) + "个文件，共" +
+                        store::with_thousands_separators(store::Value(row_count)) + "，已完成" +
+                        std::to_string(hashed_count * 100 / row_count) + "% ...");
         last_alive = clock::now();
         db.commit();
       }
-      ++updatehashchecksumcounter;
+      ++hashed_count;
     }
     writes.flush();
     db.commit();
@@ -136,9 +134,9 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
   std::vector<std::string>().swap(filenames);
   std::vector<int64_t>().swap(rowids);
   index_pause.restore();
-  const int64_t n = updatehashchecksumcounter - 1;
-  reporter.status(msg + "3/4 校验完成" + store::with_thousands_separators(store::Value(n)) + "个文件，共" + store::with_thousands_separators(store::Value(rowslen)) +
-                  "，已完成" + std::to_string(n * 100 / rowslen) + "%");
+  const int64_t n = hashed_count - 1;
+  reporter.status(status_prefix + "3/4 校验完成" + store::with_thousands_separators(store::Value(n)) + "个文件，共" + store::with_thousands_separators(store::Value(row_count)) +
+                  "，已完成" + std::to_string(n * 100 / row_count) + "%");
 }
 
 }  // namespace scan

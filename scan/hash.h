@@ -11,13 +11,13 @@ struct Reporter;
 
 namespace scan {
 
-// The digest as hash_file gives it; "error" (and one log entry
+// The digest as hash_file gives it; store::kFailedDigest (and one log entry
 // "生成校验码", "失败", its real path) when it failed, and "" when the file
 // changed while it was read (nothing to store).
 std::string recorded_digest(store::Reporter& reporter, const std::string& filename);
 
 // Digests every row under the folder key current_scan whose digest is absent
-// or "error"; status texts begin with scan_status_prefix(current_scan). The
+// or store::kFailedDigest; status texts begin with scan_status_prefix(current_scan). The
 // files are read and hashed on every core; the results are written, logged
 // and committed here in the rows' order, and the reporter is kept alive while
 // it waits for them.

@@ -1,4 +1,4 @@
-// Page 2's list of marked folders as data: one entry per target_path row with
+// The list of marked folders as data: one entry per target_path row with
 // its statistics, in display order, and the texts of its row.
 #pragma once
 
@@ -31,7 +31,7 @@ std::string path_dup_rate(int64_t dup_count, int64_t file_count);
 // duplicate size first; ties by the following values, all descending.
 std::vector<MarkedFolder> marked_folders(store::Db& db, int64_t filesize_min);
 
-// The eight cell texts of an entry's row in tv_DB (c1 to c8).
+// The eight texts of an entry's row, in column order.
 std::vector<std::string> marked_row_values(const MarkedFolder& e);
 
 // Removes a mark: deletes the target_file rows of the folder's subtree and the

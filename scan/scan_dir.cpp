@@ -1,10 +1,7 @@
 // Stage 1 (the walk) and stage 2 (the file records) of a scan.
 #include "scan/scan_dir.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,8 +15,8 @@
 #include <unordered_set>
 
 #include "platform/dir_list.h"
+#include "platform/file_access.h"
 #include "platform/platform.h"
-#include "platform/unique_fd.h"
 #include "scan/file_stats.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
@@ -36,13 +33,13 @@ namespace scan {
 
 namespace {
 
-unsigned char entry_type(const std::string& path, unsigned char type) {
-  if (type != DT_UNKNOWN) return type;
-  struct stat st {};
-  if (lstat(path.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), "lstat " + path);
-  if (S_ISLNK(st.st_mode)) return DT_LNK;
-  if (S_ISDIR(st.st_mode)) return DT_DIR;
-  return DT_REG;
+platform::FileType entry_type(const std::string& path, platform::FileType type) {
+  if (type != platform::FileType::unknown) return type;
+  platform::FileStatus st;
+  if (!platform::status_of_path(path, platform::Links::no_follow, st))
+    throw std::system_error(errno, std::generic_category(), "lstat " + path);
+  if (st.type == platform::FileType::symlink || st.type == platform::FileType::directory) return st.type;
+  return platform::FileType::regular;
 }
 
 void show_walk_progress(store::Reporter& reporter, const std::vector<std::string>& list, const std::string& status_msg) {
@@ -65,13 +62,13 @@ bool walk(store::Reporter& reporter, const std::string& base, std::vector<std::s
   for (const platform::DirEntry& e : *entries) {
     std::string p = base + e.name;
     try {
-      unsigned char t = entry_type(p, e.type);
-      if (t == DT_DIR) {
+      const platform::FileType t = entry_type(p, e.type);
+      if (t == platform::FileType::directory) {
         // A bind mount, say: its files are recorded under the path the walk
         // reached first.
         if (!walk(reporter, p + platform::kPathSeparator, list, status_msg, entered))
           reporter.log("扫描目录", "跳过", store::log_subject(platform::escape_invalid_utf8(p), kSameFolder));
-      } else if (t == DT_LNK) {
+      } else if (t == platform::FileType::symlink) {
         list.push_back(platform::real_path(p));
       } else {
         list.push_back(std::move(p));
@@ -284,11 +281,11 @@ void record_folder(store::Db& db, store::Reporter& reporter, const std::string& 
 
   const std::vector<std::string> files = walk_folder(reporter, current_scan, status_msg);
 
-  const auto chkfileslen = static_cast<int64_t>(files.size());
+  const auto file_count = static_cast<int64_t>(files.size());
   const store::SmallCache small_cache(db);
   store::IndexPause own_tag_index(db, {"scan_tag_idx"});
   if (!tag_index) tag_index = &own_tag_index;
-  tag_index->pause_if_worth(chkfileslen);
+  tag_index->pause_if_worth(file_count);
 
   // The paths are read and written a thousand at a time: each batch ends
   // at the progress text and the commit of its last path.
@@ -302,9 +299,9 @@ void record_folder(store::Db& db, store::Reporter& reporter, const std::string& 
   constexpr size_t kWindow = 16384;
   std::vector<FileStat> stats;
   size_t window_begin = 0;
-  int64_t chkfilescounter = 1;
+  int64_t checked_count = 1;
   for (const std::string& f : files) {
-    const size_t i = static_cast<size_t>(chkfilescounter - 1);
+    const size_t i = static_cast<size_t>(checked_count - 1);
     if (i == window_begin + stats.size()) {
       window_begin = i;
       stats = stat_files(files, i, i + kWindow, [&reporter] { reporter.keep_alive(); });
@@ -318,18 +315,18 @@ void record_folder(store::Db& db, store::Reporter& reporter, const std::string& 
     } catch (const std::exception& err) {
       reporter.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(f), store::failure_reason(err)));
     }
-    if (chkfilescounter % kBatch == 0 || chkfilescounter == chkfileslen) {
+    if (checked_count % kBatch == 0 || checked_count == file_count) {
       record_batch(db, reporter, folders, batch, tag);
       batch.clear();
       in_batch.clear();
     }
-    if (chkfilescounter % kBatch == 0) {
-      reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + store::with_thousands_separators(store::Value(chkfilescounter)) +
-                      "个文件，共" + store::with_thousands_separators(store::Value(chkfileslen)) + "，完成" +
-                      std::to_string(chkfilescounter * 100 / chkfileslen) + "% ...");
+    if (checked_count % kBatch == 0) {
+      reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + store::with_thousands_separators(store::Value(checked_count)) +
+                      "个文件，共" + store::with_thousands_separators(store::Value(file_count)) + "，完成" +
+                      std::to_string(checked_count * 100 / file_count) + "% ...");
       db.commit();
     }
-    ++chkfilescounter;
+    ++checked_count;
   }
   db.commit();
 

@@ -19,7 +19,7 @@ namespace scan {
 //   1/4 walk the folder               ┐ record_folder
 //   2/4 record new and changed files  ┘
 //   3/4 digest what has no digest       hash_folder
-//       ── before_recount() ──          (the window resets page 3 here)
+//       ── before_recount() ──          (the caller drops its folder views here)
 //   4/4 recount every duplicate       ┐ recount
 //       empty the statistics cache    ┘
 //

@@ -6,9 +6,9 @@
 
 namespace settings {
 
-std::string database_info_text(const std::string& DB_File) {
-  const int64_t size = store::database_file_size(DB_File);
-  return "文件占用容量：" + store::size_with_unit(store::Value{size}) + "；数据库文件：" + platform::real_path(DB_File);
+std::string database_info_text(const std::string& db_file) {
+  const int64_t size = store::database_file_size(db_file);
+  return "文件占用容量：" + store::size_with_unit(store::Value{size}) + "；数据库文件：" + platform::real_path(db_file);
 }
 
 }  // namespace settings

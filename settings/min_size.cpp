@@ -56,15 +56,15 @@ bool next_code_point(const std::string& s, size_t& i, char32_t& out) {
 
 }  // namespace
 
-MinSizeInput parse_min_size(const std::string& minset) {
+MinSizeInput parse_min_size(const std::string& text) {
   MinSizeInput in;
-  if (minset.empty()) return in;
+  if (text.empty()) return in;
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
   int64_t v = 0;
   bool too_large = false;
-  for (size_t i = 0; i < minset.size();) {
+  for (size_t i = 0; i < text.size();) {
     char32_t c = 0;
-    if (!next_code_point(minset, i, c)) return in;
+    if (!next_code_point(text, i, c)) return in;
     int d = digit_value(c);
     if (d < 0) return in;
     // Keep reading after an overflow: a later non-digit still makes the
@@ -75,10 +75,10 @@ MinSizeInput parse_min_size(const std::string& minset) {
     }
   }
   if (too_large) {
-    in.kind = MinSizeInput::TooLarge;
+    in.kind = MinSizeInput::too_large;
     return in;
   }
-  in.kind = MinSizeInput::Number;
+  in.kind = MinSizeInput::number;
   in.value = v;
   return in;
 }

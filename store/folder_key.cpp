@@ -16,13 +16,13 @@ size_t separator_count(const std::string& s) {
   return n;
 }
 
-std::string folder_at_depth(std::string F, size_t depth) {
-  size_t n = separator_count(F);
+std::string folder_at_depth(std::string folder, size_t depth) {
+  size_t n = separator_count(folder);
   while (n > depth) {
-    F.erase(F.rfind(platform::kPathSeparator));
+    folder.erase(folder.rfind(platform::kPathSeparator));
     --n;
   }
-  return F;
+  return folder;
 }
 
 std::vector<std::string> folder_and_ancestor_keys(const std::string& folder) {

@@ -15,10 +15,10 @@ std::string folder_key(const std::string& real_path);
 // Counts the separators in a text: a folder key's depth.
 size_t separator_count(const std::string& s);
 
-// The folder on the path of F (a folder key or path) with no more than
-// `depth` separators: F cut back at its last separator until no more remain,
+// The folder on the path of folder (a folder key or path) with no more than
+// `depth` separators: folder cut back at its last separator until no more remain,
 // without a trailing separator ("/a/b/c/", 2 -> "/a/b").
-std::string folder_at_depth(std::string F, size_t depth);
+std::string folder_at_depth(std::string folder, size_t depth);
 
 // The folder keys of a folder and all its ancestors: "/a/b" gives "/",
 // "/a/" and "/a/b/".

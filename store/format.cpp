@@ -93,9 +93,9 @@ static std::string shortest_text(double x) {
   return out;
 }
 
-std::string with_thousands_separators(const Value& checkvalue) {
-  if (auto b = std::get_if<bool>(&checkvalue)) return *b ? "1" : "0";
-  if (auto n = std::get_if<int64_t>(&checkvalue)) return group_digits(int_text(*n));
+std::string with_thousands_separators(const Value& value) {
+  if (auto b = std::get_if<bool>(&value)) return *b ? "1" : "0";
+  if (auto n = std::get_if<int64_t>(&value)) return group_digits(int_text(*n));
   return {};
 }
 

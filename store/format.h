@@ -1,4 +1,4 @@
-// Size and count texts shown by every page.
+// Size and count texts as the program shows them.
 #pragma once
 
 #include <exception>
@@ -11,7 +11,7 @@ namespace store {
 
 // An integer (or truth value) with "," between groups of three digits;
 // anything else gives the empty text.
-std::string with_thousands_separators(const Value& checkvalue);
+std::string with_thousands_separators(const Value& value);
 // A byte count as "1,023 B", "1.5K", "909.5T" ...; non-numbers give "".
 std::string size_with_unit(const Value& size);
 

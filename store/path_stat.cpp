@@ -45,11 +45,11 @@ class SqlSum {
 }  // namespace
 
 FolderStatistics folder_statistics(Db& db, const std::string& path_name, int64_t filesize_min) {
-  const std::string& P = path_name;
+  const std::string& folder = path_name;
   Row cached = db.query_one(
       "select dup_count, dup_size, subdir_count, alldir_count, file_count, filesize_sum, "
       "filesize_curr_sum, hashchecksum_count from path_stat where pathname = ? ;",
-      {P});
+      {folder});
   FolderStatistics info;
   if (!cached.empty()) {
     // Returned as stored: no test of age or of the minimum size in force.
@@ -68,8 +68,8 @@ FolderStatistics folder_statistics(Db& db, const std::string& path_name, int64_t
   // pathname is never less selective than the level key (at depth 4 and
   // more one level-4 key covers a whole branch), so the query reads through
   // the pathname index; the filter stays as a check.
-  const PathLevelWhere lw = path_level_where(P);
-  const Row range = subtree_params(P);
+  const PathLevelWhere lw = path_level_where(folder);
+  const Row range = subtree_params(folder);
 
   // One pass over the subtree's rows, one result row per folder that holds
   // recorded files: its counts and sums over all its rows, over the rows
@@ -87,8 +87,8 @@ FolderStatistics folder_statistics(Db& db, const std::string& path_name, int64_t
           " group by pathname",
       params);
 
-  const size_t d = separator_count(P);
-  std::set<std::string> children;  // the immediate children of P on the folders' paths
+  const size_t d = separator_count(folder);
+  std::set<std::string> children;  // the immediate children of folder on the folders' paths
   SqlSum filesize_sum, dup_size;
   for (const Row& r : folders) {
     info.file_count += as_int(r[1]);
@@ -96,20 +96,20 @@ FolderStatistics folder_statistics(Db& db, const std::string& path_name, int64_t
     info.hashchecksum_count += as_int(r[3]);
     info.dup_count += as_int(r[4]);
     dup_size.add(r[5]);
-    const std::string F = as_text(r[0]);
-    if (separator_count(F) > d) children.insert(folder_at_depth(F, d));
+    const std::string row_folder = as_text(r[0]);
+    if (separator_count(row_folder) > d) children.insert(folder_at_depth(row_folder, d));
   }
   info.filesize_sum = filesize_sum.value();
   info.dup_size = dup_size.value();
   info.alldir_count = static_cast<int64_t>(folders.size());
   info.subdir_count = static_cast<int64_t>(children.size());
 
-  info.filesize_curr_sum = db.query_one("select sum(filesize) from target_file where pathname = ?", {P})[0];
+  info.filesize_curr_sum = db.query_one("select sum(filesize) from target_file where pathname = ?", {folder})[0];
 
   db.execute(
       "insert into path_stat (pathname, dup_count, dup_size, subdir_count, alldir_count, file_count, "
       "filesize_sum, filesize_curr_sum, hashchecksum_count) values ( ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-      {P, info.dup_count, info.dup_size, info.subdir_count, info.alldir_count, info.file_count, info.filesize_sum,
+      {folder, info.dup_count, info.dup_size, info.subdir_count, info.alldir_count, info.file_count, info.filesize_sum,
        info.filesize_curr_sum, info.hashchecksum_count});
   db.commit();
   return info;

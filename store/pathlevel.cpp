@@ -10,7 +10,7 @@ namespace store {
 
 PathLevel path_level(const std::string& pathname) {
   const std::string& sep = platform::kPathSeparator;
-  const size_t D = separator_count(pathname);
+  const size_t depth = separator_count(pathname);
 
   // The first four parts between separators: the drive and the first three
   // folder names; deeper names never make a level key of their own.
@@ -28,19 +28,19 @@ PathLevel path_level(const std::string& pathname) {
   part.resize(4);
 
   PathLevel pl;
-  if (D > 1) {
+  if (depth > 1) {
     pl.l1 = part[0] + sep + part[1] + sep;
     pl.level = 1;
   }
-  if (D > 2) {
+  if (depth > 2) {
     pl.l2 = *pl.l1 + part[2] + sep;
     pl.level = 2;
   }
-  if (D > 3) {
+  if (depth > 3) {
     pl.l3 = *pl.l2 + part[3] + sep;
     pl.level = 3;
   }
-  if (D > 4) {
+  if (depth > 4) {
     // The third folder's name once more, so every folder four or more
     // levels deep below one level-3 folder shares one level-4 key.
     pl.l4 = *pl.l3 + part[3] + sep;

@@ -1,7 +1,7 @@
 // The one door from the work functions to the window: status texts,
 // operation-log entries and a call that keeps the window alive. In the
-// program it is the status bar and page 4 (each call redraws and lets
-// pending window events run); tests record.
+// program it is the status bar and the operation log (each call redraws and
+// lets pending window events run); tests record.
 #pragma once
 
 #include <string>

@@ -104,14 +104,14 @@ void vacuum(Db& db) {
   db.checkpoint_truncating();
 }
 
-int64_t database_file_size(const std::string& DB_File) {
+int64_t database_file_size(const std::string& db_file) {
   // The database's committed pages live in the file and, until the next
   // checkpoint, in its write-ahead log beside it, which is cut back to a few
   // MiB once an operation's writes are copied into the file; both are what
   // the data occupies on disk. A missing database file fails.
-  int64_t size = static_cast<int64_t>(std::filesystem::file_size(DB_File));
+  int64_t size = static_cast<int64_t>(std::filesystem::file_size(db_file));
   std::error_code ec;
-  const auto wal = std::filesystem::file_size(DB_File + "-wal", ec);
+  const auto wal = std::filesystem::file_size(db_file + "-wal", ec);
   if (!ec) size += static_cast<int64_t>(wal);
   return size;
 }

@@ -9,7 +9,7 @@ class Db;
 
 // Loads filesize_min and purge_dir into the store's state; while the
 // first-run marker is missing starts the first-run fetch in the background
-// (store/counter.h: the window's thread records the marker when it succeeded).
+// (counter/counter.h: the window's thread records the marker when it succeeded).
 void load_settings(Db& db);
 
 }  // namespace store

@@ -1,7 +1,7 @@
-// The subtree rule in SQL: a folder key lies in the subtree of P when it
-// begins with P. Expressed as a half-open range on the key, so that SQLite
+// The subtree rule in SQL: a folder key lies in the subtree of prefix when it
+// begins with prefix. Expressed as a half-open range on the key, so that SQLite
 // can use the index on the column and "%" and "_" match only themselves:
-// column >= P and column < P with its last character raised by one.
+// column >= prefix and column < prefix with its last character raised by one.
 #pragma once
 
 #include <string>
@@ -14,8 +14,8 @@ namespace store {
 // ones when a statement binds the range more than once.
 std::string subtree_sql(const std::string& column, const std::string& low = "?", const std::string& high = "?");
 // The two values to bind for subtree_sql, in order.
-Row subtree_params(const std::string& P);
+Row subtree_params(const std::string& prefix);
 // The same test on a text in C++.
-bool in_subtree(const std::string& key, const std::string& P);
+bool in_subtree(const std::string& key, const std::string& prefix);
 
 }  // namespace store

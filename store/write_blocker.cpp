@@ -17,7 +17,7 @@ WriteBlocker database_write_blocker(const std::string& path, int code, int syste
   // SQLite reports a read-only mount as a file it cannot open, or open for
   // writing, with whatever errno its last attempt left: the mount flag says it.
   if (platform::on_read_only_file_system(folder) || system_errno == EROFS) return WriteBlocker::read_only_file_system;
-  if (primary == SQLITE_FULL || system_errno == ENOSPC || system_errno == EDQUOT) return WriteBlocker::disk_full;
+  if (primary == SQLITE_FULL || platform::is_disk_full_error(system_errno)) return WriteBlocker::disk_full;
   if (system_errno == EACCES || system_errno == EPERM) return WriteBlocker::permission;
   if (primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN) {
     // The file, or the folder where the log and index are made, may not

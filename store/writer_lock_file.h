@@ -1,12 +1,13 @@
 // The one-writer rule between processes: a lock file in the data folder,
-// locked (flock, exclusive, never waiting) for the length of a writing
+// locked (exclusive, never waiting) for the length of a writing
 // operation, with the operation's name written into it so that a second
 // window can say what it waits for. Reading needs no lock.
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "platform/unique_fd.h"
+#include "platform/lock_file.h"
 
 namespace store {
 
@@ -29,7 +30,7 @@ class WriterLockFile {
   const std::string& other_holder() const { return other_; }
 
  private:
-  platform::UniqueFd fd_;
+  std::optional<platform::LockFile> lock_;
   bool acquired_ = false;
   std::string other_;
 };

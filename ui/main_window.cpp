@@ -11,11 +11,11 @@ namespace ui {
 
 MainWindow main_window;
 
-std::string centred_geometry(int screenwidth, int screenheight) {
+std::string centred_geometry(int screen_width, int screen_height) {
   // Halved as real numbers, then cut toward zero (not rounded, not floored):
   // an 800 pixel wide screen gives -92, written after the plus sign.
-  int x = static_cast<int>((screenwidth - window_width) / 2.0);
-  int y = static_cast<int>((screenheight - window_height) / 2.0);
+  int x = static_cast<int>((screen_width - window_width) / 2.0);
+  int y = static_cast<int>((screen_height - window_height) / 2.0);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%dx%d+%d+%d", window_width, window_height, x, y);
   return buf;
@@ -63,10 +63,10 @@ struct Page {
 
 void build_main_window() {
   tk::call({"wm", "title", root_window, "岚舟重复文件清理软件"});
-  main_window.screenwidth = static_cast<int>(tk::call({"winfo", "screenwidth", root_window}).integer());
-  main_window.screenheight = static_cast<int>(tk::call({"winfo", "screenheight", root_window}).integer());
-  main_window.alignstr = centred_geometry(main_window.screenwidth, main_window.screenheight);
-  tk::call({"wm", "geometry", root_window, main_window.alignstr});
+  main_window.screen_width = static_cast<int>(tk::call({"winfo", "screenwidth", root_window}).integer());
+  main_window.screen_height = static_cast<int>(tk::call({"winfo", "screenheight", root_window}).integer());
+  main_window.geometry = centred_geometry(main_window.screen_width, main_window.screen_height);
+  tk::call({"wm", "geometry", root_window, main_window.geometry});
   tk::call({"wm", "resizable", root_window, 0, 0});
 
   tk::call({"ttk::style", "theme", "use", fonts.os_theme});

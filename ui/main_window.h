@@ -7,16 +7,16 @@
 namespace ui {
 
 struct MainWindow {
-  int screenwidth = 0;   // screen size read from the root window
-  int screenheight = 0;
-  std::string alignstr;  // geometry text of the root window
+  int screen_width = 0;   // screen size read from the root window
+  int screen_height = 0;
+  std::string geometry;  // geometry text of the root window
 };
 
 extern MainWindow main_window;
 
 // The geometry text that centres the window on a screen of the given size:
 // "%dx%d+%d+%d", the offsets halved as real numbers and cut toward zero.
-std::string centred_geometry(int screenwidth, int screenheight);
+std::string centred_geometry(int screen_width, int screen_height);
 
 // Picks the first installed of the label font families (the Windows font
 // first) for every label and list of the window.

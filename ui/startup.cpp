@@ -2,14 +2,13 @@
 // with its pages, the initial fills, the ready status and the run counter;
 // then the event loop.
 #include <openssl/evp.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "platform/environment.h"
 #include "platform/file_io.h"
 #include "platform/path_state.h"
 #include "platform/platform.h"
@@ -50,13 +49,12 @@ namespace {
 // Use the script libraries shipped beside the executable, but only
 // when they are there; otherwise the system's Tcl finds its own.
 void use_bundled_tcl_library() {
-  const char* lib = getenv("TCL_LIBRARY");
-  if (lib && *lib) return;
+  if (platform::environment_variable("TCL_LIBRARY")) return;
   std::string dir = platform::executable_folder();
   std::string tcl = platform::join(dir, "tcl");
   if (!platform::is_dir(tcl)) return;
-  setenv("TCL_LIBRARY", tcl.c_str(), 1);
-  setenv("TK_LIBRARY", platform::join(dir, "tk").c_str(), 1);
+  platform::set_environment_variable("TCL_LIBRARY", tcl);
+  platform::set_environment_variable("TK_LIBRARY", platform::join(dir, "tk"));
 }
 
 // Standard Base64 to bytes; false when the text is not valid Base64.
@@ -143,7 +141,7 @@ void run_data_phase() {
     // the box names the cause, as the schema step would.
     if (platform::on_read_only_file_system(app.velmora_file_path))
       app.system_fail_msg = database_blocked_text(store::WriteBlocker::read_only_file_system);
-    else if (err == ENOSPC || err == EDQUOT)
+    else if (platform::is_disk_full_error(err))
       app.system_fail_msg = database_blocked_text(store::WriteBlocker::disk_full);
     else
       app.system_fail_msg = "无法创建数据文件！\n请检查 " + app.velmora_file_path + " 目录的写入权限。";

@@ -20,7 +20,7 @@ class ByteNames : public Page3DbTest {
  protected:
   void SetUp() override {
     Page3DbTest::SetUp();
-    M = root + "m/";
+    main_dir = root + "m/";
     utf8 = add("m/utf8/x.txt", "pair");
     latin = add("m/caf\xe9.txt", "pair");
     gbk = add("m/" + kGbkFolder + "/x.txt", "pair");
@@ -29,45 +29,46 @@ class ByteNames : public Page3DbTest {
   }
   std::vector<std::string> listed(const std::string& related) {
     std::vector<std::string> paths;
-    for (const cleanup::FileListRow& r : cleanup::file_list_rows(cleanup::file_list_query(*db, M, related, 0), M, related))
+    for (const cleanup::FileListRow& r : cleanup::file_list_rows(cleanup::file_list_query(*db, main_dir, related, 0), main_dir, related))
       paths.push_back(r.path);
     return paths;
   }
-  std::string M, utf8, latin, gbk, ff;
+  std::string main_dir, utf8, latin, gbk, ff;
 };
 
 TEST_F(ByteNames, AreListedWithTheirExactPaths) {
-  // Main folder M: every copy, the one outside M last; within M shallower
+  // Main folder main_dir: every copy, the one outside main_dir last; within main_dir shallower
   // first, then shorter. A stray byte counts as one character, so the GBK
   // path is as long as the UTF-8 one beside it and the paths' bytes decide.
   EXPECT_EQ(listed(""), (std::vector<std::string>{latin, utf8, gbk, ff}));
   // The GBK folder as the related folder, by its exact key.
-  const std::string gbk_key = M + kGbkFolder + "/";
+  const std::string gbk_key = main_dir + kGbkFolder + "/";
   EXPECT_EQ(listed(gbk_key), (std::vector<std::string>{latin, utf8, gbk}));
 
   RecordingReporter quiet;
-  auto related = cleanup::related_folders(*db, quiet, M, 0, {});
+  auto related = cleanup::related_folders(*db, quiet, main_dir, 0, {});
   ASSERT_TRUE(related);
   std::vector<std::string> keys;
-  for (const cleanup::RelatedFolder& e : *related) keys.push_back(e.path_name);
+  for (const cleanup::RelatedFolder& e : *related) keys.push_back(e.key);
   std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(keys, (std::vector<std::string>{M, M + "utf8/", M + kGbkFolder + "/", root + "o/"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{main_dir, main_dir + "utf8/", main_dir + kGbkFolder + "/", root + "o/"}));
 }
 
 TEST_F(ByteNames, DeleteOrArchiveActsOnExactlyTheChosenCopy) {
   const std::string purge = tmp.mkdir("archive");
   struct Case {
-    std::string type, path, archived_as;
+    cleanup::CleanOperation operation;
+    std::string path, archived_as;
   };
   const Case cases[] = {
-      {cleanup::Clean_Type_Delete, ff, ""},
-      {cleanup::Clean_Type_Archive, latin, purge + "/caf\xe9.txt"},
-      {cleanup::Clean_Type_Delete, gbk, ""},
+      {cleanup::CleanOperation::remove, ff, ""},
+      {cleanup::CleanOperation::archive, latin, purge + "/caf\xe9.txt"},
+      {cleanup::CleanOperation::remove, gbk, ""},
   };
   std::vector<std::string> left = {utf8, latin, gbk, ff};
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::escape_invalid_utf8(c.path));
-    cleanup::CleanResult res = cleanup::clean_files(*db, rep, {c.path}, c.type, purge);
+    cleanup::CleanResult res = cleanup::clean_files(*db, rep, {c.path}, c.operation, purge);
     EXPECT_EQ(res.done_counter, 1);
     EXPECT_FALSE(fs::exists(c.path));
     EXPECT_FALSE(has_row(c.path));

@@ -2,6 +2,7 @@
 // database, counts, cache drop, log order, progress texts, stale rows, a
 // database step that fails half-way and a commit that fails.
 #include "tests/support/shm_dir.h"
+#include "tests/support/stat_time.h"
 #include "cleanup/clean_process.h"
 
 #include <fcntl.h>
@@ -29,9 +30,9 @@ bool same_file_system(const std::string& a, const std::string& b) {
 
 class CleanRun : public Page3DbTest {
  protected:
-  cleanup::CleanResult run(const std::vector<std::string>& files, const std::string& type,
+  cleanup::CleanResult run(const std::vector<std::string>& files, cleanup::CleanOperation op,
                   const std::optional<std::string>& purge = std::nullopt) {
-    return cleanup::clean_files(*db, rep, files, type, purge);
+    return cleanup::clean_files(*db, rep, files, op, purge);
   }
 };
 
@@ -44,7 +45,7 @@ TEST_F(CleanRun, DeletingOneCopyOfAPairRewritesTheCountAndDropsBothFoldersWithAn
   cache(root + "other/");
   cache(root + "p/q/deeper/");
 
-  cleanup::CleanResult res = run({a}, cleanup::Clean_Type_Delete);
+  cleanup::CleanResult res = run({a}, cleanup::CleanOperation::remove);
   EXPECT_EQ(res.done_counter, 1);
   EXPECT_EQ(res.fail_counter, 0);
   EXPECT_FALSE(fs::exists(a));
@@ -66,13 +67,13 @@ TEST_F(CleanRun, DeletingEveryCopyCountsDownAndKeepsTheLast) {
   std::vector<std::string> copies;
   for (int i = 0; i < 4; ++i) copies.push_back(add("c" + std::to_string(i) + "/f", "four times"));
   recount();
-  cleanup::CleanResult res = run(copies, cleanup::Clean_Type_Delete);
+  cleanup::CleanResult res = run(copies, cleanup::CleanOperation::remove);
   EXPECT_EQ(res.done_counter, 3);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_EQ(rep.logs.back(), (LogEntry{"删除", "删除失败！", store::log_subject(copies[3], "没有可验证的其他副本")}));
   EXPECT_TRUE(fs::exists(copies[3]));
   EXPECT_EQ(dup_count(copies[3]), 1);
-  res = run({copies[3]}, cleanup::Clean_Type_Delete);
+  res = run({copies[3]}, cleanup::CleanOperation::remove);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_EQ(read_whole_file(copies[3]), "four times");
   EXPECT_EQ(store::as_int(db->query_one("select count(*) from target_file")[0]), 1);
@@ -93,13 +94,14 @@ TEST_F(CleanRun, TheDatabaseFilesAreNeverDeletedNorMovedWhateverTheirRowsSay) {
   struct stat st{};
   ASSERT_EQ(0, stat(db_file().c_str(), &st));
   db->execute("update target_file set filesize = ?, modifytime = ? where filename in (?, ?)",
-              {static_cast<int64_t>(st.st_size), platform::mtime_seconds(st), db_file(), second_name});
+              {static_cast<int64_t>(st.st_size), recorded_mtime(st), db_file(), second_name});
   db->commit();
   fs::create_directory(root + "archive");
-  for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
+  for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
+    const std::string& type = cleanup::operation_word(op);
     SCOPED_TRACE(type);
     rep.logs.clear();
-    cleanup::CleanResult res = run({db_file(), second_name}, type, root + "archive");
+    cleanup::CleanResult res = run({db_file(), second_name}, op, root + "archive");
     EXPECT_EQ(res.done_counter, 0);
     EXPECT_EQ(res.fail_counter, 2);
     EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", store::log_subject(db_file(), "是本程序自己的数据文件")},
@@ -117,7 +119,7 @@ TEST_F(CleanRun, AFileGoneFromDiskFailsKeepsItsRowAndDropsNoCache) {
   cache(root + "x/");
   cache(root + "y/");
   fs::remove(a);
-  cleanup::CleanResult res = run({a}, cleanup::Clean_Type_Delete);
+  cleanup::CleanResult res = run({a}, cleanup::CleanOperation::remove);
   EXPECT_EQ(res.done_counter, 0);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_TRUE(has_row(a));
@@ -154,7 +156,8 @@ TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
   for (const Case& c : cases) {
-    for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
+    for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
+      const std::string& type = cleanup::operation_word(op);
       SCOPED_TRACE(std::string(c.what) + " " + type);
       const std::string dir = "s" + std::to_string(n++) + "/";
       const std::string a = add(dir + "a", "pair");
@@ -163,7 +166,7 @@ TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
       c.change(*db, a);
       const std::string before = read_whole_file(a);
       rep = RecordingReporter{};
-      cleanup::CleanResult res = run({a}, type, purge);
+      cleanup::CleanResult res = run({a}, op, purge);
       EXPECT_EQ(res.done_counter, 0);
       EXPECT_EQ(res.fail_counter, 1);
       EXPECT_TRUE(fs::exists(fs::symlink_status(a)));
@@ -181,7 +184,7 @@ TEST_F(CleanRun, ADatabaseStepFailingAfterTheDiskStepCountsAsAFailureOnly) {
   add("y/b", "pair");
   recount();
   db->execute("create trigger refuse before delete on target_file begin select raise(abort, 'refused'); end");
-  cleanup::CleanResult res = run({a}, cleanup::Clean_Type_Delete);
+  cleanup::CleanResult res = run({a}, cleanup::CleanOperation::remove);
   EXPECT_FALSE(fs::exists(a));  // the disk step had been done
   EXPECT_EQ(res.done_counter, 0);
   EXPECT_EQ(res.fail_counter, 1);
@@ -203,7 +206,7 @@ TEST_F(CleanRun, ADatabaseStepIsUndoneWholeWhenItsSecondStatementFails) {
   db->execute("create temp table refused as select hashchecksum from target_file where filename = ?", {a});
   db->execute("create temp trigger refuse before update on target_file when old.hashchecksum in (select hashchecksum "
               "from refused) begin select raise(abort, 'refused'); end");
-  cleanup::CleanResult res = run({a, c}, cleanup::Clean_Type_Delete);
+  cleanup::CleanResult res = run({a, c}, cleanup::CleanOperation::remove);
   EXPECT_EQ(res.done_counter, 1);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_FALSE(res.db_unwritable);
@@ -249,7 +252,8 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
   for (const Way& way : ways) {
-    for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
+    for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
+      const std::string& type = cleanup::operation_word(op);
       SCOPED_TRACE(std::string(way.what) + " " + type);
       const std::string run_dir = "r" + std::to_string(n++) + "/";
       std::vector<std::string> files;
@@ -265,7 +269,7 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       db->execute("PRAGMA foreign_keys = ON");
       rep = RecordingReporter{};
 
-      cleanup::CleanResult res = run(files, type, purge);
+      cleanup::CleanResult res = run(files, op, purge);
       EXPECT_TRUE(res.db_unwritable);
       EXPECT_EQ(res.done_counter, way.reached - way.failed);
       EXPECT_EQ(res.fail_counter, way.failed);
@@ -285,7 +289,7 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       EXPECT_TRUE(cached(root + run_dir + "d1/"));
       const std::string done = std::to_string(res.done_counter), failed = std::to_string(res.fail_counter);
       EXPECT_EQ(rep.statuses.back(), "数据库无法写入，" + type + "已中止。成功：" + done + " ；失败：" + failed + " 。");
-      EXPECT_EQ(cleanup::clean_unwritable_text(type, res), "成功：" + done + "；失败：" + failed + "。\n数据库无法写入，已完成的" + type +
+      EXPECT_EQ(cleanup::clean_unwritable_text(op, res), "成功：" + done + "；失败：" + failed + "。\n数据库无法写入，已完成的" + type +
                                                       "未能全部记入数据库。其余" + std::to_string(30 - way.reached) +
                                                       "个文件未" + type + "。");
 
@@ -294,7 +298,7 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       db->execute(way.undo);
       db->execute("drop table held");
       rep = RecordingReporter{};
-      res = run(std::vector<std::string>(files.begin() + way.reached, files.end()), type, purge);
+      res = run(std::vector<std::string>(files.begin() + way.reached, files.end()), op, purge);
       EXPECT_FALSE(res.db_unwritable);
       EXPECT_EQ(res.done_counter, 30 - way.reached);
       EXPECT_FALSE(has_row(files[25]));
@@ -311,7 +315,7 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndTheLogInListOrder) {
   // The failing file stands fourth in the list.
   const std::string missing = files[3];
   fs::remove(missing);
-  cleanup::CleanResult res = run(files, cleanup::Clean_Type_Delete);
+  cleanup::CleanResult res = run(files, cleanup::CleanOperation::remove);
   EXPECT_EQ(res.done_counter, 24);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_EQ(rep.statuses, (std::vector<std::string>{"正在删除重复文件，已删除 10个文件，共25，完成40%",
@@ -332,7 +336,7 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndTheLogInListOrder) {
     add("n" + std::to_string(n) + "/kept", "other");
     recount();
     rep = RecordingReporter{};
-    run(more, cleanup::Clean_Type_Delete);
+    run(more, cleanup::CleanOperation::remove);
     std::vector<std::string> progress(rep.statuses.begin(), rep.statuses.end() - 1);
     if (n == 9) { EXPECT_TRUE(progress.empty()); }
     if (n == 10) { EXPECT_EQ(progress, (std::vector<std::string>{"正在删除重复文件，已删除 10个文件，共10，完成100%"})); }
@@ -346,7 +350,7 @@ TEST_F(CleanRun, TwoFilesOfOneNameArchivedTheFirstMovesTheSecondFails) {
   const std::string b = add("y/same.txt", "twin");
   add("z/keep.txt", "twin");
   recount();
-  cleanup::CleanResult res = run({b, a}, cleanup::Clean_Type_Archive, purge);
+  cleanup::CleanResult res = run({b, a}, cleanup::CleanOperation::archive, purge);
   EXPECT_EQ(res.done_counter, 1);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_FALSE(fs::exists(b));
@@ -362,7 +366,7 @@ TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
   const std::string a = add("x/a", "pair"), b = add("y/b", "pair");
   recount();
   fs::remove(purge);
-  cleanup::CleanResult res = run({a, b}, cleanup::Clean_Type_Archive, purge);
+  cleanup::CleanResult res = run({a, b}, cleanup::CleanOperation::archive, purge);
   EXPECT_EQ(res.fail_counter, 2);
   EXPECT_TRUE(fs::exists(a) && fs::exists(b));
   EXPECT_EQ(dup_count(a), 2);
@@ -370,7 +374,7 @@ TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
   EXPECT_FALSE(fs::exists(purge));  // nothing was created in its place
   // An archive "folder" that is a file fails the same way.
   std::ofstream(purge) << "not a folder";
-  res = run({a}, cleanup::Clean_Type_Archive, purge);
+  res = run({a}, cleanup::CleanOperation::archive, purge);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_TRUE(fs::exists(a));
 }
@@ -385,7 +389,7 @@ TEST_F(CleanRun, ArchiveAcrossFileSystemsKeepsContentTimesAndPermissions) {
   utimensat(AT_FDCWD, a.c_str(), t, 0);
   db->execute("update target_file set modifytime = ? where filename = ?", {1222222222.987654321, a});
   recount();
-  cleanup::CleanResult res = run({a}, cleanup::Clean_Type_Archive, shm.path);
+  cleanup::CleanResult res = run({a}, cleanup::CleanOperation::archive, shm.path);
   ASSERT_EQ(res.done_counter, 1);
   const std::string target = shm.path + "/photo.jpg";
   EXPECT_FALSE(fs::exists(a));
@@ -417,7 +421,7 @@ TEST_F(CleanRun, TheArchiveFolderIsReadAtEveryMove) {
   } r;
   r.purge = &purge;
   r.next = second;
-  cleanup::clean_files(*db, r, files, cleanup::Clean_Type_Archive, purge);
+  cleanup::clean_files(*db, r, files, cleanup::CleanOperation::archive, purge);
   EXPECT_EQ(std::distance(fs::directory_iterator(first), {}), 10);
   EXPECT_EQ(std::distance(fs::directory_iterator(second), {}), 2);
 }
@@ -431,9 +435,10 @@ TEST_F(CleanRun, DatabaseFileGoneRemovesNothing) {
   for (int i = 0; i < 4; ++i) copies.push_back(add("d/f" + std::to_string(i), "same"));
   recount();
   for (const char* end : {"", "-wal", "-shm"}) fs::remove(db_file() + end);
-  for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
+  for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
+    const std::string& type = cleanup::operation_word(op);
     SCOPED_TRACE(type);
-    const cleanup::CleanResult res = run(copies, type, archive);
+    const cleanup::CleanResult res = run(copies, op, archive);
     EXPECT_EQ(0, res.done_counter);
     EXPECT_EQ(4, res.fail_counter);
     for (const std::string& f : copies) EXPECT_EQ("same", read_whole_file(f)) << f;
@@ -442,11 +447,34 @@ TEST_F(CleanRun, DatabaseFileGoneRemovesNothing) {
 }
 
 TEST(CleanTexts, QuestionAndResultBoxes) {
-  EXPECT_EQ(cleanup::clean_question_title("删除"), "文件删除确认");
-  EXPECT_EQ(cleanup::clean_question_text("删除", 25), "共删除25个文件，请确认。");
-  EXPECT_EQ(cleanup::clean_question_text("归档", 1000), "共归档1,000个文件，请确认。");
-  EXPECT_EQ(cleanup::clean_result_title("归档"), "归档处理结果");
+  EXPECT_EQ(cleanup::clean_question_title(cleanup::CleanOperation::remove), "文件删除确认");
+  EXPECT_EQ(cleanup::clean_question_text(cleanup::CleanOperation::remove, 25), "共删除25个文件，请确认。");
+  EXPECT_EQ(cleanup::clean_question_text(cleanup::CleanOperation::archive, 1000), "共归档1,000个文件，请确认。");
+  EXPECT_EQ(cleanup::clean_result_title(cleanup::CleanOperation::archive), "归档处理结果");
   EXPECT_EQ(cleanup::clean_result_text({24, 1}), "成功：24；失败：1。");
+}
+
+// Each operation and each refusal has its own word, as the log gives it.
+TEST(CleanTexts, OperationWordsAndRefusalReasons) {
+  EXPECT_EQ(cleanup::operation_word(cleanup::CleanOperation::remove), "删除");
+  EXPECT_EQ(cleanup::operation_word(cleanup::CleanOperation::archive), "归档");
+  using cleanup::Refusal;
+  const std::pair<Refusal, const char*> reasons[] = {
+      {Refusal::none, ""},
+      {Refusal::db_locked, "数据库正被其他程序使用"},
+      {Refusal::no_record, "数据库中没有该文件的记录"},
+      {Refusal::unreachable, "文件不存在或无法访问"},
+      {Refusal::changed, "文件自扫描后已改变"},
+      {Refusal::no_partner, "没有可验证的其他副本"},
+      {Refusal::content_differs, "与副本内容不同"},
+      {Refusal::remove_failed, "无法删除"},
+      {Refusal::no_archive_dir, "未设置归档目录"},
+      {Refusal::same_file, "另一副本是同一文件"},
+      {Refusal::move_refused, "无法移入归档目录"},
+      {Refusal::db_step_failed, "数据库更新失败"},
+      {Refusal::own_file, "是本程序自己的数据文件"},
+  };
+  for (const auto& [why, text] : reasons) EXPECT_EQ(cleanup::refusal_text(why), text) << static_cast<int>(why);
 }
 
 }  // namespace

@@ -40,26 +40,26 @@ TEST(FileListFlag, RelatedFirstThenMainThenElsewhereByExactPrefix) {
 }
 
 TEST_F(FileList, MainFolderModeGroupsEveryCopyWithGlyphsAndOrder) {
-  const std::string M = root + "a/";
-  const std::string dA = digest_of("aaa"), dB = digest_of("bbb"), dC = digest_of("ccc"), dD = digest_of("ddd");
+  const std::string main_dir = root + "a/";
+  const std::string digest_a = digest_of("aaa"), digest_b = digest_of("bbb"), digest_c = digest_of("ccc"), digest_d = digest_of("ddd");
   // A group of three, main folder first (shallower, then shorter), then elsewhere.
-  put(root + "zz/f.txt", 2048, dA, int64_t{3});
-  put(M + "x/f.txt", 2048, dA, int64_t{3});
-  put(M + "f.txt", 2048, dA, int64_t{3});
+  put(root + "zz/f.txt", 2048, digest_a, int64_t{3});
+  put(main_dir + "x/f.txt", 2048, digest_a, int64_t{3});
+  put(main_dir + "f.txt", 2048, digest_a, int64_t{3});
   // Two groups of equal size: ascending digest.
-  put(M + "p", 100, dC, int64_t{2});
-  put(root + "q/p", 100, dC, int64_t{2});
-  put(M + "p2", 100, dB, int64_t{2});
-  put(root + "q/p2", 100, dB, int64_t{2});
+  put(main_dir + "p", 100, digest_c, int64_t{2});
+  put(root + "q/p", 100, digest_c, int64_t{2});
+  put(main_dir + "p2", 100, digest_b, int64_t{2});
+  put(root + "q/p2", 100, digest_b, int64_t{2});
   // A digest counted only elsewhere is not listed; a copy that a former
   // recount left alone is listed with its group whatever its own count.
-  put(root + "o1", 50, dD, int64_t{2});
-  put(root + "o2", 50, dD, int64_t{2});
-  put(root + "stale/f.txt", 2048, dA, int64_t{1});
+  put(root + "o1", 50, digest_d, int64_t{2});
+  put(root + "o2", 50, digest_d, int64_t{2});
+  put(root + "stale/f.txt", 2048, digest_a, int64_t{1});
 
-  auto records = cleanup::file_list_query(*db, M, "", 0);
+  auto records = cleanup::file_list_query(*db, main_dir, "", 0);
   ASSERT_EQ(records.size(), 8u);
-  auto rows = cleanup::file_list_rows(records, M, "");
+  auto rows = cleanup::file_list_rows(records, main_dir, "");
   ASSERT_EQ(rows.size(), 8u);
   std::vector<Shown> s = shown(rows);
   // Display texts and order; ids are checked apart since they follow the query.
@@ -85,33 +85,33 @@ TEST_F(FileList, MainFolderModeGroupsEveryCopyWithGlyphsAndOrder) {
 }
 
 TEST_F(FileList, OneRowGroupAndNoRows) {
-  const std::string M = root + "m/";
-  EXPECT_TRUE(cleanup::file_list_query(*db, M, "", 0).empty());
-  EXPECT_TRUE(cleanup::file_list_rows({}, M, "").empty());
+  const std::string main_dir = root + "m/";
+  EXPECT_TRUE(cleanup::file_list_query(*db, main_dir, "", 0).empty());
+  EXPECT_TRUE(cleanup::file_list_rows({}, main_dir, "").empty());
   // A count left over from an earlier recount: one row in the first-row form.
-  put(M + "only", 5, digest_of("abc"), int64_t{2});
-  auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, M, "", 0), M, "");
+  put(main_dir + "only", 5, digest_of("abc"), int64_t{2});
+  auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, main_dir, "", 0), main_dir, "");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].display, "5 B ┬abc..00000");
 }
 
 TEST_F(FileList, MainAndRelatedModeShowsOnlyWhatBothPlacesShare) {
-  const std::string M = root + "m/", R = root + "m/r/", O = root + "o/";
+  const std::string main_dir = root + "m/", related_dir = root + "m/r/", other_dir = root + "o/";
   const std::string d1 = digest_of("111"), d2 = digest_of("222"), d3 = digest_of("333"), d4 = digest_of("444");
-  // d1: in R and elsewhere in M: listed, R's copy flagged C; the copy in O is not shown.
-  put(R + "d1", 40, d1, int64_t{3});
-  put(M + "d1", 40, d1, int64_t{3});
-  put(O + "d1", 40, d1, int64_t{3});
-  // d2: counted in R, its other copy only in O: one qualifying row, not listed.
-  put(R + "d2", 30, d2, int64_t{2});
-  put(O + "d2", 30, d2, int64_t{2});
-  // d3: two copies directly in R (R lies in M's subtree): listed.
-  put(R + "d3a", 20, d3, int64_t{2});
-  put(R + "d3b", 20, d3, int64_t{2});
-  // d4: in a sub-folder of R only: R's own files are those directly in it.
-  put(R + "deep/d4", 10, d4, int64_t{2});
-  put(M + "d4", 10, d4, int64_t{2});
-  auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, M, R, 0), M, R);
+  // d1: in related_dir and elsewhere in main_dir: listed, related_dir's copy flagged C; the copy in other_dir is not shown.
+  put(related_dir + "d1", 40, d1, int64_t{3});
+  put(main_dir + "d1", 40, d1, int64_t{3});
+  put(other_dir + "d1", 40, d1, int64_t{3});
+  // d2: counted in related_dir, its other copy only in other_dir: one qualifying row, not listed.
+  put(related_dir + "d2", 30, d2, int64_t{2});
+  put(other_dir + "d2", 30, d2, int64_t{2});
+  // d3: two copies directly in related_dir (related_dir lies in main_dir's subtree): listed.
+  put(related_dir + "d3a", 20, d3, int64_t{2});
+  put(related_dir + "d3b", 20, d3, int64_t{2});
+  // d4: in a sub-folder of related_dir only: related_dir's own files are those directly in it.
+  put(related_dir + "deep/d4", 10, d4, int64_t{2});
+  put(main_dir + "d4", 10, d4, int64_t{2});
+  auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, main_dir, related_dir, 0), main_dir, related_dir);
   std::vector<std::pair<std::string, std::string>> got;
   for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), std::string(1, cleanup::place_letter(x.place)));
   EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
@@ -119,14 +119,14 @@ TEST_F(FileList, MainAndRelatedModeShowsOnlyWhatBothPlacesShare) {
 }
 
 TEST_F(FileList, RelatedFolderOutsideTheMainFolder) {
-  const std::string M = root + "m/", R = root + "r/";
+  const std::string main_dir = root + "m/", related_dir = root + "r/";
   const std::string d1 = digest_of("111"), d2 = digest_of("222");
-  put(M + "a", 10, d1, int64_t{3});
-  put(R + "a", 10, d1, int64_t{3});
-  put(R + "sub/a", 10, d1, int64_t{3});  // below R and outside M: not shown
-  put(R + "b1", 10, d2, int64_t{2});     // only inside R: M holds no copy
-  put(R + "b2", 10, d2, int64_t{2});
-  auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, M, R, 0), M, R);
+  put(main_dir + "a", 10, d1, int64_t{3});
+  put(related_dir + "a", 10, d1, int64_t{3});
+  put(related_dir + "sub/a", 10, d1, int64_t{3});  // below related_dir and outside main_dir: not shown
+  put(related_dir + "b1", 10, d2, int64_t{2});     // only inside related_dir: main_dir holds no copy
+  put(related_dir + "b2", 10, d2, int64_t{2});
+  auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, main_dir, related_dir, 0), main_dir, related_dir);
   std::vector<std::pair<std::string, std::string>> got;
   for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), x.display);
   EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"m/a", "10 B ┬111..00000"}, {"r/a", "└111..00000"}}));

@@ -17,6 +17,7 @@
 #include "store/format.h"
 #include "tests/cleanup/page3_fixture.h"
 #include "tests/support/shm_dir.h"
+#include "tests/support/stat_time.h"
 
 namespace fs = std::filesystem;
 
@@ -86,8 +87,9 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
   for (const Case& c : cases) {
-    for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
-      if (type == cleanup::Clean_Type_Archive && !c.archive_too) continue;
+    for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
+      const std::string& type = cleanup::operation_word(op);
+      if (op == cleanup::CleanOperation::archive && !c.archive_too) continue;
       SCOPED_TRACE(std::string(c.what) + " " + type);
       const std::string dir = "k" + std::to_string(n++) + "/";
       const std::string content = "the only content of " + dir;  // no partner in other cases
@@ -97,19 +99,19 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
       c.change(a, b);
       const std::string before = read_whole_file(a);
       rep = RecordingReporter{};
-      cleanup::CleanResult res = cleanup::clean_files(*db, rep, {a}, type, purge);
+      cleanup::CleanResult res = cleanup::clean_files(*db, rep, {a}, op, purge);
       EXPECT_EQ(res.done_counter, 0);
       EXPECT_EQ(res.fail_counter, 1);
       EXPECT_EQ(read_whole_file(a), before);
       EXPECT_TRUE(has_row(a));
       EXPECT_FALSE(fs::exists(purge + "/a"));
-      const char* why = type == cleanup::Clean_Type_Archive ? c.archive_reason : c.reason;
+      const char* why = op == cleanup::CleanOperation::archive ? c.archive_reason : c.reason;
       EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", store::log_subject(a, why)}}));
     }
   }
   // The archive without any other copy loses nothing and goes ahead.
   const std::string single = add("single/s", "alone");
-  EXPECT_EQ(cleanup::clean_files(*db, rep, {single}, cleanup::Clean_Type_Archive, purge).done_counter, 1);
+  EXPECT_EQ(cleanup::clean_files(*db, rep, {single}, cleanup::CleanOperation::archive, purge).done_counter, 1);
   EXPECT_EQ(read_whole_file(purge + "/s"), "alone");
 }
 
@@ -121,7 +123,7 @@ TEST_F(LastCopy, AnyOtherVerifiedCopyServesAsPartner) {
   const std::string kept = add("z/c", "triple");
   recount();
   fs::remove(gone);
-  cleanup::CleanResult res = cleanup::clean_files(*db, rep, {a}, cleanup::Clean_Type_Delete, std::nullopt);
+  cleanup::CleanResult res = cleanup::clean_files(*db, rep, {a}, cleanup::CleanOperation::remove, std::nullopt);
   EXPECT_EQ(res.done_counter, 1);
   EXPECT_FALSE(fs::exists(a));
   EXPECT_EQ(read_whole_file(kept), "triple");
@@ -138,11 +140,11 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   struct stat st{};
   const std::string b = view + "/f.txt";
   stat(b.c_str(), &st);
-  put(b, st.st_size, scan::recorded_digest(rep, b), store::kNoValue, platform::mtime_seconds(st));
+  put(b, st.st_size, scan::recorded_digest(rep, b), store::kNoValue, recorded_mtime(st));
   recount();
   const std::string purge = tmp.mkdir("archive");
-  const cleanup::CleanResult del = cleanup::clean_files(*db, rep, {a, b}, cleanup::Clean_Type_Delete, std::nullopt);
-  const cleanup::CleanResult arc = cleanup::clean_files(*db, rep, {b}, cleanup::Clean_Type_Archive, purge);
+  const cleanup::CleanResult del = cleanup::clean_files(*db, rep, {a, b}, cleanup::CleanOperation::remove, std::nullopt);
+  const cleanup::CleanResult arc = cleanup::clean_files(*db, rep, {b}, cleanup::CleanOperation::archive, purge);
   const std::string left = read_whole_file(a);
   umount2(view.c_str(), MNT_DETACH);
   EXPECT_EQ(del.fail_counter, 2);
@@ -165,10 +167,11 @@ TEST_F(LastCopy, AFolderSwappedForALinkFailsTheFile) {
   const struct timespec t[2] = {st.st_atim, st.st_mtim};
   utimensat(AT_FDCWD, elsewhere.c_str(), t, 0);
   fs::create_directory_symlink(root + "elsewhere", root + "list/sub");
-  for (const std::string& type : {cleanup::Clean_Type_Delete, cleanup::Clean_Type_Archive}) {
+  for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
+    const std::string& type = cleanup::operation_word(op);
     SCOPED_TRACE(type);
     const std::string purge = tmp.mkdir("archive-" + std::to_string(type.size()));
-    cleanup::CleanResult res = cleanup::clean_files(*db, rep, {a}, type, purge);
+    cleanup::CleanResult res = cleanup::clean_files(*db, rep, {a}, op, purge);
     EXPECT_EQ(res.fail_counter, 1);
     EXPECT_TRUE(fs::exists(elsewhere));
     EXPECT_TRUE(fs::exists(root + "moved/f"));
@@ -190,7 +193,7 @@ TEST_F(LastCopy, AWriteLockedDatabaseRefusesTheRunBeforeAnyRemoval) {
   store::Db other(tmp / "t.db");
   other.execute("BEGIN IMMEDIATE");
   const auto started = std::chrono::steady_clock::now();
-  cleanup::CleanResult res = cleanup::clean_files(*db, rep, files, cleanup::Clean_Type_Delete, std::nullopt);
+  cleanup::CleanResult res = cleanup::clean_files(*db, rep, files, cleanup::CleanOperation::remove, std::nullopt);
   EXPECT_GE(std::chrono::steady_clock::now() - started, wait);
   other.commit();
   EXPECT_TRUE(res.db_locked);
@@ -201,7 +204,7 @@ TEST_F(LastCopy, AWriteLockedDatabaseRefusesTheRunBeforeAnyRemoval) {
     EXPECT_TRUE(has_row(f)) << f;
   }
   EXPECT_EQ(rep.statuses.back(), "已执行3 个重复文件 删除。成功：0 ；失败：3 。");
-  EXPECT_EQ(cleanup::clean_locked_text("删除"), "数据库正被其他程序使用，此后的文件均未删除。请在该程序结束后再试。");
+  EXPECT_EQ(cleanup::clean_locked_text(cleanup::CleanOperation::remove), "数据库正被其他程序使用，此后的文件均未删除。请在该程序结束后再试。");
 }
 
 }  // namespace

@@ -14,20 +14,20 @@ std::vector<std::pair<std::string, std::string>> pairs(const std::vector<cleanup
 }
 
 TEST_F(MasterListing, ChildFoldersAreTheChildrenWhoseSubtreeHoldsCountedDuplicates) {
-  const std::string F = root + "F/";
+  const std::string listed_dir = root + "F/";
   store::state.filesize_min = 10;
-  put(F + "x/y/z/a", 100, digest_of("a1"), int64_t{2});   // deep below x
-  put(F + "x/w/b", 100, digest_of("a2"), int64_t{2});     // x again: one row for x
-  put(F + "direct", 100, digest_of("a3"), int64_t{2});    // directly in F: no row
-  put(F + "n/single", 100, digest_of("a4"), int64_t{1});  // not a duplicate
-  put(F + "s/small", 5, digest_of("a5"), int64_t{2});     // below the minimum
-  put(F + "e/err", 100, "error", int64_t{2});             // unreadable file
-  put(F + "k/c", 100, digest_of("a6"), int64_t{3});       // counted
-  put(root + "Fx/d", 100, digest_of("a7"), int64_t{2});   // a sibling whose name begins with F
+  put(listed_dir + "x/y/z/a", 100, digest_of("a1"), int64_t{2});   // deep below x
+  put(listed_dir + "x/w/b", 100, digest_of("a2"), int64_t{2});     // x again: one row for x
+  put(listed_dir + "direct", 100, digest_of("a3"), int64_t{2});    // directly in listed_dir: no row
+  put(listed_dir + "n/single", 100, digest_of("a4"), int64_t{1});  // not a duplicate
+  put(listed_dir + "s/small", 5, digest_of("a5"), int64_t{2});     // below the minimum
+  put(listed_dir + "e/err", 100, "error", int64_t{2});             // unreadable file
+  put(listed_dir + "k/c", 100, digest_of("a6"), int64_t{3});       // counted
+  put(root + "Fx/d", 100, digest_of("a7"), int64_t{2});   // a sibling whose name begins with listed_dir
   put(root + "F%/d", 100, digest_of("a8"), int64_t{2});   // "%" is a plain character
-  EXPECT_EQ(pairs(cleanup::master_child_folders(*db, F, store::state.filesize_min)),
-            (std::vector<std::pair<std::string, std::string>>{{F + "k/", "k"}, {F + "x/", "x"}}));
-  EXPECT_TRUE(cleanup::master_child_folders(*db, F + "x/y/z/", 10).empty());  // its duplicates lie directly in it
+  EXPECT_EQ(pairs(cleanup::master_child_folders(*db, listed_dir, store::state.filesize_min)),
+            (std::vector<std::pair<std::string, std::string>>{{listed_dir + "k/", "k"}, {listed_dir + "x/", "x"}}));
+  EXPECT_TRUE(cleanup::master_child_folders(*db, listed_dir + "x/y/z/", 10).empty());  // its duplicates lie directly in it
 }
 
 TEST_F(MasterListing, HomeFoldersAreEveryMarkedFolderWithItsKey) {
@@ -70,13 +70,13 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
                   {f.key});
     db->commit();
     RecordingReporter r;
-    const std::string S = cleanup::master_start_text("main", c.folders);
-    auto records = cleanup::master_statistics(*db, r, S, folders, 0, nullptr);
+    const std::string start_text = cleanup::master_start_text("main", c.folders);
+    auto records = cleanup::master_statistics(*db, r, start_text, folders, 0, nullptr);
     ASSERT_TRUE(records);
     ASSERT_EQ(records->size(), c.folders);
     for (auto& rec : *records) EXPECT_EQ(rec.dup_size + rec.filesize_sum, 0);
-    std::vector<std::string> expected = {S};
-    for (auto& p : c.percentages) expected.push_back(S + " - 已统计 " + p);
+    std::vector<std::string> expected = {start_text};
+    for (auto& p : c.percentages) expected.push_back(start_text + " - 已统计 " + p);
     EXPECT_EQ(r.statuses, expected);
   }
   EXPECT_EQ(cleanup::master_start_text("main", 0), "正在统计 main 下的目录信息，共：0个目录。");

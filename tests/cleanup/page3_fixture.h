@@ -21,6 +21,7 @@
 #include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/recording_reporter.h"
+#include "tests/support/stat_time.h"
 #include "tests/support/temp_dir.h"
 
 class Page3DbTest : public FreshDbTest {
@@ -48,7 +49,7 @@ class Page3DbTest : public FreshDbTest {
     std::string path = tmp.write(rel, content);
     struct stat st{};
     stat(path.c_str(), &st);
-    const double mtime = platform::mtime_seconds(st);
+    const double mtime = recorded_mtime(st);
     put(path, st.st_size, scan::recorded_digest(rep, path), store::kNoValue, mtime);
     return path;
   }

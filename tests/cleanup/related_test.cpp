@@ -30,44 +30,44 @@ TEST(RelatedSort, EqualSizeAndCountOrderedByRatioTextThenKey) {
   e.push_back({11, 1, "1%", "/bigger/", store::kNoValue});
   cleanup::sort_related(e);
   std::vector<std::string> keys;
-  for (auto& x : e) keys.push_back(x.path_name);
+  for (auto& x : e) keys.push_back(x.key);
   EXPECT_EQ(keys, (std::vector<std::string>{"/bigger/", "/more/", "/k5/", "/k6/", "/k7/", "/k4/", "/k2/", "/k3/", "/k1/"}));
 }
 
 TEST_F(Related, SharedCountTakesInDigestsDuplicatedOnlyInTheRelatedFolder) {
-  const std::string M = root + "M/", O = root + "O/";
-  put(M + "a", 100, digest_of("d1"), int64_t{2});
-  put(O + "a", 100, digest_of("d1"), int64_t{2});
-  put(O + "b", 30, digest_of("d2"), int64_t{2});  // found nowhere in M
-  put(O + "c", 30, digest_of("d2"), int64_t{2});
-  put(O + "own", 70, digest_of("d3"), int64_t{1});  // own size only
-  auto list = cleanup::related_folders(*db, rep, M, 0, nullptr);
+  const std::string main_dir = root + "M/", other_dir = root + "O/";
+  put(main_dir + "a", 100, digest_of("d1"), int64_t{2});
+  put(other_dir + "a", 100, digest_of("d1"), int64_t{2});
+  put(other_dir + "b", 30, digest_of("d2"), int64_t{2});  // found nowhere in main_dir
+  put(other_dir + "c", 30, digest_of("d2"), int64_t{2});
+  put(other_dir + "own", 70, digest_of("d3"), int64_t{1});  // own size only
+  auto list = cleanup::related_folders(*db, rep, main_dir, 0, nullptr);
   ASSERT_TRUE(list);
-  // M's only counted digest has its other copy outside M: M is not listed.
+  // main_dir's only counted digest has its other copy outside main_dir: main_dir is not listed.
   ASSERT_EQ(list->size(), 1u);
   const cleanup::RelatedFolder& o = list->front();
-  EXPECT_EQ(o.path_name, O);
-  EXPECT_EQ(o.path_count, 2);
-  EXPECT_EQ(o.path_dup_size, 130);
-  EXPECT_EQ(store::as_int(o.path_size), 230);
-  EXPECT_EQ(o.relative_path_dup_rate, "57%");
+  EXPECT_EQ(o.key, other_dir);
+  EXPECT_EQ(o.shared_count, 2);
+  EXPECT_EQ(o.shared_size, 130);
+  EXPECT_EQ(store::as_int(o.own_size), 230);
+  EXPECT_EQ(o.shared_rate, "57%");
 
-  // A second copy below M lists M and the folder below it as well.
-  put(M + "sub/a", 100, digest_of("d1"), int64_t{3});
-  list = cleanup::related_folders(*db, rep, M, 0, nullptr);
+  // A second copy below main_dir lists main_dir and the folder below it as well.
+  put(main_dir + "sub/a", 100, digest_of("d1"), int64_t{3});
+  list = cleanup::related_folders(*db, rep, main_dir, 0, nullptr);
   std::vector<std::string> keys;
-  for (auto& x : *list) keys.push_back(x.path_name);
-  EXPECT_EQ(keys, (std::vector<std::string>{O, M + "sub/", M}));  // equal size, count and ratio: greater key first
+  for (auto& x : *list) keys.push_back(x.key);
+  EXPECT_EQ(keys, (std::vector<std::string>{other_dir, main_dir + "sub/", main_dir}));  // equal size, count and ratio: greater key first
 }
 
 TEST_F(Related, MinimumSizeAndErrorDigestsKeepFoldersOut) {
-  const std::string M = root + "M/";
+  const std::string main_dir = root + "M/";
   store::state.filesize_min = 50;
-  put(M + "small", 10, digest_of("s"), int64_t{2});
+  put(main_dir + "small", 10, digest_of("s"), int64_t{2});
   put(root + "X/small", 10, digest_of("s"), int64_t{2});
-  put(M + "err", 100, "error", int64_t{2});
+  put(main_dir + "err", 100, "error", int64_t{2});
   put(root + "Y/err", 100, "error", int64_t{2});
-  auto list = cleanup::related_folders(*db, rep, M, store::state.filesize_min, nullptr);
+  auto list = cleanup::related_folders(*db, rep, main_dir, store::state.filesize_min, nullptr);
   ASSERT_TRUE(list);
   EXPECT_TRUE(list->empty());
   EXPECT_EQ(rep.statuses, (std::vector<std::string>{"共有 0 个疑似相关目录，正在统计。"}));
@@ -82,14 +82,14 @@ TEST_F(Related, ProgressEveryHundredCandidatesAndAfterTheLast) {
                         Case{250, {"100 个目录，已完成40%", "200 个目录，已完成80%", "250 个目录，已完成100%"}}}) {
     SCOPED_TRACE(c.candidates);
     db->execute("delete from target_file");
-    const std::string M = root + "M/";
+    const std::string main_dir = root + "M/";
     const int64_t n = c.candidates;
-    put(M + "f", 10, digest_of("p"), n);
+    put(main_dir + "f", 10, digest_of("p"), n);
     for (int i = 1; i < c.candidates; ++i) put(root + "o" + std::to_string(1000 + i) + "/f", 10, digest_of("p"), n);
     RecordingReporter r;
-    auto list = cleanup::related_folders(*db, r, M, 0, nullptr);
+    auto list = cleanup::related_folders(*db, r, main_dir, 0, nullptr);
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->size(), static_cast<size_t>(c.candidates - 1));  // every folder but M itself
+    EXPECT_EQ(list->size(), static_cast<size_t>(c.candidates - 1));  // every folder but main_dir itself
     const std::string start = "共有 " + std::to_string(c.candidates) + " 个疑似相关目录，正在统计。";
     std::vector<std::string> expected = {start};
     for (auto& p : c.progress) expected.push_back(start + " 已统计 " + p);

@@ -37,16 +37,16 @@ class ScopedCwd {
 class Paths : public FileTest {
  protected:
   void SetUp() override {
-    T = tmp.path();
+    base = tmp.path();
     tmp.write("dir/sub/file", "x");
-    fs::create_directory_symlink(T + "/dir", T + "/link");         // absolute target
-    fs::create_directory_symlink("dir/sub", T + "/rel");           // relative target
-    fs::create_symlink(T + "/link", T + "/chain");                 // a link to a link
-    fs::create_symlink("/nonexistent-twinsweep/target", T + "/dangling");
-    fs::create_symlink("loop2", T + "/loop1");
-    fs::create_symlink("loop1", T + "/loop2");
+    fs::create_directory_symlink(base + "/dir", base + "/link");         // absolute target
+    fs::create_directory_symlink("dir/sub", base + "/rel");           // relative target
+    fs::create_symlink(base + "/link", base + "/chain");                 // a link to a link
+    fs::create_symlink("/nonexistent-twinsweep/target", base + "/dangling");
+    fs::create_symlink("loop2", base + "/loop1");
+    fs::create_symlink("loop1", base + "/loop2");
   }
-  std::string T;
+  std::string base;
 };
 
 TEST_F(Paths, RealPathResolvesLinksAsFarAsThePathExists) {
@@ -67,22 +67,22 @@ TEST_F(Paths, RealPathResolvesLinksAsFarAsThePathExists) {
   };
   for (const auto& [in, want] : cases) {
     SCOPED_TRACE(in);
-    EXPECT_EQ(platform::real_path(T + in), T + want);
+    EXPECT_EQ(platform::real_path(base + in), base + want);
   }
-  EXPECT_EQ(platform::real_path(T + "/dangling"), "/nonexistent-twinsweep/target");
+  EXPECT_EQ(platform::real_path(base + "/dangling"), "/nonexistent-twinsweep/target");
   EXPECT_EQ(platform::real_path("/"), "/");
   // A loop cannot be resolved; the call still returns a path.
-  EXPECT_NO_THROW(platform::real_path(T + "/loop1/x"));
+  EXPECT_NO_THROW(platform::real_path(base + "/loop1/x"));
 }
 
 TEST_F(Paths, RelativePathsAreTakenAgainstTheWorkingFolder) {
-  ScopedCwd cwd(T + "/link");
-  EXPECT_EQ(platform::current_dir(), T + "/dir");
-  EXPECT_EQ(platform::real_path("sub"), T + "/dir/sub");
-  EXPECT_EQ(platform::real_path("."), T + "/dir");
-  EXPECT_EQ(platform::real_path(""), T + "/dir");
-  EXPECT_EQ(platform::abs_path("x/../y"), T + "/dir/y");
-  EXPECT_THROW(platform::change_dir(T + "/missing"), std::system_error);
+  ScopedCwd cwd(base + "/link");
+  EXPECT_EQ(platform::current_dir(), base + "/dir");
+  EXPECT_EQ(platform::real_path("sub"), base + "/dir/sub");
+  EXPECT_EQ(platform::real_path("."), base + "/dir");
+  EXPECT_EQ(platform::real_path(""), base + "/dir");
+  EXPECT_EQ(platform::abs_path("x/../y"), base + "/dir/y");
+  EXPECT_THROW(platform::change_dir(base + "/missing"), std::system_error);
 }
 
 TEST_F(Paths, AbsPathNormalisesWithoutResolvingLinks) {
@@ -90,7 +90,7 @@ TEST_F(Paths, AbsPathNormalisesWithoutResolvingLinks) {
       {"/a/./b//c/../d", "/a/b/d"}, {"/..", "/"}, {"/a/../..", "/"}, {"/", "/"}, {"/a/b/", "/a/b"},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(platform::abs_path(in), want) << in;
-  EXPECT_EQ(platform::abs_path(T + "/link/.."), T);  // lexical: the link stays unresolved
+  EXPECT_EQ(platform::abs_path(base + "/link/.."), base);  // lexical: the link stays unresolved
 }
 
 TEST_F(Paths, KindsOfEntries) {
@@ -105,7 +105,7 @@ TEST_F(Paths, KindsOfEntries) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rel);
-    const std::string p = T + c.rel;
+    const std::string p = base + c.rel;
     EXPECT_EQ(platform::exists(p), c.exists);
     EXPECT_EQ(platform::is_dir(p), c.dir);
     EXPECT_EQ(platform::is_file(p), c.file);

@@ -172,7 +172,7 @@ TEST_P(DeleteCrash, KilledDeleteRunLosesNothingUnknown) {
     auto db = open_db();
     KillingReporter killer;
     killer.kill_on = GetParam().kill_on;
-    cleanup::clean_files(*db, killer, to_delete, cleanup::Clean_Type_Delete, std::nullopt);
+    cleanup::clean_files(*db, killer, to_delete, cleanup::CleanOperation::remove, std::nullopt);
   });
   ASSERT_EQ(SIGKILL, sig) << "the run ended before its crash point";
   EXPECT_EQ("ok", integrity_check());

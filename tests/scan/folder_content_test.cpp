@@ -63,12 +63,12 @@ class Page1Content : public FreshDbTest {
     tmp.mkdir("other/m/sub");
     tmp.mkdir("other/m/sub2");
     link(tmp / "root/Bdir", "other/m/out");
-    const std::string H(128, 'a'), X(128, 'b'), Y(128, 'c');
+    const std::string digest_a(128, 'a'), digest_b(128, 'b'), digest_c(128, 'c');
     std::string m = tmp / "other/m/";
-    record(m, "a", 3072, H, 2);
-    record(m + "sub/", "b", 3072, H, 2);
-    record(m + "sub/", "c", 100, X, 1);
-    record(m + "sub2/", "d", 10, Y, 1);
+    record(m, "a", 3072, digest_a, 2);
+    record(m + "sub/", "b", 3072, digest_a, 2);
+    record(m + "sub/", "c", 100, digest_b, 1);
+    record(m + "sub2/", "d", 10, digest_c, 1);
   }
 
   RecordingReporter rep;

@@ -173,10 +173,10 @@ TEST_F(PathStat, DuplicateCriterion) {
 }
 
 // The figures of a subtree worked out row by row from the stored rows: the
-// rows below P (a plain prefix) whose level key equals P's, and P's own
+// rows below prefix (a plain text prefix) whose level key equals prefix's, and prefix's own
 // files by their folder key alone.
-store::Row figures_from_rows(store::Db& db, const std::string& P, int64_t min_size) {
-  const store::PathLevel pl = store::path_level(P);
+store::Row figures_from_rows(store::Db& db, const std::string& prefix, int64_t min_size) {
+  const store::PathLevel pl = store::path_level(prefix);
   const std::optional<std::string>* level[] = {nullptr, &pl.l1, &pl.l2, &pl.l3, &pl.l4};
   int64_t files = 0, hashed = 0, dups = 0;
   std::optional<int64_t> size, dup_size, own_size;
@@ -186,8 +186,8 @@ store::Row figures_from_rows(store::Db& db, const std::string& P, int64_t min_si
     const std::string folder = store::as_text(r[0]);
     const bool has_size = store::is_int(r[5]);
     const int64_t bytes = store::as_int(r[5]);
-    if (folder == P && has_size) own_size = own_size.value_or(0) + bytes;
-    if (folder.compare(0, P.size(), P) != 0) continue;
+    if (folder == prefix && has_size) own_size = own_size.value_or(0) + bytes;
+    if (folder.compare(0, prefix.size(), prefix) != 0) continue;
     if (pl.level > 0 && store::as_text(r[pl.level]) != **level[pl.level]) continue;
     ++files;
     if (has_size) size = size.value_or(0) + bytes;
@@ -198,7 +198,7 @@ store::Row figures_from_rows(store::Db& db, const std::string& P, int64_t min_si
       dup_size = dup_size.value_or(0) + bytes;
     }
     folders.insert(folder);
-    if (folder != P) children.insert(folder.substr(0, folder.find('/', P.size())));
+    if (folder != prefix) children.insert(folder.substr(0, folder.find('/', prefix.size())));
   }
   auto opt = [](const std::optional<int64_t>& v) { return v ? store::Value(*v) : store::kNoValue; };
   return {dups, opt(dup_size), int64_t(children.size()), int64_t(folders.size()), files, opt(size), hashed, opt(own_size)};

@@ -52,7 +52,7 @@ void StartupTest::TearDown() {
 
 void AppTest::SetUp() {
   StartupTest::SetUp();
-  BeforeStartup();
+  before_start_up();
   if (HasFatalFailure()) return;
   ASSERT_EQ(-1, start());
 }

@@ -42,7 +42,7 @@ class StartupTest : public ::testing::Test {
 class AppTest : public StartupTest {
  protected:
   void SetUp() override;
-  virtual void BeforeStartup() {}  // prepare the home folder or database before start-up
+  virtual void before_start_up() {}  // prepare the home folder or database before start-up
 };
 
 // The data folder and database file inside a home folder.

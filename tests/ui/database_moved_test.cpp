@@ -26,7 +26,7 @@ const std::string kLost = "数据库文件已被移走或替换，";
 
 class DatabaseMoved : public AppTest {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     tree = home.mkdir("tree") + "/";
     add_files(0, 200);
   }

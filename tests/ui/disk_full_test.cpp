@@ -29,6 +29,7 @@
 #include "store/writer_guard.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/support/permissions.h"
+#include "tests/support/stat_time.h"
 #include "ui/tk/tk.h"
 
 using namespace ui;
@@ -53,7 +54,7 @@ void expect_reported(const std::string& operation, const std::string& reason, co
 
 class FullDisk : public AppTest {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     data_dir = data_folder(home.path());
     fs::create_directories(data_dir);
@@ -117,7 +118,7 @@ TEST_F(FullDisk, ScanThatFillsTheDiskEndsIdleAndRescanSucceedsOnceSpaceReturns) 
 // succeeds.
 class ReadOnlyDatabase : public AppTest {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     tree = home.mkdir("tree") + "/";
     for (int f = 0; f < 50; ++f) home.write("tree/f" + std::to_string(f), std::to_string(f % 10));
   }
@@ -170,22 +171,22 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
 // first commit of a delete run fails after ten files are removed.
 class FullDiskDelete : public AppTest {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
     data_dir = data_folder(home.path());
     fs::create_directories(data_dir);
     if (mount("tmpfs", data_dir.c_str(), "tmpfs", 0, "size=2m") != 0) GTEST_SKIP() << "cannot mount tmpfs";
     mounted = true;
-    M = home.mkdir("m") + "/";
+    main_dir = home.mkdir("m") + "/";
     store::Db db(database_file(home.path()));
     store::create_schema(db);
     for (int i = 0; i < 100; ++i) {
       const std::string name = "f" + std::to_string(100 + i);
-      doomed.push_back(record(db, M + "del/" + name, "pair " + std::to_string(i)));
-      record(db, M + "keep/" + name, "pair " + std::to_string(i));
+      doomed.push_back(record(db, main_dir + "del/" + name, "pair " + std::to_string(i)));
+      record(db, main_dir + "keep/" + name, "pair " + std::to_string(i));
     }
     db.execute("update target_file set dup_count = 2");
-    db.execute("insert into target_path (pathname) values (?)", {M});
+    db.execute("insert into target_path (pathname) values (?)", {main_dir});
     db.commit();
   }
   void TearDown() override {
@@ -199,7 +200,7 @@ class FullDiskDelete : public AppTest {
     struct stat st{};
     stat(path.c_str(), &st);
     RecordingReporter r;
-    insert_file_row(db, path, st.st_size, scan::recorded_digest(r, path), store::kNoValue, platform::mtime_seconds(st));
+    insert_file_row(db, path, st.st_size, scan::recorded_digest(r, path), store::kNoValue, recorded_mtime(st));
     return path;
   }
   // Page 3 on the marked folder, every copy under del/ selected.
@@ -207,11 +208,11 @@ class FullDiskDelete : public AppTest {
     tk::call({main_notebook, "select", cleanup_tab});
     pump();
     for (auto& item : tk::tree_children(main_folder_view))
-      if (tk::tree_values(main_folder_view, item).at(4) == M) tk::tree_selection_set(main_folder_view, {item});
+      if (tk::tree_values(main_folder_view, item).at(4) == main_dir) tk::tree_selection_set(main_folder_view, {item});
     pump();
     std::vector<std::string> rows;
     for (auto& item : tk::tree_children(file_list_view))
-      if (tk::tree_values(file_list_view, item).at(1).rfind(M + "del/", 0) == 0) rows.push_back(item);
+      if (tk::tree_values(file_list_view, item).at(1).rfind(main_dir + "del/", 0) == 0) rows.push_back(item);
     tk::tree_selection_set(file_list_view, rows);
     pump();
   }
@@ -227,7 +228,7 @@ class FullDiskDelete : public AppTest {
     close(fd);
   }
 
-  std::string data_dir, M;
+  std::string data_dir, main_dir;
   std::vector<std::string> doomed;
   bool mounted = false;
 };
@@ -287,7 +288,7 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"删除处理结果", "成功：" + std::to_string(100 - n) + "；失败：" +
                                                                                std::to_string(stale) + "。"}));
   for (const std::string& f : doomed) EXPECT_FALSE(fs::exists(f)) << f;
-  EXPECT_EQ(store::as_int(store::conn().query_one("select count(*) from target_file where filename like ?", {M + "del/%"})[0]), stale);
+  EXPECT_EQ(store::as_int(store::conn().query_one("select count(*) from target_file where filename like ?", {main_dir + "del/%"})[0]), stale);
 }
 
 }  // namespace

@@ -39,9 +39,9 @@ TEST_F(MainWindowTest, RootWindowTitleGeometryAndFixedSize) {
   EXPECT_EQ("岚舟重复文件清理软件", tk::calls({"wm", "title", root_window}));
   int sw = static_cast<int>(tk::call({"winfo", "screenwidth", root_window}).integer());
   int sh = static_cast<int>(tk::call({"winfo", "screenheight", root_window}).integer());
-  EXPECT_EQ(centred_geometry(sw, sh), main_window.alignstr);
+  EXPECT_EQ(centred_geometry(sw, sh), main_window.geometry);
   pump();
-  EXPECT_EQ(main_window.alignstr, tk::calls({"wm", "geometry", root_window}));
+  EXPECT_EQ(main_window.geometry, tk::calls({"wm", "geometry", root_window}));
   EXPECT_EQ("0 0", tk::calls({"wm", "resizable", root_window}));
   // Exactly four children, the status labels beside (not inside) their frame.
   auto children = tk::call({"winfo", "children", root_window}).elements();

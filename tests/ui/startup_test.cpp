@@ -69,7 +69,7 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
 // A second start finds its data folder and database and keeps what they
 // hold; the donation picture is written again over whatever is there.
 class SecondStart : public AppTest {
-  void BeforeStartup() override {
+  void before_start_up() override {
     fs::create_directories(data_folder(home.path()));
     store::Db db(database_file(home.path()));
     db.execute("create table target_path (pathname text primary key not null unique,"

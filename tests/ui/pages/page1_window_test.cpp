@@ -29,7 +29,7 @@ using Names = std::vector<std::string>;
 
 class Page1Window : public AppTest {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     home.mkdir("alpha/inner");
     home.mkdir("Beta");
     home.write("alpha/inner/deep.txt", "abc");
@@ -299,7 +299,7 @@ TEST_F(Page1Window, DoubleClickWithNothingSelectedDoesNothing) {
 
 class Page1AwkwardNames : public Page1Window {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     for (auto& n : awkward) home.mkdir(n + "/sub");
     home.mkdir(bad + "/sub");
     home.write(std::string("a [x] $y.txt"), "12345");

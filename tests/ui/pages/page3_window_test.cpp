@@ -26,6 +26,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/ui/app_fixture.h"
 #include "tests/support/recording_reporter.h"
+#include "tests/support/stat_time.h"
 #include "ui/tk/tk.h"
 
 using namespace ui;
@@ -43,23 +44,22 @@ Names sorted(Names n) {
 
 class Page3Window : public AppTest {
  protected:
-  // The marked folder M holds a pair (a/x.txt, b/x.txt) and one copy of a
-  // second pair whose other copy lies in O, outside every marked folder.
+  // The marked folder main_dir holds a pair (a/x.txt, b/x.txt) and one copy of a
+  // second pair whose other copy lies in other_dir, outside every marked folder.
   // Names with a blank and Chinese characters go over whole everywhere.
-  void BeforeStartup() override {
-    M = home.mkdir("数据 m") + "/";
-    O = home.mkdir("other o") + "/";
+  void before_start_up() override {
+    main_dir = home.mkdir("数据 m") + "/";
+    other_dir = home.mkdir("other o") + "/";
     fs::create_directories(data_folder(home.path()));
     store::Db db(database_file(home.path()));
     store::create_schema(db);
-    ax = record(db, M + "a/x.txt", "pair one");
-    bx = record(db, M + "b/x.txt", "pair one");
-    ay = record(db, M + "a/y.txt", "pair two!");
-    oy = record(db, O + "y.txt", "pair two!");
-    record(db, M + "c/single.txt", "alone");
-    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
-               "target_file.hashchecksum)");
-    db.execute("insert into target_path (pathname) values (?)", {M});
+    ax = record(db, main_dir + "a/x.txt", "pair one");
+    bx = record(db, main_dir + "b/x.txt", "pair one");
+    ay = record(db, main_dir + "a/y.txt", "pair two!");
+    oy = record(db, other_dir + "y.txt", "pair two!");
+    record(db, main_dir + "c/single.txt", "alone");
+    count_copies(db);
+    db.execute("insert into target_path (pathname) values (?)", {main_dir});
     db.commit();
   }
 
@@ -70,13 +70,25 @@ class Page3Window : public AppTest {
     stat(path.c_str(), &st);
     RecordingReporter r;
     insert_file_row(db, path, static_cast<int64_t>(st.st_size), scan::recorded_digest(r, path), store::kNoValue,
-                    platform::mtime_seconds(st));
+                    recorded_mtime(st));
     return path;
+  }
+
+  // Each row's number of copies, as a scan's recount leaves it.
+  static void count_copies(store::Db& db) {
+    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
+               "target_file.hashchecksum)");
   }
 
   void show_page() {
     tk::call({main_notebook, "select", cleanup_tab});
     pump();
+  }
+  // The texts a list shows in column c, row by row, as Tk holds them.
+  Names shown(const std::string& tv, size_t c) {
+    Names out;
+    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
+    return out;
   }
   Names column(const std::string& tv, size_t c) {
     Names out;
@@ -119,14 +131,14 @@ class Page3Window : public AppTest {
     return out;
   }
 
-  std::string M, O, ax, bx, ay, oy;
+  std::string main_dir, other_dir, ax, bx, ay, oy;
 };
 
 TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
   EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
-  EXPECT_EQ(page3.Clean_CurrentPath_value, "主列表");
-  EXPECT_EQ(page3.treeview_Master_Selected_Path, "main");
-  EXPECT_EQ(column(main_folder_view, 4), Names{M});
+  EXPECT_EQ(page3.current_folder_shown, "主列表");
+  EXPECT_EQ(page3.main_folder, "main");
+  EXPECT_EQ(column(main_folder_view, 4), Names{main_dir});
   // 目录容量, ▼重复容量, 重复项, 子目录 of the marked folder.
   auto row = tk::tree_values(main_folder_view, tk::tree_children(main_folder_view).at(0));
   EXPECT_EQ(Names(row.begin(), row.begin() + 4), (Names{"30 B", "25 B", "3", "3"}));
@@ -171,18 +183,18 @@ TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
 }
 
 TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
-  click(main_folder_view, 4, M);
-  EXPECT_EQ(page3.treeview_Master_Selected_Path, M);
+  click(main_folder_view, 4, main_dir);
+  EXPECT_EQ(page3.main_folder, main_dir);
   EXPECT_EQ(state(main_folder_open_button), "normal");
   Names files = file_paths();
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, sorted({ax, ay, bx, oy}));  // every copy, the one in O too
+  EXPECT_EQ(files, sorted({ax, ay, bx, oy}));  // every copy, the one in other_dir too
   EXPECT_EQ(tk::get_var(file_list_count_var), "4 项");
-  EXPECT_EQ(column(related_view, 4), (Names{O, M + "a/", M + "b/"}));
+  EXPECT_EQ(column(related_view, 4), (Names{other_dir, main_dir + "a/", main_dir + "b/"}));
   EXPECT_EQ(tk::get_var(related_count_var), "3 项");
 
-  click(main_folder_view, 4, M, 2);  // double click enters
-  EXPECT_EQ(tk::text_get(cleanup_folder_text), M);
+  click(main_folder_view, 4, main_dir, 2);  // double click enters
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir);
   EXPECT_EQ(column(main_folder_view, 4), (Names{"a", "b"}));  // c holds no duplicate
   EXPECT_EQ(tk::get_var(main_folder_count_var), "2 项");
   EXPECT_EQ(state(main_folder_up_button), "normal");
@@ -199,24 +211,24 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   EXPECT_EQ(state(main_folder_open_button), "normal");
   key(main_folder_view, "Return");
   expect_nothing_to_open("Return");
-  EXPECT_EQ(tk::text_get(cleanup_folder_text), M + "b/");
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir + "b/");
   EXPECT_EQ(file_paths(), (Names{bx, ax}));  // the copy under the main folder first
-  EXPECT_EQ(status_text(), "正在统计 " + M + "b/ 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
+  EXPECT_EQ(status_text(), "正在统计 " + main_dir + "b/ 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
 
-  key(main_folder_view, "Left");  // up to M
-  EXPECT_EQ(tk::text_get(cleanup_folder_text), M);
-  key(main_folder_view, "BackSpace");  // M is marked: home
+  key(main_folder_view, "Left");  // up to main_dir
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir);
+  key(main_folder_view, "BackSpace");  // main_dir is marked: home
   EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
   EXPECT_EQ(tk::get_var(file_list_count_var), "0 项");
   key(main_folder_view, "BackSpace");  // nothing further
-  EXPECT_EQ(page3.Clean_CurrentPath_value, "主列表");
-  EXPECT_EQ(column(main_folder_view, 4), Names{M});
+  EXPECT_EQ(page3.current_folder_shown, "主列表");
+  EXPECT_EQ(column(main_folder_view, 4), Names{main_dir});
 }
 
 TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
-  click(main_folder_view, 4, M);
-  click(related_view, 4, O);
-  EXPECT_EQ(page3.treeview_Relative_Selected_Path, O);
+  click(main_folder_view, 4, main_dir);
+  click(related_view, 4, other_dir);
+  EXPECT_EQ(page3.related_folder, other_dir);
   EXPECT_EQ(state(related_to_main_button), "normal");
   EXPECT_EQ(file_paths(), (Names{ay, oy}));
   Names shown = column(file_list_view, 0);
@@ -224,7 +236,7 @@ TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
   EXPECT_EQ(shown[0].rfind("9 B ┬", 0), 0u) << shown[0];
   EXPECT_EQ(shown[1].rfind("└", 0), 0u) << shown[1];
 
-  // The selection buttons by flag: ay lies in M (A), oy in the related folder (C).
+  // The selection buttons by flag: ay lies in main_dir (A), oy in the related folder (C).
   press(select_related_button);
   EXPECT_EQ(selected_paths(), Names{oy});
   press(select_toggle_button);
@@ -237,27 +249,27 @@ TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
   EXPECT_TRUE(selected_paths().empty());
 
   // Selecting the main folder's row again drops the related folder.
-  click(main_folder_view, 4, M);
-  EXPECT_TRUE(page3.treeview_Relative_Selected_Path.empty());
+  click(main_folder_view, 4, main_dir);
+  EXPECT_TRUE(page3.related_folder.empty());
   EXPECT_TRUE(tk::tree_selection(related_view).empty());
   EXPECT_EQ(file_paths().size(), 4u);
 
-  click(related_view, 4, O);
+  click(related_view, 4, other_dir);
   press(related_to_main_button);
   EXPECT_EQ(state(main_folder_open_button), "disabled");
   EXPECT_EQ(state(related_open_button), "disabled");
-  EXPECT_EQ(page3.treeview_Master_Selected_Path, O);
-  EXPECT_EQ(tk::text_get(cleanup_folder_text), O);
+  EXPECT_EQ(page3.main_folder, other_dir);
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), other_dir);
   EXPECT_EQ(file_paths(), (Names{oy, ay}));  // the main folder's copy first
-  EXPECT_EQ(column(related_view, 4), (Names{M + "a/"}));
+  EXPECT_EQ(column(related_view, 4), (Names{main_dir + "a/"}));
   // With no related folder chosen the button only disables itself.
   press(related_to_main_button);
   EXPECT_EQ(state(related_to_main_button), "disabled");
-  EXPECT_EQ(page3.treeview_Master_Selected_Path, O);
+  EXPECT_EQ(page3.main_folder, other_dir);
 }
 
 TEST_F(Page3Window, ADeleteRunLeavesDiskDatabaseAndListConsistent) {
-  click(main_folder_view, 4, M);
+  click(main_folder_view, 4, main_dir);
   click(file_list_view, 1, bx);
   click(file_list_view, 1, oy, 1, "4");  // 4: the Control modifier  // Ctrl-click adds a row
   ASSERT_EQ(selected_paths(), sorted({bx, oy}));
@@ -279,7 +291,7 @@ TEST_F(Page3Window, ADeleteRunLeavesDiskDatabaseAndListConsistent) {
   EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {bx}).empty());
   EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {oy}).empty());
   EXPECT_EQ(store::as_int(db.query_one("select dup_count from target_file where filename = ?", {ax})[0]), 1);
-  EXPECT_EQ(store::as_int(db.query_one("select count(*) from path_stat where pathname = ?", {M})[0]), 0);
+  EXPECT_EQ(store::as_int(db.query_one("select count(*) from path_stat where pathname = ?", {main_dir})[0]), 0);
   ASSERT_EQ(infos.size(), 1u);
   EXPECT_EQ(infos[0], (std::pair<std::string, std::string>{"删除处理结果", "成功：2；失败：0。"}));
   EXPECT_EQ(status_text(), "已执行2 个重复文件 删除。成功：2 ；失败：0 。");
@@ -308,7 +320,7 @@ TEST_F(Page3Window, WarningsBeforeAnyWork) {
   press(archive_button);
   EXPECT_EQ(warnings.back(), (std::pair<std::string, std::string>{"没有需要处理的文件", "请先选择要归档的文件。"}));
   // Another writer at work: refused before the question.
-  click(main_folder_view, 4, M);
+  click(main_folder_view, 4, main_dir);
   click(file_list_view, 1, bx);
   {
     store::WriterGuard scan("扫描");
@@ -326,7 +338,7 @@ TEST_F(Page3Window, WarningsBeforeAnyWork) {
 
 TEST_F(Page3Window, ArchiveRunMovesTheSelectedCopy) {
   store::state.purge_dir = home.mkdir("archive");
-  click(main_folder_view, 4, M);
+  click(main_folder_view, 4, main_dir);
   click(file_list_view, 1, oy);
   press(archive_button);
   EXPECT_EQ(questions.back().first, "文件归档确认");
@@ -340,19 +352,12 @@ TEST_F(Page3Window, ArchiveRunMovesTheSelectedCopy) {
 // whose name holds an emoji, chosen on page 5.
 class Page3OddNames : public Page3Window {
  protected:
-  void BeforeStartup() override {
-    Page3Window::BeforeStartup();
+  void before_start_up() override {
+    Page3Window::before_start_up();
     store::Db db(database_file(home.path()));
-    nx = record(db, M + "new\nline/x.txt", "pair one");
-    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
-               "target_file.hashchecksum)");
+    nx = record(db, main_dir + "new\nline/x.txt", "pair one");
+    count_copies(db);
     db.commit();
-  }
-  // The texts a list shows in column c, row by row.
-  Names shown(const std::string& tv, size_t c) {
-    Names out;
-    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
-    return out;
   }
   static bool one_line(const Names& texts) {
     return std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find('\n') != t.npos; });
@@ -367,13 +372,13 @@ TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline
   press(archive_save_button);
   ASSERT_EQ(archive, store::state.purge_dir.value_or(""));
 
-  // Inside M the folder shows on one row and is still entered by its name.
-  click(main_folder_view, 4, M, 2);
+  // Inside main_dir the folder shows on one row and is still entered by its name.
+  click(main_folder_view, 4, main_dir, 2);
   Names folders = shown(main_folder_view, 4);
   EXPECT_TRUE(one_line(folders));
   EXPECT_NE(folders.end(), std::find(folders.begin(), folders.end(), "new␤line"));
   click(main_folder_view, 4, "new\nline");
-  EXPECT_EQ(M + "new\nline/", page3.treeview_Master_Selected_Path);
+  EXPECT_EQ(main_dir + "new\nline/", page3.main_folder);
   EXPECT_EQ((Names{nx, ax, bx}), file_paths());
   EXPECT_TRUE(one_line(shown(file_list_view, 0)));
   EXPECT_TRUE(one_line(shown(file_list_view, 1)));
@@ -389,27 +394,21 @@ TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline
   // Page 4 names the file on its one row.
   Names log = shown(log_view, 3);
   EXPECT_TRUE(one_line(log));
-  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), M + "new␤line/x.txt"));
+  EXPECT_NE(log.end(), std::find(log.begin(), log.end(), main_dir + "new␤line/x.txt"));
 }
 
 // Copies whose names are not UTF-8: a Latin-1 name and a folder named 测试
-// in GBK inside M, and a lone 0xFF byte in O.
+// in GBK inside main_dir, and a lone 0xFF byte in other_dir.
 class Page3ByteNames : public Page3Window {
  protected:
-  void BeforeStartup() override {
-    Page3Window::BeforeStartup();
+  void before_start_up() override {
+    Page3Window::before_start_up();
     store::Db db(database_file(home.path()));
-    latin = record(db, M + "a/caf\xe9.txt", "pair one");
-    gbk = record(db, M + "\xb2\xe2\xca\xd4/x.txt", "pair one");
-    ff = record(db, O + "\xff", "pair two!");
-    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
-               "target_file.hashchecksum)");
+    latin = record(db, main_dir + "a/caf\xe9.txt", "pair one");
+    gbk = record(db, main_dir + "\xb2\xe2\xca\xd4/x.txt", "pair one");
+    ff = record(db, other_dir + "\xff", "pair two!");
+    count_copies(db);
     db.commit();
-  }
-  Names shown(const std::string& tv, size_t c) {
-    Names out;
-    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
-    return out;
   }
   static bool has(const Names& texts, const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
   std::string latin, gbk, ff;
@@ -417,7 +416,7 @@ class Page3ByteNames : public Page3Window {
 
 TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
   store::state.purge_dir = home.mkdir("archive");
-  click(main_folder_view, 4, M);
+  click(main_folder_view, 4, main_dir);
   EXPECT_EQ(sorted({ax, bx, latin, gbk, ay, oy, ff}), sorted(file_paths()));
   Names list = shown(file_list_view, 1);
   for (const std::string& p : {latin, gbk, ff}) {
@@ -438,13 +437,13 @@ TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
   EXPECT_TRUE(has(log, platform::escape_invalid_utf8(latin)));
   EXPECT_TRUE(has(log, platform::escape_invalid_utf8(ff)));
 
-  // Into M, then into the GBK folder by its row: the folder's exact key, its
+  // Into main_dir, then into the GBK folder by its row: the folder's exact key, its
   // name escaped in the path text; its copy is archived under its own name.
-  click(main_folder_view, 4, M, 2);
+  click(main_folder_view, 4, main_dir, 2);
   EXPECT_TRUE(has(shown(main_folder_view, 4), "\\xb2\\xe2\\xca\\xd4"));
   click(main_folder_view, 4, "\xb2\xe2\xca\xd4", 2);
-  EXPECT_EQ(M + "\xb2\xe2\xca\xd4/", page3.treeview_Master_Selected_Path);
-  EXPECT_EQ(platform::escape_invalid_utf8(M + "\xb2\xe2\xca\xd4/"), tk::text_get(cleanup_folder_text));
+  EXPECT_EQ(main_dir + "\xb2\xe2\xca\xd4/", page3.main_folder);
+  EXPECT_EQ(platform::escape_invalid_utf8(main_dir + "\xb2\xe2\xca\xd4/"), tk::text_get(cleanup_folder_text));
   click(file_list_view, 1, gbk);
   press(archive_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
@@ -456,8 +455,8 @@ TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
 // An opener on PATH that writes down what it was given.
 class Page3OpenFolder : public Page3Window {
  protected:
-  void BeforeStartup() override {
-    Page3Window::BeforeStartup();
+  void before_start_up() override {
+    Page3Window::before_start_up();
     bin = home.mkdir("bin");
     record_file = home / "opened.txt";
     std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record_file << "'\n";
@@ -483,14 +482,14 @@ TEST_F(Page3OpenFolder, OpensTheChosenFolderWholeAndNothingWhenItIsGone) {
   EXPECT_EQ(state(main_folder_open_button), "disabled");
   EXPECT_EQ(opened(200), "");
 
-  click(main_folder_view, 4, M);
+  click(main_folder_view, 4, main_dir);
   press(main_folder_open_button);
-  EXPECT_EQ(opened(3000), M);  // blank, Chinese name and trailing separator included
+  EXPECT_EQ(opened(3000), main_dir);  // blank, Chinese name and trailing separator included
   EXPECT_EQ(state(main_folder_open_button), "normal");
 
   fs::remove(record_file);
-  click(related_view, 4, O);
-  fs::remove_all(O);
+  click(related_view, 4, other_dir);
+  fs::remove_all(other_dir);
   press(related_open_button);
   EXPECT_EQ(opened(300), "");
   EXPECT_EQ(state(related_open_button), "normal");
@@ -501,18 +500,18 @@ TEST_F(Page3OpenFolder, OpensTheChosenFolderWholeAndNothingWhenItIsGone) {
 // status bar and the log, and the button stays usable.
 TEST_F(Page3Window, AnOpenerThatCannotStartIsShownAsAFailure) {
   const ScopedEnv no_opener("PATH", home.mkdir("empty bin"));
-  click(main_folder_view, 4, M);
+  click(main_folder_view, 4, main_dir);
   StartupTest::press(main_folder_open_button);  // from the event loop, as a click
   EXPECT_EQ("打开目录失败：无法启动文件管理器", tk::get_var(status_var));
   const std::vector<std::string> last = tk::tree_values(log_view, tk::tree_children(log_view).back());
-  EXPECT_EQ((Names{"打开目录", "失败", M}), Names(last.begin() + 1, last.end()));
+  EXPECT_EQ((Names{"打开目录", "失败", main_dir}), Names(last.begin() + 1, last.end()));
   EXPECT_EQ(state(main_folder_open_button), "normal");
 }
 
 TEST_F(Page3Window, ANewerRequestDuringARebuildWins) {
   // The home list asked for while the related folders are worked out.
   show_page();
-  tk::tree_selection_set(main_folder_view, {item_of(main_folder_view, 4, M)});
+  tk::tree_selection_set(main_folder_view, {item_of(main_folder_view, 4, main_dir)});
   tk::call({"after", "idle", "treeview_clean_MasterPath_GoHome"});
   pump();
   EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
@@ -521,12 +520,12 @@ TEST_F(Page3Window, ANewerRequestDuringARebuildWins) {
   EXPECT_TRUE(tk::tree_children(file_list_view).empty());
 
   // The home list asked for while a folder view is being listed.
-  click(main_folder_view, 4, M);
+  click(main_folder_view, 4, main_dir);
   tk::call({"after", "idle", "treeview_clean_MasterPath_GoHome"});
   tk::call({"treeview_Master_Double1"});
   pump();
   EXPECT_EQ(tk::text_get(cleanup_folder_text), "主列表");
-  EXPECT_EQ(column(main_folder_view, 4), Names{M});
+  EXPECT_EQ(column(main_folder_view, 4), Names{main_dir});
   EXPECT_TRUE(tk::tree_children(file_list_view).empty());
 }
 

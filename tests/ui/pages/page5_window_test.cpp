@@ -246,7 +246,7 @@ TEST_F(Page5Test, QuickSetWritesOnPressOnly) {
 // ones, all counted as duplicates; the cache holds stale rows.
 class Page5RecountTest : public Page5Test {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     with_database(home.path(), [](store::Db& db) {
       db.execute("insert into target_path (pathname) values ('/t/')");
       add_file(db, "/t/", "small1", 100, "aaaa", 2);
@@ -564,7 +564,7 @@ TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker)
 // A database with marked folders, files, cache rows and all three settings.
 class Page5ResetTest : public Page5Test {
  protected:
-  void BeforeStartup() override {
+  void before_start_up() override {
     archive = home.mkdir("arch");
     with_database(home.path(), [this](store::Db& db) {
       db.execute("insert into target_path (pathname) values ('/t/')");

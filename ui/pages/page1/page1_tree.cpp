@@ -29,7 +29,7 @@ static std::string working_folder() {
   }
 }
 
-bool show_folder_tree(const std::string& listpath) {
+bool show_folder_tree(const std::string& folder) {
   // A folder that cannot be entered or listed leaves the pane on the folder
   // the user was in, so that "↑.." and the tree still lead somewhere.
   const std::string before = working_folder();
@@ -40,19 +40,19 @@ bool show_folder_tree(const std::string& listpath) {
       } catch (const std::system_error&) {
       }
     }
-    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(listpath), store::failure_reason(err)));
+    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(folder), store::failure_reason(err)));
     return false;
   };
   try {
-    platform::change_dir(listpath);
+    platform::change_dir(folder);
   } catch (const std::system_error& err) {
     return refuse(err);
   }
-  if (page1.current_path != listpath) {
+  if (page1.current_path != folder) {
     DeferredLog skipped;
     std::vector<std::string> dir_list;
     try {
-      dir_list = scan::subfolder_names(skipped, listpath);
+      dir_list = scan::subfolder_names(skipped, folder);
     } catch (const std::system_error& err) {
       return refuse(err);
     }
@@ -62,7 +62,7 @@ bool show_folder_tree(const std::string& listpath) {
       std::string id = tk::tree_insert(folder_tree_view, {platform::escape_invalid_utf8(name)});
       page1.tree_names.emplace(std::move(id), name);
     }
-    page1.current_path = listpath;
+    page1.current_path = folder;
     tk::set_var(folder_tree_count_var, store::with_thousands_separators(store::Value(static_cast<int64_t>(dir_list.size()))) + " 项");
     skipped.replay(window_reporter());
   }

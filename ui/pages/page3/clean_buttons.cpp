@@ -15,14 +15,14 @@
 
 namespace ui {
 
-void on_delete_pressed() { run_clean(cleanup::Clean_Type_Delete); }
+void on_delete_pressed() { run_clean(cleanup::CleanOperation::remove); }
 
 void on_archive_pressed() {
   if (!store::state.purge_dir) {
     tk::showwarning("归档失败", "请先到<软件设置>标签设置归档目录。");
     return;
   }
-  run_clean(cleanup::Clean_Type_Archive);
+  run_clean(cleanup::CleanOperation::archive);
 }
 
 // The full paths of the selected rows, from top to bottom. Each comes from
@@ -31,37 +31,37 @@ void on_archive_pressed() {
 static std::vector<std::string> selected_file_paths() {
   std::vector<std::string> sel = tk::tree_selection(file_list_view);
   std::set<std::string> selected(sel.begin(), sel.end());
-  std::vector<std::string> filelist;
-  if (selected.empty()) return filelist;
+  std::vector<std::string> files;
+  if (selected.empty()) return files;
   std::map<std::string, const std::string*> path_of;
-  for (const cleanup::FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
+  for (const cleanup::FileListRow& r : page3.file_rows)
     path_of.emplace(std::to_string(r.row_id), &r.path);
   for (const std::string& item : tk::tree_children(file_list_view)) {
     if (!selected.count(item)) continue;
     auto kept = path_of.find(item);
-    if (kept != path_of.end()) filelist.push_back(*kept->second);
+    if (kept != path_of.end()) files.push_back(*kept->second);
   }
-  return filelist;
+  return files;
 }
 
-void run_clean(const std::string& processtype) {
-  const std::string& W = processtype;
+void run_clean(cleanup::CleanOperation operation) {
+  const std::string& word = cleanup::operation_word(operation);
   // One writer at a time: a scan, an un-marking, a recount or another run of
   // these buttons (started from one of this run's redraws) is refused here.
-  store::WriterGuard guard(W);
-  if (refused_while_busy(guard, "正在进行" + guard.blocker() + "，请等它完成后再" + W + "。")) return;
-  const std::vector<std::string> filelist = selected_file_paths();
-  if (filelist.empty()) {
-    tk::showwarning("没有需要处理的文件", "请先选择要" + W + "的文件。");
+  store::WriterGuard guard(word);
+  if (refused_while_busy(guard, "正在进行" + guard.blocker() + "，请等它完成后再" + word + "。")) return;
+  const std::vector<std::string> files = selected_file_paths();
+  if (files.empty()) {
+    tk::showwarning("没有需要处理的文件", "请先选择要" + word + "的文件。");
     return;
   }
-  if (!tk::askyesno(cleanup::clean_question_title(W), cleanup::clean_question_text(W, filelist.size()))) return;
-  const cleanup::CleanResult res = cleanup::clean_files(store::conn(), window_reporter(), filelist, W, store::state.purge_dir);
-  if (res.db_locked) tk::showwarning("数据库被占用", cleanup::clean_locked_text(W));
+  if (!tk::askyesno(cleanup::clean_question_title(operation), cleanup::clean_question_text(operation, files.size()))) return;
+  const cleanup::CleanResult res = cleanup::clean_files(store::conn(), window_reporter(), files, operation, store::state.purge_dir);
+  if (res.db_locked) tk::showwarning("数据库被占用", cleanup::clean_locked_text(operation));
   if (res.db_unwritable)
-    tk::showwarning(cleanup::clean_result_title(W), cleanup::clean_unwritable_text(W, res));
+    tk::showwarning(cleanup::clean_result_title(operation), cleanup::clean_unwritable_text(operation, res));
   else
-    tk::showinfo(cleanup::clean_result_title(W), cleanup::clean_result_text(res));
+    tk::showinfo(cleanup::clean_result_title(operation), cleanup::clean_result_text(res));
   show_file_list();
 }
 

@@ -11,21 +11,21 @@ namespace ui {
 
 void clear_file_list() { tk::tree_clear(file_list_view); }
 
-static void fill_file_list(std::vector<cleanup::FileListRow> ContentList) {
-  page3.treeview_Clean_File_List_for_Selection = std::move(ContentList);
-  for (const cleanup::FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
+static void fill_file_list(std::vector<cleanup::FileListRow> rows) {
+  page3.file_rows = std::move(rows);
+  for (const cleanup::FileListRow& r : page3.file_rows)
     tk::tree_insert(file_list_view, {r.display, r.path}, std::to_string(r.row_id));
 }
 
 void show_file_list() {
-  if (page3.treeview_Master_Selected_Path.empty()) return;
+  if (page3.main_folder.empty()) return;
   clear_file_list();
-  const std::string& main_folder = page3.treeview_Master_Selected_Path;
-  const std::string& related = page3.treeview_Relative_Selected_Path;
-  page3.treeview_Clean_File_list = cleanup::file_list_query(store::conn(), main_folder, related, store::state.filesize_min);
+  const std::string& main_folder = page3.main_folder;
+  const std::string& related = page3.related_folder;
+  page3.file_records = cleanup::file_list_query(store::conn(), main_folder, related, store::state.filesize_min);
   tk::set_var(file_list_count_var,
-              store::with_thousands_separators(static_cast<int64_t>(page3.treeview_Clean_File_list.size())) + " 项");
-  fill_file_list(cleanup::file_list_rows(page3.treeview_Clean_File_list, main_folder, related));
+              store::with_thousands_separators(static_cast<int64_t>(page3.file_records.size())) + " 项");
+  fill_file_list(cleanup::file_list_rows(page3.file_records, main_folder, related));
 }
 
 }  // namespace ui

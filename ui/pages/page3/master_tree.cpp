@@ -18,13 +18,13 @@ namespace ui {
 
 void clear_main_folders() { tk::tree_clear(main_folder_view); }
 
-void show_main_folders(const std::string& loadpath) {
+void show_main_folders(const std::string& folder) {
   // A newer reload started inside one of this one's redraws takes the tree
   // over; this one then stops at that redraw.
   const uint64_t request = ++page3.master_request;
   const cleanup::Overtaken overtaken = [request] { return page3.master_request != request; };
   store::Db& db = store::conn();
-  const bool home = loadpath == Page3_Home_Main;
+  const bool home = folder == home_main_key;
 
   clear_main_folders();
   // The child-folder query and the statistics of a large folder are single
@@ -33,31 +33,31 @@ void show_main_folders(const std::string& loadpath) {
   std::vector<cleanup::MasterFolder> folders;
   if (home) {
     folders = cleanup::master_home_folders(db);
-    tk::text_replace(cleanup_folder_text, Page3_Home_Text);
-    page3.Clean_CurrentPath_value = Page3_Home_Text;
+    tk::text_replace(cleanup_folder_text, home_text);
+    page3.current_folder_shown = home_text;
     set_state(home_list_button, WidgetState::disabled);
     set_state(main_folder_open_button, WidgetState::disabled);
     set_state(main_folder_up_button, WidgetState::disabled);
   } else {
     set_state(main_folder_open_button, WidgetState::disabled);
     set_state(main_folder_up_button, WidgetState::normal);
-    folders = cleanup::master_child_folders(db, loadpath, store::state.filesize_min);
-    tk::text_replace(cleanup_folder_text, loadpath);
-    page3.Clean_CurrentPath_value = loadpath;
+    folders = cleanup::master_child_folders(db, folder, store::state.filesize_min);
+    tk::text_replace(cleanup_folder_text, folder);
+    page3.current_folder_shown = folder;
     set_state(home_list_button, WidgetState::normal);
   }
 
-  const std::string S = cleanup::master_start_text(loadpath, folders.size());
+  const std::string start_text = cleanup::master_start_text(folder, folders.size());
   tk::set_var(main_folder_count_var, store::with_thousands_separators(static_cast<int64_t>(folders.size())) + " 项");
-  auto MasterDirlist = cleanup::master_statistics(db, window_reporter(), S, folders, store::state.filesize_min, overtaken);
-  if (!MasterDirlist) return;
-  cleanup::master_sort(*MasterDirlist);
-  for (const cleanup::MasterRecord& r : *MasterDirlist)
+  auto records = cleanup::master_statistics(db, window_reporter(), start_text, folders, store::state.filesize_min, overtaken);
+  if (!records) return;
+  cleanup::master_sort(*records);
+  for (const cleanup::MasterRecord& r : *records)
     tk::tree_insert(main_folder_view,
                     {store::size_with_unit(store::Value(r.filesize_sum)), store::size_with_unit(store::Value(r.dup_size)), store::with_thousands_separators(store::Value(r.dup_count)),
                      store::with_thousands_separators(store::Value(r.subdir_count)), r.name});
   db.commit();
-  window_reporter().status(cleanup::master_end_text(S, folders.size()));
+  window_reporter().status(cleanup::master_end_text(start_text, folders.size()));
   if (overtaken()) return;
 
   if (home) {
@@ -72,16 +72,16 @@ void show_main_folders(const std::string& loadpath) {
 }
 
 void show_home_list() {
-  page3.treeview_Master_Selected_Path_Pre.clear();
-  page3.treeview_Relative_Selected_Path.clear();
-  page3.treeview_Master_Selected_Path = Page3_Home_Main;
-  show_main_folders(Page3_Home_Main);
+  page3.related_list_main_folder.clear();
+  page3.related_folder.clear();
+  page3.main_folder = home_main_key;
+  show_main_folders(home_main_key);
 }
 
 // The folder of a row of the tree, from its fifth value.
 static std::string row_folder(const std::string& fifth) {
-  if (page3.Clean_CurrentPath_value == Page3_Home_Text) return fifth;
-  return page3.Clean_CurrentPath_value + fifth + platform::kPathSeparator;
+  if (page3.current_folder_shown == home_text) return fifth;
+  return page3.current_folder_shown + fifth + platform::kPathSeparator;
 }
 
 // The fifth value of the selected row, when one is selected.
@@ -97,13 +97,13 @@ static bool selected_fifth(std::string& out) {
 void on_main_folder_enter() {
   std::string fifth;
   if (!selected_fifth(fifth)) return;
-  page3.treeview_Master_Selected_Path = row_folder(fifth);
+  page3.main_folder = row_folder(fifth);
   set_state(main_folder_open_button, WidgetState::disabled);
   set_state(related_open_button, WidgetState::disabled);
   set_state(related_to_main_button, WidgetState::disabled);
   set_state(home_list_button, WidgetState::normal);
   set_state(main_folder_up_button, WidgetState::normal);
-  show_main_folders(page3.treeview_Master_Selected_Path);
+  show_main_folders(page3.main_folder);
 }
 
 void on_main_folder_select() {
@@ -112,9 +112,9 @@ void on_main_folder_select() {
   std::string fifth;
   const bool selected = selected_fifth(fifth);
   set_state(main_folder_open_button, enabled_if(selected));
-  page3.treeview_Relative_Selected_Path.clear();
-  if (selected) page3.treeview_Master_Selected_Path = row_folder(fifth);
-  if (page3.treeview_Master_Selected_Path == page3.treeview_Master_Selected_Path_Pre) {
+  page3.related_folder.clear();
+  if (selected) page3.main_folder = row_folder(fifth);
+  if (page3.main_folder == page3.related_list_main_folder) {
     std::vector<std::string> rel = tk::tree_selection(related_view);
     if (!rel.empty()) {
       tk::tree_selection_remove(related_view, rel.front());
@@ -127,11 +127,11 @@ void on_main_folder_select() {
 }
 
 void on_main_folder_up_pressed() {
-  if (page3.Clean_CurrentPath_value == Page3_Home_Text || page3.Clean_CurrentPath_value.empty()) return;
-  page3.treeview_Master_Selected_Path_Pre.clear();
-  const std::string goto_path = cleanup::master_up_target(store::conn(), page3.Clean_CurrentPath_value);
-  page3.treeview_Master_Selected_Path = goto_path;
-  page3.treeview_Relative_Selected_Path.clear();
+  if (page3.current_folder_shown == home_text || page3.current_folder_shown.empty()) return;
+  page3.related_list_main_folder.clear();
+  const std::string goto_path = cleanup::master_up_target(store::conn(), page3.current_folder_shown);
+  page3.main_folder = goto_path;
+  page3.related_folder.clear();
   show_main_folders(goto_path);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "cleanup/clean_operation.h"
 #include "cleanup/selection_rule.h"
 
 namespace ui {
@@ -14,7 +15,7 @@ void reset_page3_state();
 
 // Main-folder tree.
 void show_home_list();
-void show_main_folders(const std::string& loadpath);
+void show_main_folders(const std::string& folder);
 void clear_main_folders();
 void on_main_folder_enter();
 void on_main_folder_select();
@@ -42,10 +43,10 @@ void on_select_related_pressed();
 // Delete and archive.
 void on_delete_pressed();
 void on_archive_pressed();
-void run_clean(const std::string& processtype);
+void run_clean(cleanup::CleanOperation operation);
 
 // Opening a folder in the file manager.
-void open_folder(const std::string& path2open);
+void open_folder(const std::string& folder);
 void on_main_folder_open_pressed();
 void on_related_open_pressed();
 

@@ -5,7 +5,7 @@
 #include "ui/pages/page_table.h"
 #include "ui/pages/pages.h"
 
-// Declared in cleanup/page3_state.h, outside the ui namespace.
+// Declared in ui/pages/page3/page3_state.h, outside the ui namespace.
 Page3State page3;
 
 namespace ui {
@@ -14,12 +14,12 @@ void reset_page3_state() { page3 = Page3State{}; }
 
 void register_page3() {
   auto master = [] {
-    return page3.treeview_Master_Selected_Path == Page3_Home_Main ? std::string() : page3.treeview_Master_Selected_Path;
+    return page3.main_folder == home_main_key ? std::string() : page3.main_folder;
   };
   auto current = [] {
-    return page3.Clean_CurrentPath_value == Page3_Home_Text ? std::string() : page3.Clean_CurrentPath_value;
+    return page3.current_folder_shown == home_text ? std::string() : page3.current_folder_shown;
   };
-  auto related = [] { return page3.treeview_Relative_Selected_Path; };
+  auto related = [] { return page3.related_folder; };
   register_page_table({
       {"", "", "treeview_clean_MasterPath_GoHome", "返回主列表", plain(show_home_list)},
       {main_folder_view, "<<TreeviewSelect>>", "treeview_Clean_Master_Selected", "选择目录",

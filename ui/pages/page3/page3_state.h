@@ -9,22 +9,22 @@
 #include "cleanup/file_list_query.h"
 
 struct Page3State {
-  std::vector<cleanup::FileRecord> treeview_Clean_File_list;
-  std::string treeview_Master_Selected_Path;      // "main" at the home list, else a folder key
-  std::string treeview_Master_Selected_Path_Pre;  // main folder of the last related-folder list
-  std::vector<cleanup::FileListRow> treeview_Clean_File_List_for_Selection;
-  std::string treeview_Relative_Selected_Path;    // "" when no related folder is chosen
-  std::string Clean_CurrentPath_value;            // "主列表" at the home list, else a folder key
+  std::vector<cleanup::FileRecord> file_records;
+  std::string main_folder;      // "main" at the home list, else a folder key
+  std::string related_list_main_folder;  // main folder of the last related-folder list
+  std::vector<cleanup::FileListRow> file_rows;
+  std::string related_folder;    // "" when no related folder is chosen
+  std::string current_folder_shown;            // "主列表" at the home list, else a folder key
 
   // The last request wins: every reload of the main-folder tree and every
   // computation (or emptying) of the related-folder list takes a new number;
   // a rebuild that finds a newer number after one of its redraws stops there.
   uint64_t master_request = 0;
-  uint64_t relative_request = 0;
+  uint64_t related_request = 0;
 };
 
 extern Page3State page3;
 
 // The texts that stand for the home list in the state above.
-inline const std::string Page3_Home_Main = "main";
-inline const std::string Page3_Home_Text = "主列表";
+inline const std::string home_main_key = "main";
+inline const std::string home_text = "主列表";

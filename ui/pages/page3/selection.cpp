@@ -15,7 +15,7 @@ void apply_selection_rule(cleanup::SelectionRule rule) {
   std::set<std::string> live;
   for (auto& id : tk::tree_children(file_list_view)) live.insert(id);
   std::vector<cleanup::FileListRow> rows;
-  for (const cleanup::FileListRow& r : page3.treeview_Clean_File_List_for_Selection)
+  for (const cleanup::FileListRow& r : page3.file_rows)
     if (live.count(std::to_string(r.row_id))) rows.push_back(r);
   if (rows.empty()) return;
 

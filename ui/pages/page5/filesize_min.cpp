@@ -39,10 +39,10 @@ void on_min_size_pressed() {
   const settings::MinSizeInput in = settings::parse_min_size(minset);
   std::string outstr;
   std::optional<store::WriterGuard> guard;
-  if (in.kind == settings::MinSizeInput::NotDigits) {
+  if (in.kind == settings::MinSizeInput::not_digits) {
     reporter.status(settings::kSizeStatusNotDigits);
     outstr = settings::kSizeWordNotDigits;
-  } else if (in.kind == settings::MinSizeInput::TooLarge) {
+  } else if (in.kind == settings::MinSizeInput::too_large) {
     reporter.status(settings::kSizeStatusTooLarge);
     outstr = settings::kSizeWordTooLarge;
   } else if (in.value == store::state.filesize_min) {

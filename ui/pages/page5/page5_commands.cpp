@@ -24,11 +24,11 @@ void register_page5() {
   };
   // The quick-set buttons pass themselves (%W): the pressed button's text
   // tells the value.
-  auto quickset = [](const tk::Words& args) {
+  auto on_quick_size = [](const tk::Words& args) {
     if (!args.empty()) on_quickset_pressed(args[0].str());
   };
   for (const auto& q : settings::quick_sizes())
-    table.push_back({quickset_button_prefix + q.text, "<Button-1>", "Fn_Conf_QuickSet", "最小处理文件尺寸设置", quickset,
+    table.push_back({quickset_button_prefix + q.text, "<Button-1>", "Fn_Conf_QuickSet", "最小处理文件尺寸设置", on_quick_size,
                      {}, /*pass_widget=*/true});
   register_page_table(table);
 }

@@ -33,12 +33,12 @@ void on_archive_choose_pressed() {
 
 void on_archive_save_pressed() {
   store::Db& db = store::conn();
-  const std::string updatemsg = settings::store_archive_dir(db, window_reporter(), store::state.purge_dir, page5.purge_dir_new);
+  const std::string outcome = settings::store_archive_dir(db, window_reporter(), store::state.purge_dir, page5.purge_dir_new);
   // Whatever the outcome: reload the settings (which also starts the
   // first-run fetch in the background while its marker is missing) and show the folder in force.
   store::load_settings(db);
   show_archive_dir();
-  tk::configure(archive_new_caption, {"-text", "新选择目录：" + page5.purge_dir_new + " - " + updatemsg});
+  tk::configure(archive_new_caption, {"-text", "新选择目录：" + page5.purge_dir_new + " - " + outcome});
   tk::update();
   page5.purge_dir_new.clear();
 }

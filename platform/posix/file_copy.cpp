@@ -2,6 +2,7 @@
 #include "platform/file_copy.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/unique_fd.h"
+#include "platform/posix/stat_convert.h"
 
 namespace platform {
 
@@ -38,7 +39,7 @@ bool write_all(int fd, const char* p, size_t n) {
 }
 
 // Content, permission bits and times into `out`, flushed.
-bool fill(int in, const struct stat& st, int out) {
+bool fill(int in, const FileStatus& st, int out) {
   std::vector<char> buf(1 << 20);
   if (::lseek(in, 0, SEEK_SET) < 0) return fail("seek", errno);
   for (;;) {
@@ -50,8 +51,8 @@ bool fill(int in, const struct stat& st, int out) {
     if (r == 0) break;
     if (!write_all(out, buf.data(), static_cast<size_t>(r))) return fail("write", errno);
   }
-  if (::fchmod(out, st.st_mode & 07777) != 0) return fail("chmod", errno);
-  const struct timespec times[2] = {st.st_atim, st.st_mtim};
+  if (::fchmod(out, static_cast<mode_t>(st.permissions)) != 0) return fail("chmod", errno);
+  const struct timespec times[2] = {posix::timespec_of(st.atime), posix::timespec_of(st.mtime)};
   if (::futimens(out, times) != 0) return fail("set times", errno);
   if (::fsync(out) != 0) return fail("fsync", errno);
   return true;
@@ -67,6 +68,11 @@ bool link_unnamed(int fd, int dir, const std::string& name) {
   return ::linkat(fd, "", dir, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
+void sync_folder_fd(int dir) {
+  FileHandle fd(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) (void)::fsync(fd.native());
+}
+
 std::string hidden_name() {
   static std::mt19937_64 rng{std::random_device{}()};
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -77,12 +83,12 @@ std::string hidden_name() {
 
 // The fallback: a hidden name created exclusively, filled, then given its
 // final name by a link (or a no-replace rename) and the hidden name removed.
-bool copy_via_hidden_name(int src, const struct stat& st, int dir, const std::string& name) {
+bool copy_via_hidden_name(int src, const FileStatus& st, int dir, const std::string& name) {
   std::string tmp;
-  UniqueFd out;
+  FileHandle out;
   for (int tries = 0; tries < 16 && !out; ++tries) {
     tmp = hidden_name();
-    out = UniqueFd(::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    out = FileHandle(::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!out && errno != EEXIST) return fail("create " + tmp, errno);
   }
   if (!out) return fail("create " + tmp, EEXIST);
@@ -91,24 +97,24 @@ bool copy_via_hidden_name(int src, const struct stat& st, int dir, const std::st
     ::unlinkat(dir, tmp.c_str(), 0);
     return fail(what, err);
   };
-  if (!fill(src, st, out.get())) {
+  if (!fill(src, st, out.native())) {
     const int err = errno;
     out.reset();
     ::unlinkat(dir, tmp.c_str(), 0);
     errno = err;
     return false;
   }
-  if (out.close_now() != 0) return undo("close " + tmp, errno);
+  if (!out.close_now()) return undo("close " + tmp, errno);
   if (::linkat(dir, tmp.c_str(), dir, name.c_str(), 0) == 0) {
     ::unlinkat(dir, tmp.c_str(), 0);
-    sync_folder(dir);
+    sync_folder_fd(dir);
     return true;
   }
   int err = errno;
   // File systems without hard links may still rename without replacing.
   if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) {
     if (::renameat2(dir, tmp.c_str(), dir, name.c_str(), RENAME_NOREPLACE) == 0) {
-      sync_folder(dir);
+      sync_folder_fd(dir);
       return true;
     }
     err = errno;
@@ -118,13 +124,13 @@ bool copy_via_hidden_name(int src, const struct stat& st, int dir, const std::st
 
 }  // namespace
 
-void sync_folder(int dir) {
-  UniqueFd fd(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd) (void)::fsync(fd.get());
-}
+void sync_folder(const FileHandle& dir) { sync_folder_fd(dir.native()); }
 
-bool copy_to_new_name(int src, const struct stat& st, int dir, const std::string& name) {
-  UniqueFd out(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+bool copy_to_new_name(const FileHandle& src_file, const FileStatus& st, const FileHandle& dir_handle,
+                      const std::string& name) {
+  const int src = src_file.native();
+  const int dir = dir_handle.native();
+  FileHandle out(::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
   if (!out) {
     // No unnamed files on this file system (or an old kernel).
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL || errno == ENOENT)
@@ -132,14 +138,14 @@ bool copy_to_new_name(int src, const struct stat& st, int dir, const std::string
     return fail("create a file in the target folder", errno);
   }
   // An unnamed file that is never linked vanishes with its descriptor.
-  if (!fill(src, st, out.get())) return false;
-  if (!link_unnamed(out.get(), dir, name)) return fail("link " + name, errno);
-  if (out.close_now() != 0) {
+  if (!fill(src, st, out.native())) return false;
+  if (!link_unnamed(out.native(), dir, name)) return fail("link " + name, errno);
+  if (!out.close_now()) {
     const int err = errno;
     ::unlinkat(dir, name.c_str(), 0);
     return fail("close " + name, err);
   }
-  sync_folder(dir);
+  sync_folder_fd(dir);
   return true;
 }
 

@@ -1,4 +1,4 @@
-// Whole reads and writes on file descriptors and paths.
+// Whole reads and writes on file descriptors and paths, and read-ahead hints.
 #include "platform/file_io.h"
 
 #include <dirent.h>
@@ -9,14 +9,12 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/unique_fd.h"
-
 namespace platform {
 
-size_t read_full(int fd, char* p, size_t n) {
+size_t read_full(const FileHandle& file, char* p, size_t n) {
   size_t got = 0;
   while (got < n) {
-    ssize_t r = ::read(fd, p + got, n - got);
+    ssize_t r = ::read(file.native(), p + got, n - got);
     if (r < 0) {
       if (errno == EINTR) continue;
       return static_cast<size_t>(-1);
@@ -27,17 +25,25 @@ size_t read_full(int fd, char* p, size_t n) {
   return got;
 }
 
+bool seek_to_start(const FileHandle& file) { return ::lseek(file.native(), 0, SEEK_SET) >= 0; }
+
+void advise_sequential(const FileHandle& file) { ::posix_fadvise(file.native(), 0, 0, POSIX_FADV_SEQUENTIAL); }
+
+void drop_cached(const FileHandle& file, int64_t offset, int64_t length) {
+  ::posix_fadvise(file.native(), static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_DONTNEED);
+}
+
 bool write_file(const std::string& path, const std::string& bytes) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  FileHandle fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!fd) return false;
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
+    ssize_t n = ::write(fd.native(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  return ::close(fd.release()) == 0;
+  return fd.close_now();
 }
 
 bool make_dir(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/posix/stat_convert.h"
+
 namespace platform {
 
 namespace {
@@ -18,15 +20,26 @@ struct DirClose {
   void operator()(DIR* d) const { closedir(d); }
 };
 
-UniqueFd open_folder(const std::string& folder) {
-  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+FileHandle open_for_listing(const std::string& folder) {
+  FileHandle fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
   return fd;
 }
 
+// The listing's d_type in the platform's terms.
+FileType entry_type(unsigned char d_type) {
+  switch (d_type) {
+    case DT_UNKNOWN: return FileType::unknown;
+    case DT_REG: return FileType::regular;
+    case DT_DIR: return FileType::directory;
+    case DT_LNK: return FileType::symlink;
+    default: return FileType::other;
+  }
+}
+
 // Reads every entry of the open folder `listed`, which it closes.
-std::vector<DirEntry> read_entries(UniqueFd listed, const std::string& folder) {
-  std::unique_ptr<DIR, DirClose> d(fdopendir(listed.get()));
+std::vector<DirEntry> read_entries(FileHandle listed, const std::string& folder) {
+  std::unique_ptr<DIR, DirClose> d(fdopendir(listed.native()));
   if (!d) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
   listed.release();  // closedir closes it
   std::vector<DirEntry> out;
@@ -39,18 +52,18 @@ std::vector<DirEntry> read_entries(UniqueFd listed, const std::string& folder) {
     }
     const char* n = e->d_name;
     if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-    out.push_back({n, e->d_type});
+    out.push_back({n, entry_type(e->d_type)});
   }
   return out;
 }
 
 }  // namespace
 
-std::vector<DirEntry> list_dir(const std::string& folder, UniqueFd* keep_open) {
-  UniqueFd fd = open_folder(folder);
+std::vector<DirEntry> list_dir(const std::string& folder, FileHandle* keep_open) {
+  FileHandle fd = open_for_listing(folder);
   // The listing reads through a descriptor of its own when the folder is
   // kept open, so that the one kept stays the caller's after the listing.
-  UniqueFd listed(keep_open ? ::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0) : fd.release());
+  FileHandle listed(keep_open ? ::fcntl(fd.native(), F_DUPFD_CLOEXEC, 0) : fd.release());
   if (!listed) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
   std::vector<DirEntry> out = read_entries(std::move(listed), folder);
   if (keep_open) *keep_open = std::move(fd);
@@ -58,12 +71,12 @@ std::vector<DirEntry> list_dir(const std::string& folder, UniqueFd* keep_open) {
 }
 
 std::optional<std::vector<DirEntry>> list_dir_once(const std::string& folder, FileIdSet& entered) {
-  UniqueFd fd = open_folder(folder);
+  FileHandle fd = open_for_listing(folder);
   // The identity of the folder opened, not of the path looked up again: one
   // call per folder, and no window for the path to change between the two.
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) throw std::system_error(errno, std::generic_category(), "fstat " + folder);
-  if (!entered.insert(file_id(st)).second) return std::nullopt;
+  if (::fstat(fd.native(), &st) != 0) throw std::system_error(errno, std::generic_category(), "fstat " + folder);
+  if (!entered.insert(posix::file_id(st)).second) return std::nullopt;
   return read_entries(std::move(fd), folder);
 }
 

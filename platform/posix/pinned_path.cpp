@@ -6,17 +6,19 @@
 
 #include <cerrno>
 
+#include "platform/file_access.h"
+
 namespace platform {
 
-UniqueFd open_folder_pinned(const std::string& folder) {
+FileHandle open_folder_pinned(const std::string& folder) {
   if (folder.empty() || folder[0] != '/') {
     errno = EINVAL;
-    return UniqueFd();
+    return FileHandle();
   }
   // O_PATH: only search permission is needed on the way, as for a plain
   // path lookup. O_NOFOLLOW with O_DIRECTORY refuses a link outright.
   const int flags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-  UniqueFd at(::open("/", flags));
+  FileHandle at(::open("/", flags));
   if (!at) return at;
   size_t from = 1;
   while (from < folder.size()) {
@@ -28,9 +30,9 @@ UniqueFd open_folder_pinned(const std::string& folder) {
     // A real path has none of these; one here would leave the pinned tree.
     if (part.empty() || part == "." || part == "..") {
       errno = EINVAL;
-      return UniqueFd();
+      return FileHandle();
     }
-    UniqueFd next(::openat(at.get(), part.c_str(), flags));
+    FileHandle next(::openat(at.native(), part.c_str(), flags));
     if (!next) return next;
     at = std::move(next);
   }
@@ -52,36 +54,34 @@ bool pin_entry(const std::string& path, PinnedEntry& out) {
   return static_cast<bool>(out.dir);
 }
 
-bool stat_entry(const PinnedEntry& e, struct stat& st) {
-  return ::fstatat(e.dir.get(), e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
+bool stat_entry(const PinnedEntry& e, FileStatus& st) { return status_in(e.dir, e.name.c_str(), Links::no_follow, st); }
 
-UniqueFd open_entry_for_reading(const PinnedEntry& e, struct stat* seen) {
-  struct stat before{};
-  if (!stat_entry(e, before)) return UniqueFd();
-  if (!S_ISREG(before.st_mode)) {
+FileHandle open_entry_for_reading(const PinnedEntry& e, FileStatus* seen) {
+  FileStatus before;
+  if (!stat_entry(e, before)) return FileHandle();
+  if (!before.is_regular()) {
     errno = EINVAL;
-    return UniqueFd();
+    return FileHandle();
   }
   // The entry could be swapped between the check and the open: O_NONBLOCK
   // keeps a FIFO from blocking, and the open handle must still be the file
   // that was checked.
-  UniqueFd fd(::openat(e.dir.get(), e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  FileHandle fd(::openat(e.dir.native(), e.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd) return fd;
-  struct stat st{};
-  if (::fstat(fd.get(), &st) != 0) return UniqueFd();
-  if (!S_ISREG(st.st_mode) || !same_file(st, before)) {
+  FileStatus st;
+  if (!status_of(fd, st)) return FileHandle();
+  if (!st.is_regular() || !same_file(st, before)) {
     errno = EAGAIN;
-    return UniqueFd();
+    return FileHandle();
   }
   if (seen) *seen = st;
   return fd;
 }
 
-bool unlink_entry(const PinnedEntry& e) { return ::unlinkat(e.dir.get(), e.name.c_str(), 0) == 0; }
+bool unlink_entry(const PinnedEntry& e) { return remove_in(e.dir, e.name); }
 
-bool rename_entry_no_replace(const PinnedEntry& e, int to, const std::string& name) {
-  return ::renameat2(e.dir.get(), e.name.c_str(), to, name.c_str(), RENAME_NOREPLACE) == 0;
+bool rename_entry_no_replace(const PinnedEntry& e, const FileHandle& to, const std::string& name) {
+  return ::renameat2(e.dir.native(), e.name.c_str(), to.native(), name.c_str(), RENAME_NOREPLACE) == 0;
 }
 
 }  // namespace platform

@@ -22,4 +22,6 @@ int write_permission_error(const std::string& path) {
   return errno == EACCES || errno == EPERM ? errno : 0;
 }
 
+bool is_disk_full_error(int err) { return err == ENOSPC || err == EDQUOT; }
+
 }  // namespace platform
