@@ -53,8 +53,15 @@ if [ "$what" = all ] || [ "$what" = tidy ]; then
       -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null || exit 1
   fi
   # Headers are checked through the files that include them; a header's
-  # finding is printed once however many files include it.
-  mapfile -t units < <(printf '%s\n' "${sources[@]}" | grep '\.cpp$')
+  # finding is printed once however many files include it. Only the files
+  # this build compiles are checked (the Windows-only sources are not in a
+  # Linux compile database).
+  mapfile -t units < <(python3 -c '
+import json, os, sys
+built = {os.path.realpath(e["file"]) for e in json.load(open(sys.argv[1]))}
+for f in sys.argv[2:]:
+    if f.endswith(".cpp") and os.path.realpath(f) in built: print(f)
+' "$build/compile_commands.json" "${sources[@]}")
   out=$(printf '%s\n' "${units[@]}" |
     xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet 2>/dev/null |
     grep -E '^/.*: (warning|error): ' | sort -u)
