@@ -11,10 +11,21 @@
 
 namespace platform {
 
+// What tells the systems apart at compile time. Everything else reads these
+// constants, so the code around them is the same on both systems.
 #ifdef _WIN32
 inline const std::string kPathSeparator = "\\";
+// Folder names are told apart without regard to the case of ASCII letters,
+// as the file system compares them: the subtree of a folder key takes in the
+// keys that begin with it in any letter case.
+inline constexpr bool kFoldersIgnoreCase = true;
+// The system the window was laid out for: its fonts, theme and default font
+// metrics are used as they are.
+inline constexpr bool kWindows = true;
 #else
 inline const std::string kPathSeparator = "/";
+inline constexpr bool kFoldersIgnoreCase = false;
+inline constexpr bool kWindows = false;
 #endif
 
 // The operating system's name ("Linux", "Windows", ...).
