@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/platform.h"
 #include "store/folder_key.h"
 #include "store/pathlevel.h"
 
@@ -31,6 +32,20 @@ TEST(FolderKey, KeysDepthsAndAncestors) {
 
   EXPECT_EQ(store::folder_and_ancestor_keys("/a/b"), (std::vector<std::string>{"/", "/a/", "/a/b/"}));
   EXPECT_EQ(store::folder_and_ancestor_keys("/"), (std::vector<std::string>{"/"}));
+}
+
+// Written with this system's separator, so they hold on both systems.
+TEST(FolderKey, AncestorsOfDriveRootsAndNetworkPaths) {
+  const std::string s = platform::kPathSeparator;
+  using Keys = std::vector<std::string>;
+  // A drive and a folder key's trailing separator add no empty name.
+  EXPECT_EQ(store::folder_and_ancestor_keys("C:" + s), (Keys{"C:" + s}));
+  EXPECT_EQ(store::folder_and_ancestor_keys("C:" + s + "Data" + s + "Photos" + s),
+            (Keys{"C:" + s, "C:" + s + "Data" + s, "C:" + s + "Data" + s + "Photos" + s}));
+  // The two leading separators of a network path stay in every key.
+  const std::string share = s + s + "srv" + s + "share";
+  EXPECT_EQ(store::folder_and_ancestor_keys(share + s + "x"),
+            (Keys{s, s + s, s + s + "srv" + s, share + s, share + s + "x" + s}));
 }
 
 TEST(PathLevel, KeysOfEveryDepth) {
