@@ -144,10 +144,13 @@ std::string error_text(const std::exception& e) {
   if (dynamic_cast<const ReasonError*>(&e)) return e.what();
   if (auto* db = dynamic_cast<const DbError*>(&e)) return sqlite_text(db->code());
   if (auto* sys = dynamic_cast<const std::system_error*>(&e)) {
-    // Every system error of this program carries an errno value; on POSIX
-    // the system category's values are errno values too.
+    // Every system error of this program carries an errno value or the
+    // system's own code. On POSIX systems the system's codes are errno
+    // values and stay as they are; on Windows the library maps its error
+    // codes to the errno values they stand for.
     const std::error_category& cat = sys->code().category();
-    if (cat == std::generic_category() || cat == std::system_category()) return errno_text(sys->code().value());
+    if (cat == std::generic_category() || cat == std::system_category())
+      return errno_text(sys->code().default_error_condition().value());
     return kInternalErrorText;
   }
   if (dynamic_cast<const std::bad_alloc*>(&e)) return errno_text(ENOMEM);

@@ -8,6 +8,7 @@
 #include <new>
 #include <system_error>
 
+#include "platform/platform.h"
 #include "store/db.h"
 #include "store/error_text.h"
 #include "store/format.h"
@@ -92,7 +93,9 @@ TEST(ErrorText, ExceptionsGiveTheReasonOfTheirCodeOrTheirOwnText) {
   };
   const Case cases[] = {
       {std::make_exception_ptr(std::system_error(EACCES, std::generic_category(), "opendir /x")), "没有权限"},
-      {std::make_exception_ptr(std::system_error(ENOSPC, std::system_category(), "write")), "磁盘空间已满"},
+      // The system's own code: an errno value on POSIX systems, ERROR_DISK_FULL on Windows.
+      {std::make_exception_ptr(std::system_error(platform::kWindows ? 112 : ENOSPC, std::system_category(), "write")),
+       "磁盘空间已满"},
       {std::make_exception_ptr(std::filesystem::filesystem_error(
            "file_size", "/x/db", std::make_error_code(std::errc::no_such_file_or_directory))),
        "文件或目录不存在"},
