@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <future>
 #include <new>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/platform.h"
 #include "store/db.h"
@@ -115,6 +117,28 @@ TEST(ErrorText, ExceptionsGiveTheReasonOfTheirCodeOrTheirOwnText) {
     } catch (const std::exception& e) {
       EXPECT_EQ(c.text, store::error_text(e));
     }
+  }
+}
+
+// Codes of the system's error category are read as the errno values they
+// stand for: themselves on POSIX systems, Windows error codes mapped.
+TEST(ErrorText, SystemCodesAsErrnoValues) {
+  struct Case {
+    int code, err;
+    std::string text;
+  };
+  const std::vector<Case> cases =
+      platform::kWindows ? std::vector<Case>{{112, ENOSPC, "磁盘空间已满"},  // ERROR_DISK_FULL
+                                             {5, EACCES, "没有权限"},          // ERROR_ACCESS_DENIED
+                                             {1224, 0, "系统错误（代码 1224）"}}  // not mapped: its own number
+                         : std::vector<Case>{{ENOSPC, ENOSPC, "磁盘空间已满"},
+                                             {EACCES, EACCES, "没有权限"},
+                                             {12345, 12345, "系统错误（代码 12345）"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(c.err, store::errno_of_system_code(c.code));
+    EXPECT_EQ(c.text, store::system_code_text(c.code));
+    EXPECT_EQ(c.text, store::error_text(std::system_error(c.code, std::system_category(), "call")));
   }
 }
 
