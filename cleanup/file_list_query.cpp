@@ -32,13 +32,13 @@ std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_f
         " select hashchecksum from target_file INDEXED BY pathname_idx"
         " where " + store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname") + ")"
         " order by filesize desc, hashchecksum asc",
-        {filesize_min, range[0], range[1]}));
+        store::concat({filesize_min}, range)));
   }
   // Only the rows directly in the related folder or in the main folder's
   // subtree, of the digests that are counted as duplicates in the related
   // folder, present in the main folder's subtree and carried by more than
   // one of those rows.
-  const std::string in_main = store::subtree_sql("pathname", "?2", "?3");
+  const std::string in_main = store::subtree_sql("pathname", 2);
   return records_of(db.query(
       "select filename, hashchecksum, filesize from target_file"
       " where (pathname = ?1 or (" + in_main + ")) and hashchecksum in ("
@@ -48,7 +48,7 @@ std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_f
       "  group by hashchecksum"
       "  having count(*) > 1 and sum(" + in_main + ") > 0)"
       " order by filesize desc, hashchecksum asc",
-      {related_folder, range[0], range[1], filesize_min}));
+      store::concat(store::concat({related_folder}, range), {filesize_min})));
 }
 
 char place_letter(FilePlace place) {
@@ -61,8 +61,10 @@ char place_letter(FilePlace place) {
 }
 
 FilePlace file_place(const std::string& path, const std::string& main_folder, const std::string& related_folder) {
-  if (!related_folder.empty() && store::in_subtree(path, related_folder)) return FilePlace::related_folder;
-  if (store::in_subtree(path, main_folder)) return FilePlace::main_folder;
+  // Plain prefixes, letter case included, on every system.
+  if (!related_folder.empty() && store::in_subtree(path, related_folder, store::LetterCase::exact))
+    return FilePlace::related_folder;
+  if (store::in_subtree(path, main_folder, store::LetterCase::exact)) return FilePlace::main_folder;
   return FilePlace::elsewhere;
 }
 

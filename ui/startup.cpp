@@ -46,8 +46,11 @@ Fonts fonts;
 
 namespace {
 
-// Use the script libraries shipped beside the executable, but only
-// when they are there; otherwise the system's Tcl finds its own.
+// Use the script libraries in `tcl` and `tk` beside the executable, but only
+// when they are there and TCL_LIBRARY is not set. Otherwise Tcl finds its
+// own: on Linux the system's, and in the unpacked Windows program
+// `lib\tcl8.6` and `lib\tk8.6`, one folder above the executable's `bin\`,
+// where Tcl and Tk look for them themselves.
 void use_bundled_tcl_library() {
   if (platform::environment_variable("TCL_LIBRARY")) return;
   std::string dir = platform::executable_folder();

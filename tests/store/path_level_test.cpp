@@ -3,10 +3,19 @@
 
 #include <optional>
 
+#include "platform/platform.h"
 #include "store/folder_key.h"
 #include "store/pathlevel.h"
 
 namespace {
+
+// Keys are written with "/" and turned into keys of this system's separator,
+// so the level arithmetic is checked on both systems.
+std::string k(const std::string& written) {
+  std::string key;
+  for (char c : written) key += c == '/' ? platform::kPathSeparator : std::string(1, c);
+  return key;
+}
 
 using Opt = std::optional<std::string>;
 const Opt none;
@@ -19,32 +28,46 @@ struct LevelCase {
 
 TEST(FolderKey, KeysDepthsAndAncestors) {
   // The root folder's key has one separator; a key keeps its one separator.
-  EXPECT_EQ("/", store::folder_key("/"));
-  EXPECT_EQ("/a/b/", store::folder_key("/a/b"));
-  EXPECT_EQ("/a/b/", store::folder_key("/a/b/"));
+  EXPECT_EQ(k("/"), store::folder_key(k("/")));
+  EXPECT_EQ(k("/a/b/"), store::folder_key(k("/a/b")));
+  EXPECT_EQ(k("/a/b/"), store::folder_key(k("/a/b/")));
 
   EXPECT_EQ(0u, store::separator_count(""));
-  EXPECT_EQ(3u, store::separator_count("/a/b/"));
-  EXPECT_EQ("/a/b", store::folder_at_depth("/a/b/c/d/", 2));
-  EXPECT_EQ("/a", store::folder_at_depth("/a/b/", 1));
-  EXPECT_EQ("/a/b/", store::folder_at_depth("/a/b/", 3));  // no deeper than asked: unchanged
+  EXPECT_EQ(3u, store::separator_count(k("/a/b/")));
+  EXPECT_EQ(k("/a/b"), store::folder_at_depth(k("/a/b/c/d/"), 2));
+  EXPECT_EQ(k("/a"), store::folder_at_depth(k("/a/b/"), 1));
+  EXPECT_EQ(k("/a/b/"), store::folder_at_depth(k("/a/b/"), 3));  // no deeper than asked: unchanged
 
-  EXPECT_EQ(store::folder_and_ancestor_keys("/a/b"), (std::vector<std::string>{"/", "/a/", "/a/b/"}));
-  EXPECT_EQ(store::folder_and_ancestor_keys("/"), (std::vector<std::string>{"/"}));
+  EXPECT_EQ(store::folder_and_ancestor_keys(k("/a/b")), (std::vector<std::string>{k("/"), k("/a/"), k("/a/b/")}));
+  EXPECT_EQ(store::folder_and_ancestor_keys(k("/")), (std::vector<std::string>{k("/")}));
+}
+
+// Written with this system's separator, so they hold on both systems.
+TEST(FolderKey, AncestorsOfDriveRootsAndNetworkPaths) {
+  const std::string s = platform::kPathSeparator;
+  using Keys = std::vector<std::string>;
+  // A drive and a folder key's trailing separator add no empty name.
+  EXPECT_EQ(store::folder_and_ancestor_keys("C:" + s), (Keys{"C:" + s}));
+  EXPECT_EQ(store::folder_and_ancestor_keys("C:" + s + "Data" + s + "Photos" + s),
+            (Keys{"C:" + s, "C:" + s + "Data" + s, "C:" + s + "Data" + s + "Photos" + s}));
+  // The two leading separators of a network path stay in every key.
+  const std::string share = s + s + "srv" + s + "share";
+  EXPECT_EQ(store::folder_and_ancestor_keys(share + s + "x"),
+            (Keys{s, s + s, s + s + "srv" + s, share + s, share + s + "x" + s}));
 }
 
 TEST(PathLevel, KeysOfEveryDepth) {
   const LevelCase cases[] = {
-      {"/", none, none, none, none, 0},
-      {"/a/", "/a/", none, none, none, 1},
-      {"/a/b/", "/a/", "/a/b/", none, none, 2},
-      {"/a/b/c/", "/a/", "/a/b/", "/a/b/c/", none, 3},
-      {"/a/b/c/d/", "/a/", "/a/b/", "/a/b/c/", "/a/b/c/c/", 4},
-      {"/a/b/c/d/e/", "/a/", "/a/b/", "/a/b/c/", "/a/b/c/c/", 4},
-      {"/a", none, none, none, none, 0},  // without its trailing separator the last name is no level
-      {"/a/b", "/a/", none, none, none, 1},
+      {k("/"), none, none, none, none, 0},
+      {k("/a/"), k("/a/"), none, none, none, 1},
+      {k("/a/b/"), k("/a/"), k("/a/b/"), none, none, 2},
+      {k("/a/b/c/"), k("/a/"), k("/a/b/"), k("/a/b/c/"), none, 3},
+      {k("/a/b/c/d/"), k("/a/"), k("/a/b/"), k("/a/b/c/"), k("/a/b/c/c/"), 4},
+      {k("/a/b/c/d/e/"), k("/a/"), k("/a/b/"), k("/a/b/c/"), k("/a/b/c/c/"), 4},
+      {k("/a"), none, none, none, none, 0},  // without its trailing separator the last name is no level
+      {k("/a/b"), k("/a/"), none, none, none, 1},
       {"", none, none, none, none, 0},
-      {"/100%_x/a_b/", "/100%_x/", "/100%_x/a_b/", none, none, 2},  // wildcards stay plain characters
+      {k("/100%_x/a_b/"), k("/100%_x/"), k("/100%_x/a_b/"), none, none, 2},  // wildcards stay plain characters
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -59,17 +82,17 @@ TEST(PathLevel, KeysOfEveryDepth) {
 
 TEST(PathLevel, FourthLevelRepeatsThirdName) {
   // Every folder four or more levels below one level-3 folder shares one key.
-  for (const char* key : {"/a/b/c/d/", "/a/b/c/e/", "/a/b/c/d/f/g/h/"}) EXPECT_EQ(store::path_level(key).l4, "/a/b/c/c/");
+  for (const std::string& key : {k("/a/b/c/d/"), k("/a/b/c/e/"), k("/a/b/c/d/f/g/h/")}) EXPECT_EQ(store::path_level(key).l4, k("/a/b/c/c/"));
 }
 
 TEST(PathLevel, FilterNamesTheDeepestLevelColumn) {
   const std::pair<std::string, store::PathLevelWhere> cases[] = {
-      {"/", {"", none}},
+      {k("/"), {"", none}},
       {"", {"", none}},
-      {"/a/", {"pathnamel1 = ? and ", "/a/"}},
-      {"/a/b/", {"pathnamel2 = ? and ", "/a/b/"}},
-      {"/a/b/c/", {"pathnamel3 = ? and ", "/a/b/c/"}},
-      {"/a/b/c/d/e/", {"pathnamel4 = ? and ", "/a/b/c/c/"}},
+      {k("/a/"), {"pathnamel1 = ? and ", k("/a/")}},
+      {k("/a/b/"), {"pathnamel2 = ? and ", k("/a/b/")}},
+      {k("/a/b/c/"), {"pathnamel3 = ? and ", k("/a/b/c/")}},
+      {k("/a/b/c/d/e/"), {"pathnamel4 = ? and ", k("/a/b/c/c/")}},
   };
   for (const auto& [key, want] : cases) {
     SCOPED_TRACE(key);
