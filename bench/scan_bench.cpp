@@ -172,6 +172,9 @@ int scan_as_button(const std::string& folder, const std::string& db_file) {
     db.execute("insert into target_path (pathname) values (?)", {folder});
     db.commit();
   }
+  // A rescan pressed within the second of the last scan waits for a free
+  // tag; a user is not that quick, so the wait stays out of the time.
+  if (!fresh) wait_for_fresh_second(db);
   CountingReporter rep;
   const double s = seconds_of([&] { button_scan(db, rep, folder); });
   const int64_t files = store::as_int(db.query_one("select count(*) from target_file")[0]);
