@@ -114,7 +114,7 @@ measure() {  # kind command...
 }
 stats() {  # values... -> "median (min-max)"
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
-    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f (%.2f-%.2f)", m, v[1], v[NR] }'
+    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.3f (%.3f-%.3f)", m, v[1], v[NR] }'
 }
 med() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.0f", m }'; }
@@ -148,7 +148,8 @@ for name in $TREES; do
   [ -d "$TREE" ] || "$BENCH" --generate "$TREE" $(spec "$name") > /dev/null
   for delay in $DELAYS; do
     for listing in $LISTINGS; do
-      if [ "$LOCAL" = 1 ]; then MNT=$TREE; else mount_slow "$TREE" "$delay" "$listing"; fi
+      # find does not follow a tree given as a link; the walk starts at its target.
+      if [ "$LOCAL" = 1 ]; then MNT=$(cd "$TREE" && pwd -P); else mount_slow "$TREE" "$delay" "$listing"; fi
       declare -A T=() R=() F=() C=()
       for _ in $(seq "$RUNS"); do
         for tool in "${TOOLS[@]}"; do
