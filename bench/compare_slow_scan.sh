@@ -4,7 +4,8 @@
 # listing, open and read waits a fixed delay, with and without file types in
 # the listings (NFS without READDIRPLUS). Per tree, delay and listing kind,
 # runs interleaved, medians (range) of the wall time, the requests slowfs
-# served and the mean requests in flight (sum of request durations / wall):
+# served, the mean requests in flight (sum of request durations / wall) and,
+# for our scans, the longest stretch without an event turn of the window:
 #   find -printf '%p %s %T@\n'        one walker, one stat after another
 #   find | xargs -P16 -n64 stat       a 16-way parallel stat of every name
 #   jdupes -r                         a finder that reads only size collisions
@@ -87,10 +88,11 @@ snapshot() {  # -> "requests busy_s", cumulative
   awk '$1 == "requests" { r = $2 } $1 == "busy_s" { b = $2 } END { print r, b }' "$STATS"
 }
 
-# One timed run: prints "seconds requests in-flight capped". Our scans give
-# their own time (the scan alone, without the process start).
+# One timed run: prints "seconds requests in-flight capped stretch". Our
+# scans give their own time (the scan alone, without the process start) and
+# their longest stretch without an event turn ("-" for the other tools).
 measure() {  # kind command...
-  local kind=$1 s0 s1 t0 t1 rc=0 secs capped=0
+  local kind=$1 s0 s1 t0 t1 rc=0 secs capped=0 stretch=-
   shift
   s0=$(snapshot)
   t0=$(date +%s.%N)
@@ -108,9 +110,10 @@ measure() {  # kind command...
   if [ "$kind" = ours ]; then
     [ "$rc" = 0 ] || { echo "scan failed:" >&2; cat "$WORK/ours.txt" >&2; exit 1; }
     secs=$(awk '$1 == "RESULT" && $2 == "button_scan" { print $3 }' "$WORK/ours.txt")
+    stretch=$(awk '$1 == "RESULT" && $2 == "gap_button" { print $3 }' "$WORK/ours.txt")
   fi
   awk -v s="$secs" -v w="$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')" -v a="$s0" -v b="$s1" -v c="$capped" \
-    'BEGIN { split(a, x, " "); split(b, y, " "); printf "%s %d %.2f %d\n", s, y[1] - x[1], (y[2] - x[2]) / w, c }'
+    -v g="$stretch" 'BEGIN { split(a, x, " "); split(b, y, " "); printf "%s %d %.2f %d %s\n", s, y[1] - x[1], (y[2] - x[2]) / w, c, g }'
 }
 stats() {  # values... -> "median (min-max)"
   printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
@@ -142,7 +145,7 @@ run_tool() {  # tool
   esac
 }
 
-printf '%-5s %5s %-7s %-27s %-26s %9s %9s\n' tree delay listing tool "seconds: median (range)" requests in-flight
+printf '%-5s %5s %-7s %-27s %-26s %9s %9s %9s\n' tree delay listing tool "seconds: median (range)" requests in-flight stretch
 for name in $TREES; do
   TREE="$WORK/$name"
   [ -d "$TREE" ] || "$BENCH" --generate "$TREE" $(spec "$name") > /dev/null
@@ -150,11 +153,12 @@ for name in $TREES; do
     for listing in $LISTINGS; do
       # find does not follow a tree given as a link; the walk starts at its target.
       if [ "$LOCAL" = 1 ]; then MNT=$(cd "$TREE" && pwd -P); else mount_slow "$TREE" "$delay" "$listing"; fi
-      declare -A T=() R=() F=() C=()
+      declare -A T=() R=() F=() C=() G=()
       for _ in $(seq "$RUNS"); do
         for tool in "${TOOLS[@]}"; do
-          read -r s r f c < <(run_tool "$tool")
+          read -r s r f c g < <(run_tool "$tool")
           T[$tool]+="$s "; R[$tool]+="$r "; F[$tool]+="$f "; C[$tool]=$(( ${C[$tool]:-0} + c ))
+          [ "$g" = - ] || G[$tool]=$(awk -v a="${G[$tool]:-0}" -v b="$g" 'BEGIN { print (b > a ? b : a) }')
         done
       done
       unmount
@@ -163,10 +167,10 @@ for name in $TREES; do
         shown=$(stats ${T[$tool]})
         [ "${C[$tool]}" -gt 0 ] && shown=">$CAP s (${C[$tool]} of $RUNS runs stopped)"
         # shellcheck disable=SC2086
-        printf '%-5s %5s %-7s %-27s %-26s %9s %9s\n' "$name" "$delay" "$listing" "$(title "$tool")" "$shown" \
-          "$(med ${R[$tool]})" "$(medf ${F[$tool]})"
+        printf '%-5s %5s %-7s %-27s %-26s %9s %9s %9s\n' "$name" "$delay" "$listing" "$(title "$tool")" "$shown" \
+          "$(med ${R[$tool]})" "$(medf ${F[$tool]})" "${G[$tool]:--}"
       done
-      unset T R F C
+      unset T R F C G
     done
   done
 done
