@@ -64,12 +64,21 @@ STATS="$WORK/slowfs.stats"
 FS_PID=""
 unmount() {
   if [ -n "$FS_PID" ]; then
-    fusermount3 -u "$MNT" 2> /dev/null || true
+    # A tool stopped mid-run may still hold the mount for a moment; after
+    # ten seconds the mount is detached lazily.
+    local tries=0
+    until fusermount3 -u "$MNT" 2> /dev/null; do
+      tries=$((tries + 1))
+      [ "$tries" -lt 20 ] || { fusermount3 -uz "$MNT" 2> /dev/null || true; break; }
+      sleep 0.5
+    done
     wait "$FS_PID" 2> /dev/null || true
     FS_PID=""
   fi
 }
 trap unmount EXIT
+# An interrupted run unmounts (the EXIT trap) once the tool running then ends.
+trap 'exit 130' INT TERM
 mount_slow() {  # source delay listing
   mkdir -p "$MNT"
   local types=()
