@@ -16,7 +16,7 @@
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page5/page5.h"
 #include "counter/counter.h"
-#include "store/database_write_lock.h"
+#include "store/writer_database_lock.h"
 #include "store/error_text.h"
 #include "store/schema.h"
 #include "store/settings.h"
