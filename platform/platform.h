@@ -58,8 +58,8 @@ std::string base_name(const std::string& path);
 
 // The folder part of a path without its last separator ("/a/b" -> "/a";
 // "/a" -> "/"; "b" -> ""). A root is its own folder part: "/" -> "/", and
-// on Windows "C:\a" -> "C:\" and "C:\" -> "C:\" (page 1's "↑.." stays at
-// a drive's root, and a file in a root is read in its root folder).
+// on Windows "C:\a" -> "C:\" and "C:\" -> "C:\" (going up from a root stays at
+// the root, and a file in a root is read in its root folder).
 std::string dir_name(const std::string& path);
 
 // a joined with b by one separator (b absolute replaces a).
