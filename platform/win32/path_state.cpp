@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "platform/win32/error_map.h"
 #include "platform/win32/wide.h"
 
 namespace platform {
@@ -65,6 +66,8 @@ int write_permission_error(const std::string& path) {
   if ((attrs & FILE_ATTRIBUTE_READONLY) && !(attrs & FILE_ATTRIBUTE_DIRECTORY)) return EACCES;
   return access_list_grants_write(w) ? 0 : EACCES;
 }
+
+int errno_of_system_error(int code) { return code == 0 ? 0 : win32::errno_of_error(static_cast<unsigned long>(code)); }
 
 // Windows reports a used-up quota as a full disk (both map to ENOSPC).
 bool is_disk_full_error(int err) { return err == ENOSPC; }

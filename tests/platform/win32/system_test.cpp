@@ -136,6 +136,10 @@ TEST(WinErrors, WindowsCodesMapToTheNearestErrno) {
   };
   for (const auto& [st, err] : statuses)
     EXPECT_EQ(platform::win32::errno_of_status(static_cast<int32_t>(st)), err) << std::hex << st;
+  // SQLite's system error on Windows is a Windows code.
+  EXPECT_EQ(platform::errno_of_system_error(ERROR_ACCESS_DENIED), EACCES);
+  EXPECT_EQ(platform::errno_of_system_error(ERROR_DISK_FULL), ENOSPC);
+  EXPECT_EQ(platform::errno_of_system_error(0), 0);
   EXPECT_TRUE(platform::is_disk_full_error(ENOSPC));
   EXPECT_FALSE(platform::is_disk_full_error(EACCES));
 }

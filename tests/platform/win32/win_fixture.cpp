@@ -76,6 +76,13 @@ void set_times(const std::string& path, const platform::FileTime& access, const 
 
 platform::FileTime recent_access_time() { return {static_cast<int64_t>(std::time(nullptr)) + 3600, 123456700}; }
 
+bool unicode_names_work(const WinTempDir& dir) {
+  const std::wstring probe = wide(dir / "名");
+  if (!CreateDirectoryW(probe.c_str(), nullptr)) return false;
+  RemoveDirectoryW(probe.c_str());
+  return true;
+}
+
 bool path_exists(const std::string& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace win_test

@@ -42,8 +42,16 @@ class WinTempDir {
   std::string path_;
 };
 
+// Whether names outside ASCII can be stored: Wine keeps files under their
+// Unix names in the Unix locale's character set, so with LANG=C it cannot
+// (LANG=C.UTF-8 gives the same code page 1252 with such names).
+bool unicode_names_work(const WinTempDir& dir);
+
 class WinFileTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    if (!unicode_names_work(tmp)) GTEST_SKIP() << "Wine under a Unix locale that is not UTF-8 stores no such names";
+  }
   WinTempDir tmp;
 };
 
