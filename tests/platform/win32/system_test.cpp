@@ -193,6 +193,14 @@ TEST(WinEnvironment, VariablesHomeAndCase) {
   for (const auto& [in, want] : lower) EXPECT_EQ(platform::lower_case(in), want) << static_cast<uint32_t>(in);
 }
 
+// The target is one argument to ShellExecuteW: a missing one is reported,
+// and shell syntax in it starts nothing.
+TEST_F(WinFileTest, DesktopOpenerReportsAMissingTarget) {
+  const std::string marker = tmp / "injected";
+  EXPECT_FALSE(platform::open_with_desktop(tmp / "不存在 & echo x > \"" + marker + "\""));
+  EXPECT_FALSE(win_test::path_exists(marker));
+}
+
 TEST(WinLocalTime, TextInTheLocalZone) {
   platform::set_environment_variable("TZ", "UTC0");
   _tzset();
