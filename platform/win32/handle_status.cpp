@@ -78,7 +78,8 @@ bool status_of_handle(HANDLE h, FileStatus& out) {
 }
 
 bool is_single_name(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
+  // A ":" would name a stream of the file before it, never an entry.
+  return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:") == std::string::npos;
 }
 
 FileHandle open_in_folder(const FileHandle& dir, const std::string& name, ACCESS_MASK access, ULONG options,

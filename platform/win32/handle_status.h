@@ -29,7 +29,8 @@ bool status_of_handle(HANDLE h, FileStatus& out);
 // True when the handle is a link itself (opened without following it).
 bool handle_is_link(HANDLE h);
 
-// Whether `name` is one component (no separator, not "." or "..").
+// Whether `name` is one component (no separator or stream name, not "."
+// or "..").
 bool is_single_name(const std::string& name);
 
 // Opens `name` (one component) in the open folder `dir` with NtCreateFile:

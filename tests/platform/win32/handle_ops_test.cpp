@@ -65,7 +65,7 @@ TEST_F(WinFileTest, RemoveByHandleTakesFilesNotFolders) {
   EXPECT_FALSE(platform::remove_in(e.dir, "folder"));
   EXPECT_EQ(errno, EISDIR);
   EXPECT_TRUE(path_exists(tmp / "folder"));
-  for (const char* bad : {"", ".", "..", "a\\b", "a/b"}) {
+  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "folder:stream"}) {
     errno = 0;
     EXPECT_FALSE(platform::remove_in(e.dir, bad)) << bad;
     EXPECT_EQ(errno, EINVAL) << bad;

@@ -41,11 +41,13 @@ TEST_F(WinFileTest, ListingGivesUtf8NamesAndTypes) {
     ASSERT_TRUE(listed.count(n));
     EXPECT_EQ(listed[n], FileType::regular);
     // Each listed name finds its file again, by path and in the kept folder.
-    FileStatus by_path, in_folder;
+    FileStatus by_path, in_folder, followed;
     ASSERT_TRUE(platform::status_of_path(tmp / n, Links::no_follow, by_path));
     ASSERT_TRUE(platform::status_in(folder, n, Links::no_follow, in_folder));
+    ASSERT_TRUE(platform::status_in(folder, n, Links::follow, followed));
     EXPECT_EQ(by_path.size, static_cast<int64_t>(std::string(n).size()));
     EXPECT_EQ(by_path.id, in_folder.id);
+    EXPECT_EQ(followed.id, in_folder.id);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <regex>
 
+#include "platform/dir_list.h"
 #include "platform/environment.h"
 #include "platform/file_access.h"
 #include "platform/file_io.h"
@@ -34,6 +35,7 @@ TEST(WinDrives, LettersWhoseRootExists) {
     EXPECT_TRUE(platform::is_dir(platform::drive_root(d)));
   }
   EXPECT_EQ(platform::drive_root("D:\\"), "D:\\");
+  EXPECT_FALSE(platform::list_dir("C:\\").empty());
   EXPECT_EQ(platform::kPathSeparator, "\\");
   EXPECT_EQ(platform::systemtype(), "Windows");
 }
