@@ -47,6 +47,7 @@ std::wstring long_path(const std::string& path) {
   std::wstring full(n, L'\0');
   n = GetFullPathNameW(in.c_str(), n, full.data(), nullptr);
   full.resize(n);
+  if (has_long_prefix(full)) return full;  // a device name ("NUL") comes back as "\\.\NUL"
   if (full.size() >= 2 && full[0] == L'\\' && full[1] == L'\\') return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
 }

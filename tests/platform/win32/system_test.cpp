@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/win32/error_map.h"
 #include "platform/win32/handle_status.h"
+#include "platform/win32/wide.h"
 #include "tests/platform/win32/win_fixture.h"
 
 using platform::FileStatus;
@@ -36,6 +37,9 @@ TEST(WinDrives, LettersWhoseRootExists) {
   }
   EXPECT_EQ(platform::drive_root("D:\\"), "D:\\");
   EXPECT_FALSE(platform::list_dir("C:\\").empty());
+  EXPECT_EQ(platform::win32::long_path("C:\\a/b\\..\\c"), L"\\\\?\\C:\\a\\c");
+  EXPECT_EQ(platform::win32::long_path("\\\\srv\\share\\x"), L"\\\\?\\UNC\\srv\\share\\x");
+  EXPECT_EQ(platform::win32::long_path("NUL"), L"\\\\.\\NUL");
   EXPECT_EQ(platform::kPathSeparator, "\\");
   EXPECT_EQ(platform::systemtype(), "Windows");
 }
