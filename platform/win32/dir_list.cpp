@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/win32/error_map.h"
+#include "platform/win32/handle_open.h"
 #include "platform/win32/handle_status.h"
 #include "platform/win32/wide.h"
 

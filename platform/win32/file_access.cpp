@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/win32/error_map.h"
+#include "platform/win32/handle_open.h"
 #include "platform/win32/handle_status.h"
 
 namespace platform {

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "platform/win32/error_map.h"
-#include "platform/win32/handle_status.h"
+#include "platform/win32/file_time.h"
+#include "platform/win32/handle_open.h"
 
 namespace platform {
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/file_status.h"
+#include "platform/win32/handle_open.h"
 #include "platform/win32/handle_status.h"
 
 namespace platform {

@@ -1,22 +1,12 @@
-// Opening names inside an open folder through ntdll (the Win32 calls have
-// no relative open), and a handle's status in the platform's types. Used
-// by the win32 implementation only.
+// A handle's status in the platform's types, and whether it is a link.
+// Used by the win32 implementation only.
 #pragma once
 
 #include <windows.h>
 
-#include <string>
-
-#include "platform/file_handle.h"
 #include "platform/file_status.h"
 
 namespace platform::win32 {
-
-// The FILETIME ticks (100 ns since 1601) as seconds and nanoseconds since
-// 1970, and back; exact both ways.
-FileTime file_time_of(const FILETIME& ft);
-FileTime file_time_of(LARGE_INTEGER ticks);
-LARGE_INTEGER ticks_of(const FileTime& t);
 
 // A reparse tag that stands for another name (symbolic link, junction):
 // such an entry is a link and never entered. Other reparse points
@@ -28,26 +18,5 @@ bool status_of_handle(HANDLE h, FileStatus& out);
 
 // True when the handle is a link itself (opened without following it).
 bool handle_is_link(HANDLE h);
-
-// Whether `name` is one component (no separator or stream name, not "."
-// or "..").
-bool is_single_name(const std::string& name);
-
-// Opens `name` (one component) in the open folder `dir` with NtCreateFile:
-// `access` (SYNCHRONIZE added), shared for reading, writing and removal,
-// `options` (FILE_SYNCHRONOUS_IO_NONALERT added: the handle keeps a file
-// position for ReadFile and WriteFile). Empty handle and errno set on
-// failure.
-FileHandle open_in_folder(const FileHandle& dir, const std::string& name, ACCESS_MASK access, ULONG options,
-                          ULONG disposition = 1 /* FILE_OPEN */, ULONG attributes = 0, ULONG share = 7);
-
-// Renames the open file (opened with DELETE access) to `name` in the open
-// folder `dir` through ntdll, never replacing an existing name; errno set
-// on failure. ntdll's call, since kernelbase's FileRenameInfo with a root
-// folder is refused by some systems (Wine) that take this one.
-bool rename_no_replace(HANDLE file, const FileHandle& dir, const std::string& name);
-
-// Opens a path with CreateFileW in its long form, errno set on failure.
-FileHandle open_path(const std::string& path, DWORD access, DWORD flags);
 
 }  // namespace platform::win32

@@ -11,7 +11,7 @@
 #include "platform/file_access.h"
 #include "platform/file_status.h"
 #include "platform/win32/error_map.h"
-#include "platform/win32/handle_status.h"
+#include "platform/win32/handle_open.h"
 #include "platform/win32/wide.h"
 
 namespace platform {

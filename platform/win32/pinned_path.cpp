@@ -11,6 +11,7 @@
 
 #include "platform/file_access.h"
 #include "platform/win32/error_map.h"
+#include "platform/win32/handle_open.h"
 #include "platform/win32/handle_status.h"
 
 namespace platform {

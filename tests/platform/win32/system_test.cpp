@@ -12,7 +12,7 @@
 #include "platform/path_state.h"
 #include "platform/platform.h"
 #include "platform/win32/error_map.h"
-#include "platform/win32/handle_status.h"
+#include "platform/win32/file_time.h"
 #include "platform/win32/wide.h"
 #include "tests/platform/win32/win_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/win32/handle_status.h"
+#include "platform/win32/file_time.h"
 
 namespace win_test {
 
