@@ -58,8 +58,7 @@ bool rename_no_replace(HANDLE file, const FileHandle& dir, const std::string& na
 
 FileHandle open_path(const std::string& path, DWORD access, DWORD flags) {
   const std::wstring w = long_path(path);
-  HANDLE h = CreateFileW(w.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, flags, nullptr);
+  HANDLE h = CreateFileW(w.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) fail_with_last_error();
   return FileHandle(h);
 }

@@ -11,6 +11,10 @@
 
 namespace platform::win32 {
 
+// Others may read, write and remove what this process holds open, as with
+// POSIX descriptors.
+constexpr ULONG kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
 // Whether `name` is one component (no separator or stream name, not "."
 // or "..").
 bool is_single_name(const std::string& name);
@@ -21,7 +25,7 @@ bool is_single_name(const std::string& name);
 // position for ReadFile and WriteFile). Empty handle and errno set on
 // failure.
 FileHandle open_in_folder(const FileHandle& dir, const std::string& name, ACCESS_MASK access, ULONG options,
-                          ULONG disposition = 1 /* FILE_OPEN */, ULONG attributes = 0, ULONG share = 7);
+                          ULONG disposition = 1 /* FILE_OPEN */, ULONG attributes = 0, ULONG share = kShareAll);
 
 // Renames the open file (opened with DELETE access) to `name` in the open
 // folder `dir` through ntdll, never replacing an existing name; errno set

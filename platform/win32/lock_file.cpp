@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/handle_open.h"
 #include "platform/win32/handle_status.h"
 #include "platform/win32/wide.h"
 
@@ -20,8 +21,8 @@ constexpr DWORD kLockOffsetHigh = 0x40000000;
 
 LockFile::LockFile(const std::string& path, const std::string& label) {
   const std::wstring w = win32::long_path(path);
-  HANDLE h = CreateFileW(w.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  HANDLE h = CreateFileW(w.c_str(), GENERIC_READ | GENERIC_WRITE, win32::kShareAll, nullptr, OPEN_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return;
   file_ = FileHandle(h);
   // Never through a link: one opened as itself is refused.
