@@ -104,6 +104,17 @@ TEST_F(WinFileTest, ReadOnlyAttributeIsTheMissingWritePermission) {
   EXPECT_EQ(st.permissions, 0777u);
 }
 
+// A device reached by a name is no regular file, so nothing reads it as one.
+TEST(WinDevices, DeviceIsAnOtherFile) {
+  FileStatus st;
+  ASSERT_TRUE(platform::status_of_path("NUL", Links::no_follow, st));
+  EXPECT_EQ(st.type, FileType::other);
+  const platform::FileHandle h = platform::open_for_reading_no_follow("NUL");
+  ASSERT_TRUE(h);
+  ASSERT_TRUE(platform::status_of(h, st));
+  EXPECT_EQ(st.type, FileType::other);
+}
+
 // A folder link is listed as a link, reported as one without following it,
 // and never entered by a pinned open.
 TEST_F(WinFileTest, FolderLinkIsALinkAndNeverEntered) {
