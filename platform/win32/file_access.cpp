@@ -70,18 +70,41 @@ bool remove_in(const FileHandle& folder, const std::string& name) {
   if (!status_of_handle(h.native(), st)) return false;
   if (st.is_directory()) return fail_with(EISDIR);  // a link to a folder goes, a folder does not
   // POSIX semantics take the name away at once even while another program
-  // holds the file open; systems before Windows 10 1709 (and Wine) only
-  // know the classic disposition, which removes the name at the last close.
-  FILE_DISPOSITION_INFO_EX ex{FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS};
+  // holds the file open. The read-only attribute does not keep a file from
+  // removal, as a file's own mode does not on POSIX systems.
+  FILE_DISPOSITION_INFO_EX ex{FILE_DISPOSITION_FLAG_DELETE | FILE_DISPOSITION_FLAG_POSIX_SEMANTICS |
+                              FILE_DISPOSITION_FLAG_IGNORE_READONLY_ATTRIBUTE};
   if (SetFileInformationByHandle(h.native(), kDispositionInfoEx, &ex, sizeof ex)) return true;
   const DWORD err = GetLastError();
   if (err != ERROR_INVALID_PARAMETER && err != ERROR_NOT_SUPPORTED && err != ERROR_INVALID_FUNCTION &&
       err != ERROR_CALL_NOT_IMPLEMENTED)
     return fail_with(errno_of_error(err));
+  // Systems before Windows 10 1809 (and Wine) only know the classic
+  // disposition, which removes the name at the last close and refuses a
+  // read-only file: its attribute goes first, and comes back on failure.
+  const bool read_only = (st.permissions & 0222) == 0;
+  FileHandle attrs;
+  FILE_BASIC_INFO basic{};
+  if (read_only) {
+    attrs = FileHandle(ReOpenFile(h.native(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll,
+                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+    if (!attrs || !GetFileInformationByHandleEx(attrs.native(), FileBasicInfo, &basic, sizeof basic))
+      return fail_with_last_error();
+    FILE_BASIC_INFO writable{};  // zero times: left as they are
+    writable.FileAttributes = basic.FileAttributes & ~FILE_ATTRIBUTE_READONLY;
+    if (writable.FileAttributes == 0) writable.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(attrs.native(), FileBasicInfo, &writable, sizeof writable))
+      return fail_with_last_error();
+  }
   FILE_DISPOSITION_INFO classic{TRUE};
-  if (!SetFileInformationByHandle(h.native(), FileDispositionInfo, &classic, sizeof classic))
-    return fail_with_last_error();
-  return true;
+  if (SetFileInformationByHandle(h.native(), FileDispositionInfo, &classic, sizeof classic)) return true;
+  const int failed = errno_of_error(GetLastError());
+  if (read_only) {
+    FILE_BASIC_INFO restore{};
+    restore.FileAttributes = basic.FileAttributes;
+    SetFileInformationByHandle(attrs.native(), FileBasicInfo, &restore, sizeof restore);
+  }
+  return fail_with(failed);
 }
 
 }  // namespace platform

@@ -51,6 +51,8 @@ TEST_F(WinFileTest, PinnedPathsRefuseWhatWouldLeaveTheTree) {
 TEST_F(WinFileTest, RemoveByHandleTakesFilesNotFolders) {
   tmp.write("文件", "x");
   tmp.mkdir("folder");
+  const std::string read_only = tmp.write("只读", "x");  // goes like any other file, as on POSIX systems
+  ASSERT_TRUE(SetFileAttributesW(wide(read_only).c_str(), FILE_ATTRIBUTE_READONLY));
   PinnedEntry e;
   ASSERT_TRUE(platform::pin_entry(tmp / "文件", e));
   FileStatus st;
@@ -58,6 +60,8 @@ TEST_F(WinFileTest, RemoveByHandleTakesFilesNotFolders) {
   EXPECT_TRUE(st.is_regular());
   ASSERT_TRUE(platform::unlink_entry(e));
   EXPECT_FALSE(path_exists(tmp / "文件"));
+  ASSERT_TRUE(platform::remove_in(e.dir, "只读"));
+  EXPECT_FALSE(path_exists(read_only));
   errno = 0;
   EXPECT_FALSE(platform::unlink_entry(e));
   EXPECT_EQ(errno, ENOENT);
