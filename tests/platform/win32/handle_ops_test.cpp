@@ -133,7 +133,8 @@ TEST_F(WinFileTest, PinnedOpenReadsTheRealFileAfterAFolderSwap) {
 TEST_F(WinFileTest, RenameByHandleNeverReplaces) {
   tmp.mkdir("from");
   tmp.mkdir("to");
-  tmp.write("from\\源", "moved");
+  // Read-only, which keeps a file from being written, not from moving.
+  ASSERT_TRUE(SetFileAttributesW(wide(tmp.write("from\\源", "moved")).c_str(), FILE_ATTRIBUTE_READONLY));
   tmp.write("from\\second", "second");
   tmp.write("to\\taken", "keep");
   const FileHandle to = platform::open_folder(tmp / "to");
