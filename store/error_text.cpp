@@ -8,7 +8,7 @@
 #include <new>
 #include <system_error>
 
-#include "platform/platform.h"
+#include "platform/path_state.h"
 #include "store/db.h"
 
 namespace store {
@@ -130,11 +130,7 @@ std::string errno_text(int err) {
   return "系统错误（代码 " + std::to_string(err) + "）";
 }
 
-int errno_of_system_code(int code) {
-  const std::error_condition c = std::error_code(code, std::system_category()).default_error_condition();
-  if (!platform::kWindows || c.category() == std::generic_category()) return c.value();
-  return 0;
-}
+int errno_of_system_code(int code) { return platform::errno_of_system_error(code); }
 
 std::string system_code_text(int code) {
   const int err = errno_of_system_code(code);

@@ -20,7 +20,7 @@ class ReasonError : public std::runtime_error {
 // code the table does not know.
 std::string errno_text(int err);
 // The errno value that a code of the system's error category stands for: on
-// POSIX systems the code itself; on Windows the value the library maps its
+// POSIX systems the code itself; on Windows the value the platform maps its
 // error code to (ERROR_DISK_FULL -> ENOSPC), 0 for a code it does not map.
 int errno_of_system_code(int code);
 // The reason for a code of the system's error category: errno_text of its

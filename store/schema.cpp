@@ -2,9 +2,11 @@
 // compact the file, measure it.
 #include "store/schema.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
+#include "platform/file_access.h"
 #include "store/db.h"
 
 namespace store {
@@ -109,10 +111,11 @@ int64_t database_file_size(const std::string& db_file) {
   // checkpoint, in its write-ahead log beside it, which is cut back to a few
   // MiB once an operation's writes are copied into the file; both are what
   // the data occupies on disk. A missing database file fails.
-  int64_t size = static_cast<int64_t>(std::filesystem::file_size(db_file));
-  std::error_code ec;
-  const auto wal = std::filesystem::file_size(db_file + "-wal", ec);
-  if (!ec) size += static_cast<int64_t>(wal);
+  platform::FileStatus file, log;
+  if (!platform::status_of_path(db_file, platform::Links::follow, file))
+    throw std::system_error(errno, std::generic_category(), db_file);
+  int64_t size = file.size;
+  if (platform::status_of_path(db_file + "-wal", platform::Links::follow, log)) size += log.size;
   return size;
 }
 

@@ -61,11 +61,16 @@ constexpr Mapping kErrors[] = {
 
 }  // namespace
 
-int errno_of_error(unsigned long win_error) {
+int mapped_errno(unsigned long win_error) {
   for (const Mapping& m : kErrors) {
     if (m.win == win_error) return m.err;
   }
-  return EIO;
+  return 0;
+}
+
+int errno_of_error(unsigned long win_error) {
+  const int err = mapped_errno(win_error);
+  return err != 0 ? err : EIO;
 }
 
 int errno_of_status(int32_t status) {

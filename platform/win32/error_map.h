@@ -7,6 +7,8 @@
 
 namespace platform::win32 {
 
+// The errno value a Windows error code stands for; 0 when it has none.
+int mapped_errno(unsigned long win_error);
 // The nearest errno value of a Windows error (GetLastError); EIO for one
 // without a near equivalent.
 int errno_of_error(unsigned long win_error);

@@ -67,7 +67,7 @@ int write_permission_error(const std::string& path) {
   return access_list_grants_write(w) ? 0 : EACCES;
 }
 
-int errno_of_system_error(int code) { return code == 0 ? 0 : win32::errno_of_error(static_cast<unsigned long>(code)); }
+int errno_of_system_error(int code) { return win32::mapped_errno(static_cast<unsigned long>(code)); }
 
 // Windows reports a used-up quota as a full disk (both map to ENOSPC).
 bool is_disk_full_error(int err) { return err == ENOSPC; }
