@@ -156,7 +156,7 @@ int fs_opendir(const char* path, fuse_file_info* fi) {
 // the kernel's directory reads (a page of entries) is a request of its own.
 int fs_readdir(const char*, void* buf, fuse_fill_dir_t filler, off_t offset, fuse_file_info* fi, fuse_readdir_flags) {
   const Request r(k_readdir, true);
-  DIR* d = reinterpret_cast<DIR*>(fi->fh);
+  DIR* d = reinterpret_cast<DIR*>(fi->fh);  // NOLINT(performance-no-int-to-ptr): FUSE keeps the handle as an integer
   seekdir(d, offset);
   while (true) {
     errno = 0;
@@ -171,7 +171,7 @@ int fs_readdir(const char*, void* buf, fuse_fill_dir_t filler, off_t offset, fus
 
 int fs_releasedir(const char*, fuse_file_info* fi) {
   const Request r(k_releasedir, false);
-  closedir(reinterpret_cast<DIR*>(fi->fh));
+  closedir(reinterpret_cast<DIR*>(fi->fh));  // NOLINT(performance-no-int-to-ptr): as above
   return 0;
 }
 
