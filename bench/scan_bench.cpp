@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
       rep.start();
       {
         const store::StatementRedraw redraw(*db, [] {});
-        store::vacuum(*db);
+        store::vacuum(*db, [&rep] { rep.keep_alive(); });
       }
       rep.turn("end");
     }));
