@@ -216,7 +216,9 @@ int window_bench(char* argv0, const std::string& base, int rounds) {
   }
   setenv("HOME", home.c_str(), 1);
   store::state.dev_mode = 1;
-  tk::dialogs().warning = [](const std::string& t, const std::string& m) { std::printf("box %s: %s\n", t.c_str(), m.c_str()); };
+  tk::dialogs().warning = [](const std::string& t, const std::string& m) {
+    std::printf("box %s: %s\n", t.c_str(), m.c_str());
+  };
   char* args[] = {argv0, nullptr};
   if (ui::start_up(1, args) != -1) return 1;
   tk::call({ui::main_notebook, "select", ui::cleanup_tab});

@@ -14,8 +14,9 @@
 
 namespace cleanup {
 
-std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_folder, const std::string& related_folder,
-                                        int64_t filesize_min, const std::function<void()>& keep_alive) {
+std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_folder,
+                                        const std::string& related_folder, int64_t filesize_min,
+                                        const std::function<void()>& keep_alive) {
   std::vector<FileRecord> out;
   const auto records_of = [&](const std::string& sql, const store::Row& params) {
     // On the other thread when the query runs apart: it fills `out` only.

@@ -43,8 +43,9 @@ struct FileListRow {
 // With `keep_alive` the query runs apart from the connection, which calls
 // it meanwhile (store::Db::query_each_apart): over a large folder it takes
 // longer than a turn of the window's event loop may.
-std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_folder, const std::string& related_folder,
-                                        int64_t filesize_min, const std::function<void()>& keep_alive = {});
+std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_folder,
+                                        const std::string& related_folder, int64_t filesize_min,
+                                        const std::function<void()>& keep_alive = {});
 
 // The related folder (tested first, only when one is chosen), the main
 // folder, else elsewhere; exact prefix tests.

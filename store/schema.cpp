@@ -101,10 +101,11 @@ void vacuum(Db& db, const std::function<void()>& keep_alive) {
   // the compacted copy that VACUUM builds there does not take as much
   // memory as the whole database. An interrupted VACUUM is rolled back.
   std::function<void()> answer;
-  if (keep_alive) answer = [&keep_alive] {
-    keep_alive();
-    stop_here_if_requested();
-  };
+  if (keep_alive)
+    answer = [&keep_alive] {
+      keep_alive();
+      stop_here_if_requested();
+    };
   db.execute_apart("VACUUM main;", answer);
   db.commit();
   // With write-ahead logging the compacted pages sit in the log until a

@@ -1,6 +1,6 @@
 // Page 5's compaction in the running window: the window handles its events
-// while the compaction runs, and a close of the window meanwhile ends it with
-// the database as it was. Another connection holds the write lock when the
+// while the compaction runs (the page's other writers refused meanwhile), and
+// a close of the window meanwhile ends it with the database as it was. Another connection holds the write lock when the
 // button is pressed, so the compaction is certainly still running when the
 // window's first event turn comes; a timer set before the press releases or
 // closes from there.
@@ -33,7 +33,8 @@ class CompactionWindow : public AppTest {
     store::Db& db = store::conn();
     const std::string pad(400, 'x');
     for (int i = 0; i < 3000; ++i)
-      db.execute("insert into target_file (filename, pathname, filesize) values (?, '/t/', 1)", {"/t/" + std::to_string(i) + pad});
+      db.execute("insert into target_file (filename, pathname, filesize) values (?, '/t/', 1)",
+                 {"/t/" + std::to_string(i) + pad});
     db.commit();
     db.execute("delete from target_file");
     db.execute("insert into sys_config (item, int_value) values ('kept', 7)");
@@ -63,6 +64,9 @@ TEST_F(CompactionWindow, TheWindowHandlesItsEventsWhileTheCompactionRuns) {
   tk::after(0, [&] {
     ++turns;
     holder_then = store::WriterGuard::holder();
+    // The other writers of this page are refused meanwhile.
+    tk::call({db_reset_button, "invoke"});
+    tk::call({compact_button, "invoke"});
     other->commit();
   });
   tk::call({compact_button, "invoke"});
@@ -74,7 +78,10 @@ TEST_F(CompactionWindow, TheWindowHandlesItsEventsWhileTheCompactionRuns) {
   EXPECT_LT(fs::file_size(file) * 4, before);
   EXPECT_EQ(0, number("pragma freelist_count"));
   EXPECT_EQ(2, number("select count(*) from sys_config where item in ('kept', 'other')"));
-  EXPECT_TRUE(warnings.empty());
+  EXPECT_TRUE(questions.empty());
+  ASSERT_EQ(2u, warnings.size());
+  EXPECT_EQ("其他操作正在进行，请在其完成后再清空数据库。", warnings[0].second);
+  EXPECT_EQ("其他操作正在进行，请在其完成后再整理压缩数据库。", warnings[1].second);
   EXPECT_EQ(std::string::npos, tk::get_var(status_var).find("失败")) << tk::get_var(status_var);
 }
 
