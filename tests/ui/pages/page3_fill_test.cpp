@@ -1,6 +1,7 @@
 // Page 3's duplicate file list filled in slices, in the real window: what the
 // user does at an event turn in the middle of a fill. A folder picked then
-// or the home list asked for then takes the list over whole, and a selection
+// or the home list asked for then takes the list over whole, a delete run
+// started then works on the rows shown and reloads the list, and a selection
 // button pressed then acts on the finished list.
 #include <algorithm>
 #include <cstdio>
@@ -38,8 +39,8 @@ std::string digest(int n) {
 
 class Page3Fill : public AppTest {
  protected:
-  // Two marked folders: big/ with 1,500 contents whose other copy lies in
-  // elsewhere/ (3,000 rows, more than one slice of the fill), and small/
+  // Two marked folders: big/ with 3,000 contents whose other copy lies in
+  // elsewhere/ (6,000 rows, more than one slice of the fill), and small/
   // with two pairs of its own.
   void before_start_up() override {
     big = home.path() + "/big/";
@@ -95,7 +96,7 @@ class Page3Fill : public AppTest {
     return out;
   }
 
-  static constexpr int kBigContents = 1500;
+  static constexpr int kBigContents = 3000;
   std::string big, small, elsewhere;
   bool armed = false;
   size_t rows_at_turn = 0;
@@ -129,6 +130,32 @@ TEST_F(Page3Fill, TheHomeListAskedForDuringAFillLeavesTheListEmpty) {
   EXPECT_EQ("主列表", page3.current_folder_shown);
   EXPECT_TRUE(tk::tree_children(file_list_view).empty());
   EXPECT_EQ("0 项", tk::get_var(file_list_count_var));
+}
+
+// A delete run started at a turn of the fill works on the rows shown and
+// selected then, and its reload of the list replaces the unfinished fill.
+// The files are not on disk, so the run fails for its one file.
+TEST_F(Page3Fill, ADeleteRunDuringAFillActsOnTheShownSelectionAndReloadsTheList) {
+  std::string chosen;
+  answer_yes = true;
+  at_first_turn_of_fill([&] {
+    chosen = tk::tree_children(file_list_view).front();
+    tk::tree_selection_set(file_list_view, {chosen});
+    tk::call({delete_button, "invoke"});
+  });
+  pick(big);
+
+  ASSERT_GT(rows_at_turn, 0u);
+  ASSERT_LT(rows_at_turn, 2u * kBigContents);
+  ASSERT_EQ(1u, questions.size());
+  EXPECT_EQ("共删除1个文件，请确认。", questions[0].second);
+  ASSERT_EQ(1u, infos.size());
+  EXPECT_EQ("成功：0；失败：1。", infos[0].second);
+  // The whole list once, from the run's reload.
+  const Names shown = list_rows();
+  EXPECT_EQ(2u * kBigContents, shown.size());
+  show_file_list();
+  EXPECT_EQ(list_rows(), shown);
 }
 
 TEST_F(Page3Fill, ASelectionPressedDuringAFillActsOnTheWholeList) {

@@ -15,9 +15,10 @@ namespace ui {
 
 namespace {
 
-// Rows inserted between two event turns of a fill: some 5 ms of inserts
-// here, so that a turn stays well under 0.1 s on a much slower machine too.
-constexpr size_t kFillSliceRows = 2000;
+// Rows inserted between two event turns of a fill: some 10 ms of inserts
+// here (a pick of 100,000 copies: twenty turns, each a redraw of the list),
+// so that a turn stays well under 0.1 s on a much slower machine too.
+constexpr size_t kFillSliceRows = 5000;
 
 // Ends the reload `request` on every way out: its presses of the selection
 // buttons that still wait are dropped unless the fill got to apply them.
@@ -30,6 +31,24 @@ struct ReloadEnd {
     page3.deferred_selection.clear();
   }
 };
+
+// Keeps the rows for the selection helpers and inserts them in slices with
+// the window's event turns between; false when a newer request took the
+// list over at one of them. Only a newer request replaces the kept rows, so
+// they stay as they are while this fill goes on.
+bool fill_file_list(std::vector<cleanup::FileListRow> rows, const std::function<bool()>& overtaken,
+                    const std::function<void()>& keep_alive) {
+  page3.file_rows = std::move(rows);
+  const std::vector<cleanup::FileListRow>& kept = page3.file_rows;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0 && i % kFillSliceRows == 0) {
+      keep_alive();
+      if (overtaken()) return false;
+    }
+    tk::tree_insert(file_list_view, {kept[i].display, kept[i].path}, std::to_string(kept[i].row_id));
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -52,7 +71,7 @@ void show_file_list() {
   // stops at its next turn, and what it inserted is already gone with the
   // newer request's emptying.
   const uint64_t request = page3.file_list_request;
-  const auto overtaken = [request] { return page3.file_list_request != request; };
+  const std::function<bool()> overtaken = [request] { return page3.file_list_request != request; };
   const ReloadEnd end{request};
   page3.file_list_filling = true;
   const std::function<void()> keep_alive = [] { window_reporter().keep_alive(); };
@@ -65,15 +84,7 @@ void show_file_list() {
   page3.file_records = std::move(records);
   tk::set_var(file_list_count_var,
               store::with_thousands_separators(static_cast<int64_t>(page3.file_records.size())) + " 项");
-  page3.file_rows = cleanup::file_list_rows(page3.file_records, main_folder, related);
-  const std::vector<cleanup::FileListRow>& rows = page3.file_rows;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    if (i > 0 && i % kFillSliceRows == 0) {
-      keep_alive();
-      if (overtaken()) return;
-    }
-    tk::tree_insert(file_list_view, {rows[i].display, rows[i].path}, std::to_string(rows[i].row_id));
-  }
+  if (!fill_file_list(cleanup::file_list_rows(page3.file_records, main_folder, related), overtaken, keep_alive)) return;
   // Whole now: the selection buttons pressed during the reload act on it
   // as they would have on the finished list, in the order pressed.
   std::vector<cleanup::SelectionRule> pressed;
