@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -331,12 +332,16 @@ int main(int argc, char** argv) {
     }));
     gap_recount = std::max(gap_recount, rep.max_gap);
     std::printf("longest stretch, recount %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
-    // The compaction as its button runs it, right after the recount.
+    // The compaction as its button runs it, right after the recount. Its
+    // redraws handle no event (the window only draws), so only the calls
+    // that keep the window alive count as turns here.
+    std::printf("database before compaction: %.1f MB with its log, %.1f MB without\n",
+                store::database_file_size(db_file) / 1048576.0, std::filesystem::file_size(db_file) / 1048576.0);
     cmd_compact.runs.push_back(seconds_of([&] {
       rep.start();
       {
-        const store::StatementRedraw redraw(*db, [&] { rep.redraw(); });
-        store::vacuum(*db);
+        const store::StatementRedraw redraw(*db, [] {});
+        store::vacuum(*db, [&rep] { rep.keep_alive(); });
       }
       rep.turn("end");
     }));

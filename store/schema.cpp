@@ -8,6 +8,7 @@
 
 #include "platform/file_access.h"
 #include "store/db.h"
+#include "store/stop_request.h"
 
 namespace store {
 
@@ -89,21 +90,32 @@ void drop_tables(Db& db) {
   db.commit();
 }
 
-void vacuum(Db& db) {
+void vacuum(Db& db, const std::function<void()>& keep_alive) {
   // VACUUM cannot run inside a transaction; the first commit ends one that
   // any operation left open.
   db.commit();
   // One statement that cannot be split: it runs over a connection of its
-  // own, the window drawing meanwhile. That connection keeps its temporary
-  // store in a file, so the compacted copy that VACUUM builds there does not
-  // take as much memory as the whole database.
-  db.execute_apart("VACUUM main;");
+  // own on a thread of its own. That leaves this connection idle, so the
+  // handlers that keep_alive lets run may use it as at any other time
+  // (their writes wait for the VACUUM's lock as for another window's),
+  // which a progress handler inside a statement of this connection could
+  // never allow. That connection keeps its temporary store in a file, so
+  // the compacted copy that VACUUM builds there does not take as much
+  // memory as the whole database. An interrupted VACUUM is rolled back.
+  std::function<void()> answer;
+  if (keep_alive)
+    answer = [&keep_alive] {
+      keep_alive();
+      stop_here_if_requested();
+    };
+  db.execute_apart("VACUUM main;", answer);
   db.commit();
   // With write-ahead logging the compacted pages sit in the log until a
   // checkpoint; copy them back now so the file itself shrinks. The copy and
   // its sync run on the connection's background thread, the window
-  // redrawing meanwhile.
-  db.checkpoint_truncating();
+  // answering meanwhile; a close then leaves it to finish before the
+  // connection closes.
+  db.checkpoint_truncating(answer);
 }
 
 int64_t database_file_size(const std::string& db_file) {
