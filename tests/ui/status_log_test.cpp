@@ -1,4 +1,6 @@
 // The status bar and the operation log in the running window, and page 4.
+#include <unistd.h>
+
 #include <regex>
 
 #include "platform/platform.h"
@@ -41,6 +43,30 @@ TEST_F(StatusLogTest, PendingButtonPressIsHandledInsideTheUpdate) {
   press();
   add_log_entry("删除", "成功", "/a");
   EXPECT_EQ(2, clicks);
+}
+
+// What the display server sent (the pointer entering a widget after a warp)
+// and a timer that is due are handled inside show_status too, although
+// neither was queued by the window itself.
+TEST_F(StatusLogTest, EventsFromTheDisplayAndDueTimersAreHandledInsideTheUpdate) {
+  int entered = 0, timers = 0;
+  tk::create_command("test_area_entered", [&](const tk::Words&) { ++entered; });
+  const std::string area = ".test_area";
+  tk::call({"ttk::frame", area, "-width", 40, "-height", 40});
+  tk::place(area, 900, 10);
+  tk::bind(area, "<Enter>", "test_area_entered");
+  pump();
+  ASSERT_EQ(0, entered);
+  // The warp is made when the window is idle; the server answers with the
+  // crossing events over its connection.
+  tk::call({"event", "generate", area, "<Motion>", "-warp", 1, "-x", 20, "-y", 20});
+  tk::update_idletasks();
+  usleep(200 * 1000);
+  tk::after(0, [&] { ++timers; });
+  EXPECT_EQ(0, entered);
+  show_status(std::string("处理中"));
+  EXPECT_EQ(1, entered);
+  EXPECT_EQ(1, timers);
 }
 
 TEST_F(StatusLogTest, LogStartsEmptyAndAppendsRowsInCallOrderWithLocalTime) {
