@@ -6,13 +6,17 @@
 #   find -printf '%s %T@ %p\n'   the walk with every size and time
 #   openssl dgst -sha512         every byte hashed on one core
 #   jdupes -r                    a finder that hashes only size collisions
+# With a display (DISPLAY set, or xvfb-run installed) each run also presses
+# the scan button in the real window (bench/window_scan_bench: first scan and
+# unchanged rescan, the window's own work included).
 # Prints medians and ranges, and our medians as ratios of theirs, then the
 # longest stretch without an event turn on a tree of 100,000 small files
 # and one sparse 10 GB file. Tools: bench/setup_bench.sh installs them.
 #
 #   bench/compare_scan.sh [build-dir]
 # Settings (environment): TREES ("t20k t100k t400k"), RUNS (3), WORK (a
-# folder under $TMPDIR), GAP (1; 0 skips the 10 GB run).
+# folder under $TMPDIR), GAP (1; 0 skips the 10 GB run), WINDOW (1; 0 skips
+# the window's runs).
 set -euo pipefail
 BUILD=${1:-"$(dirname "$0")/../build"}
 BENCH="$BUILD/scan_bench"
@@ -23,6 +27,14 @@ for tool in find openssl jdupes xargs /usr/bin/time awk; do
   command -v "$tool" > /dev/null || { echo "missing: $tool (bench/setup_bench.sh installs it)" >&2; exit 1; }
 done
 [ -x "$BENCH" ] || { echo "no $BENCH; build the scan_bench target first" >&2; exit 1; }
+WINDOW=${WINDOW:-1}
+WINDOW_BENCH=()
+if [ "$WINDOW" = 1 ] && [ -x "$BUILD/window_scan_bench" ]; then
+  if [ -n "${DISPLAY:-}" ]; then WINDOW_BENCH=("$BUILD/window_scan_bench")
+  elif command -v xvfb-run > /dev/null; then WINDOW_BENCH=(xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/window_scan_bench")
+  fi
+fi
+[ "$WINDOW" = 1 ] && [ ${#WINDOW_BENCH[@]} -eq 0 ] && echo "no display or no window_scan_bench: the window's runs are left out" >&2
 WORK=${WORK:-$(mktemp -d "${TMPDIR:-/tmp}/twinsweep-compare-XXXXXX")}
 mkdir -p "$WORK"
 echo "machine: $(nproc) cores"
@@ -64,7 +76,7 @@ for name in $TREES; do
   TREE="$WORK/$name"
   [ -d "$TREE" ] || "$BENCH" --generate "$TREE" $(spec "$name")
   find "$TREE" -type f -print0 > "$WORK/$name.list"
-  F=(); S=(); J=(); FIRST=(); SAME=(); REC=(); RSS=(); GAPS=()
+  F=(); S=(); J=(); FIRST=(); SAME=(); REC=(); RSS=(); GAPS=(); WFIRST=(); WSTAGES=(); WSAME=()
   for r in $(seq "$RUNS"); do
     F+=("$(secs find "$TREE" -printf '%s %T@ %p\n')")
     J+=("$(secs jdupes -r "$TREE")")
@@ -74,6 +86,10 @@ for name in $TREES; do
     FIRST+=("$(ours first_command)"); SAME+=("$(ours unchanged_command)"); REC+=("$(ours recount_alone)")
     GAPS+=("$(ours gap_first)" "$(ours gap_unchanged)" "$(ours gap_recount)")
     RSS+=("$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$WORK/time.txt")")
+    if [ ${#WINDOW_BENCH[@]} -gt 0 ]; then
+      "${WINDOW_BENCH[@]}" --tree "$TREE" > "$WORK/ours.txt"
+      WFIRST+=("$(ours window_first)"); WSTAGES+=("$(ours window_first_stages)"); WSAME+=("$(ours window_unchanged)")
+    fi
   done
   files=$(tr -cd '\0' < "$WORK/$name.list" | wc -c)
   echo "== $name: $files files, $(du -sh "$TREE" | cut -f1); $RUNS interleaved runs, median (range) in s"
@@ -83,6 +99,10 @@ for name in $TREES; do
   echo "  first scan        $(stats "${FIRST[@]}")"
   echo "  unchanged rescan  $(stats "${SAME[@]}")"
   echo "  recount alone     $(stats "${REC[@]}")"
+  if [ ${#WFIRST[@]} -gt 0 ]; then
+    echo "  window, first     $(stats "${WFIRST[@]}")  (its four stages $(stats "${WSTAGES[@]}"))"
+    echo "  window, unchanged $(stats "${WSAME[@]}")"
+  fi
   echo "  longest stretch without an event turn: $(printf '%s\n' "${GAPS[@]}" | sort -g | tail -1) s"
   echo "  peak memory: $(stats "${RSS[@]}") KB, $(awk -v k="$(med "${RSS[@]}")" -v b="$BASE_KB" -v n="$files" \
     'BEGIN { printf "%.0f", (k - b) * 1024 / n }') bytes per file above the base (aim <= 400)"
@@ -100,6 +120,12 @@ for name in $TREES; do
     "$(awk -v a="$(med "${F[@]}")" -v b="$(med "${S[@]}")" 'BEGIN { print a + b }')" 0.35
   ratio "first scan / jdupes -r" "$(med "${FIRST[@]}")" "$(med "${J[@]}")" 1.3
   ratio "recount alone / find -printf" "$(med "${REC[@]}")" "$(med "${F[@]}")" 1.5
+  if [ ${#WFIRST[@]} -gt 0 ]; then
+    ratio "window first scan / first scan" "$(med "${WFIRST[@]}")" "$(med "${FIRST[@]}")" 1.15
+    ratio "window first scan / its stages" "$(med "${WFIRST[@]}")" "$(med "${WSTAGES[@]}")" 1.15
+    ratio "window first scan / jdupes -r" "$(med "${WFIRST[@]}")" "$(med "${J[@]}")" 1.3
+    ratio "window unchanged rescan / unchanged rescan" "$(med "${WSAME[@]}")" "$(med "${SAME[@]}")" ""
+  fi
   FLAT+=("$(awk -v a="$(med "${SAME[@]}")" -v b="$(med "${F[@]}")" 'BEGIN { printf "%.4f", a / b }')")
 done
 

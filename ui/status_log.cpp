@@ -16,9 +16,11 @@ StatusLog status_log;
 
 void show_status(const std::string& msg) {
   tk::set_var(status_var, msg);
-  // The full update: every pending window event of the application is
-  // handled here, so the message shows at once and other handlers can run.
-  tk::update();
+  // Every pending window event of the application is handled here, so the
+  // message shows at once and other handlers can run. Without waiting for
+  // the display server's answer: a long operation shows hundreds of texts,
+  // and each round trip would stall it while the server is busy drawing.
+  tk::process_pending_events();
 }
 
 void show_status(const store::Value& msg) {
@@ -35,7 +37,7 @@ void add_log_entry(const std::string& process, const std::string& result, const 
   tk::tree_insert(log_view, {platform::local_time_text(), process, result, content});
   ++status_log.log_counter;
   tk::set_var(log_count_var, store::with_thousands_separators(store::Value{status_log.log_counter}) + " 项");
-  tk::update();
+  tk::process_pending_events();
 }
 
 namespace {
@@ -57,7 +59,7 @@ store::Reporter& window_reporter() {
       stop_point();
     }
     void keep_alive() override {
-      tk::update();
+      tk::process_pending_events();
       stop_point();
     }
     void redraw() override { tk::update_idletasks(); }

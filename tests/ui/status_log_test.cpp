@@ -43,6 +43,34 @@ TEST_F(StatusLogTest, PendingButtonPressIsHandledInsideTheUpdate) {
   EXPECT_EQ(2, clicks);
 }
 
+// A timer that is due and what the display server sent (the pointer
+// entering a widget after a warp) are handled inside show_status too,
+// although the window queued neither itself.
+TEST_F(StatusLogTest, DueTimersAndEventsFromTheDisplayAreHandledInsideTheUpdate) {
+  int timers = 0;
+  tk::after(0, [&] { ++timers; });
+  show_status(std::string("处理中"));
+  EXPECT_EQ(1, timers);
+
+  // The crossing events of a warp are the X server's own.
+  if (tk::calls({"tk", "windowingsystem"}) != "x11") return;
+  int entered = 0;
+  tk::create_command("test_area_entered", [&](const tk::Words&) { ++entered; });
+  const std::string area = ".test_area";
+  tk::call({"ttk::frame", area, "-width", 40, "-height", 40});
+  tk::place(area, 900, 10);
+  tk::bind(area, "<Enter>", "test_area_entered");
+  pump();
+  ASSERT_EQ(0, entered);
+  // The warp is made when the window is idle, and the idle update waits
+  // for the server, whose crossing events have then arrived unhandled.
+  tk::call({"event", "generate", area, "<Motion>", "-warp", 1, "-x", 20, "-y", 20});
+  tk::update_idletasks();
+  EXPECT_EQ(0, entered);
+  show_status(std::string("处理中"));
+  EXPECT_EQ(1, entered);
+}
+
 TEST_F(StatusLogTest, LogStartsEmptyAndAppendsRowsInCallOrderWithLocalTime) {
   EXPECT_TRUE(tk::tree_children(log_view).empty());
   EXPECT_EQ("0 项", tk::get_var(log_count_var));

@@ -238,6 +238,24 @@ void after(int ms, std::function<void()> fn) {
 
 void update() { call({"update"}); }
 
+void process_pending_events() {
+  // Under X11, Tk's event source reads what the display has sent when it
+  // flushes the drawing, so servicing the sources is enough. On other
+  // systems the window's input arrives only through the notifier's wait.
+  static const bool x11 = calls({"tk", "windowingsystem"}) == "x11";
+  if (x11) {
+    // Each pass flushes what the redraws before it drew; the last one finds
+    // nothing left to do.
+    const int mode = Tcl_SetServiceMode(TCL_SERVICE_ALL);
+    while (Tcl_ServiceAll() != 0) {
+    }
+    Tcl_SetServiceMode(mode);
+    return;
+  }
+  while (Tcl_DoOneEvent(TCL_ALL_EVENTS | TCL_DONT_WAIT) != 0) {
+  }
+}
+
 void update_idletasks() { call({"update", "idletasks"}); }
 
 void main_loop(const std::function<bool()>& stop) {

@@ -103,6 +103,13 @@ void after(int ms, std::function<void()> fn);
 
 // Processes all pending window events (Tcl "update").
 void update();
+// Processes every event already pending (window, timer and idle events, the
+// redraws among them, what the display has sent), as "update" does, but
+// without its round trip to the display server and, under X11, without a
+// wait on Tcl's notifier thread: the redraws are sent, not waited for. A
+// long operation shows hundreds of texts, and each such wait would stall it
+// while the server or the notifier thread waits for a processor.
+void process_pending_events();
 // Runs only the pending redraws and layout (Tcl "update idletasks"): safe
 // where no handler may run, inside a database statement say.
 void update_idletasks();
