@@ -56,9 +56,14 @@ TEST_F(StatusLogTest, DueTimersAndEventsFromTheDisplayAreHandledInsideTheUpdate)
   if (tk::calls({"tk", "windowingsystem"}) != "x11") return;
   int entered = 0;
   tk::create_command("test_area_entered", [&](const tk::Words&) { ++entered; });
+  // A window of its own in the screen's corner, outside the centred main
+  // windows of the tests that share the display: the pointer warped into it
+  // lands in it, whatever those windows do meanwhile.
   const std::string area = ".test_area";
-  tk::call({"ttk::frame", area, "-width", 40, "-height", 40});
-  tk::place(area, 900, 10);
+  tk::call({"toplevel", area, "-width", 40, "-height", 40});
+  tk::call({"wm", "overrideredirect", area, 1});
+  tk::call({"wm", "geometry", area, "+1230+970"});
+  tk::call({"raise", area});
   tk::bind(area, "<Enter>", "test_area_entered");
   pump();
   ASSERT_EQ(0, entered);
