@@ -9,6 +9,7 @@
 
 #include "platform/file_access.h"
 #include "platform/platform.h"
+#include "scan/folder_cursor.h"
 #include "store/format.h"
 
 namespace scan {
@@ -31,38 +32,17 @@ FileStat stat_path(const std::string& f) {
   return stat_of(st);
 }
 
-// The folder of the paths being read, kept open while consecutive paths
-// stay in it: a file's time and size are then read relative to its folder,
-// rather than by looking up every folder of its path again.
-class FolderCursor {
- public:
-  // Throws on every failure.
-  FileStat stat_file(const std::string& f) {
-    const size_t cut = f.find_last_of(platform::kPathSeparator[0]);
-    if (cut == std::string::npos || cut == 0) return stat_path(f);
-    enter(f, cut);
-    // A folder that cannot be opened: the full path gives the failure.
-    if (!fd_) return stat_path(f);
-    platform::FileStatus st;
-    if (!platform::status_in(fd_, f.c_str() + cut + 1, platform::Links::follow, st))
-      throw std::system_error(errno, std::generic_category(), "stat " + f);
-    return stat_of(st);
-  }
-
- private:
-  // Opens the folder f[0, cut) unless it is the one open already.
-  void enter(const std::string& f, size_t cut) {
-    if (fd_open_ && folder_.size() == cut && f.compare(0, cut, folder_) == 0) return;
-    folder_.assign(f, 0, cut);
-    // The folder part as the system names it: a file in a drive's root
-    // lies in "C:\", not in "C:" (the drive's working folder).
-    fd_ = platform::open_folder(platform::dir_name(f));
-    fd_open_ = true;
-  }
-  std::string folder_;
-  platform::FileHandle fd_;
-  bool fd_open_ = false;
-};
+// Reads the time and size of f, relative to its folder where it can.
+// Throws on every failure.
+FileStat stat_file(FolderCursor& folders, const std::string& f) {
+  size_t name_at = 0;
+  const platform::FileHandle* folder = folders.folder_of(f, name_at);
+  if (!folder) return stat_path(f);
+  platform::FileStatus st;
+  if (!platform::status_in(*folder, f.c_str() + name_at, platform::Links::follow, st))
+    throw std::system_error(errno, std::generic_category(), "stat " + f);
+  return stat_of(st);
+}
 
 }  // namespace
 
@@ -128,7 +108,7 @@ void StatWorkers::run() {
     for (size_t i = from; i < to; ++i) {
       FileStat& out = slots_[(i - begin_) % lookahead_];
       try {
-        out = folders.stat_file(files_[i]);
+        out = stat_file(folders, files_[i]);
       } catch (const std::exception& err) {
         out = FileStat{};
         out.reason = store::failure_reason(err);
