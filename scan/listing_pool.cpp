@@ -130,4 +130,10 @@ void ListingPool::wait(const ListedFolder& folder, bool read_anyway, const std::
   }
 }
 
+void ListingPool::forget_entries(const ListedFolder& folder) {
+  // A folder is written by a worker only before it is done, or when the
+  // walk hands it back (wait), so its done entries are the walk's alone.
+  std::vector<ListedEntry>().swap(const_cast<ListedFolder&>(folder).entries);
+}
+
 }  // namespace scan

@@ -66,6 +66,9 @@ class ListingPool {
   // second path to it was read first), calling idle() about every 20 ms.
   void wait(const ListedFolder& folder, bool read_anyway, const std::function<void()>& idle);
 
+  // Lets the entries of a folder the walk is done with go.
+  void forget_entries(const ListedFolder& folder);
+
  private:
   void run();
   void list(ListedFolder& folder, std::vector<std::unique_ptr<ListedFolder>>& found);

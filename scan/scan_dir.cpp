@@ -109,6 +109,7 @@ void walk(store::Reporter& reporter, const std::string& base, std::vector<std::s
   while (!levels.empty()) {
     Level& level = levels.back();
     if (level.next == level.folder->entries.size()) {
+      pool.forget_entries(*level.folder);
       levels.pop_back();
       // The folder's entry in its parent is done.
       if (!levels.empty()) show_walk_progress(reporter, list, status_msg);
