@@ -61,10 +61,19 @@ StatWorkers::StatWorkers(const std::vector<std::string>& files, size_t begin, si
   // than there can be pieces.
   threads = static_cast<unsigned>(std::min<size_t>(threads, end_ - begin_));
   threads_.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  try {
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  } catch (...) {
+    // No destructor runs for a constructor that throws: the workers that
+    // started are stopped here.
+    stop_workers();
+    throw;
+  }
 }
 
-StatWorkers::~StatWorkers() {
+StatWorkers::~StatWorkers() { stop_workers(); }
+
+void StatWorkers::stop_workers() {
   {
     std::lock_guard<std::mutex> lock(m_);
     stop_ = true;

@@ -46,6 +46,7 @@ class StatWorkers {
 
  private:
   void run();
+  void stop_workers();
   size_t piece_end(size_t from) const;
 
   const std::vector<std::string>& files_;

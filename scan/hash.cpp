@@ -113,7 +113,14 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
     DigestWrites writes(db);
     for (size_t i = 0; i < filenames.size(); ++i) {
       const std::string& filename = filenames[i];
-      FileDigest result = workers.next(keep_alive, kAlive);
+      // The wait looks more often than the window needs a turn, so that a
+      // result that comes just before a look does not stretch the gap to
+      // twice kAlive.
+      FileDigest result = workers.next(
+          [&] {
+            if (clock::now() - last_alive >= kAlive) keep_alive();
+          },
+          std::chrono::milliseconds(20));
       std::string digest = stored_digest(reporter, filename, std::move(result));
       // A file that changed while it was read keeps no digest and is hashed
       // again by the next scan.

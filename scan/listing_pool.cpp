@@ -20,10 +20,19 @@ ListingPool::ListingPool(const std::string& base, unsigned threads) {
   todo_.push_back(root_);
   threads = std::max(1u, threads);
   threads_.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  try {
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
+  } catch (...) {
+    // No destructor runs for a constructor that throws: the workers that
+    // started are stopped here.
+    stop_workers();
+    throw;
+  }
 }
 
-ListingPool::~ListingPool() {
+ListingPool::~ListingPool() { stop_workers(); }
+
+void ListingPool::stop_workers() {
   {
     std::lock_guard<std::mutex> lock(m_);
     stop_ = true;

@@ -71,6 +71,7 @@ class ListingPool {
 
  private:
   void run();
+  void stop_workers();
   void list(ListedFolder& folder, std::vector<std::unique_ptr<ListedFolder>>& found);
 
   std::mutex m_;
