@@ -21,7 +21,8 @@
 # Settings (environment): TREES ("s5k s20k"), DELAYS ("0 0.5 2", ms),
 # LISTINGS ("types notypes"), RUNS (3), CAP (0 = none: seconds after which
 # jdupes, by far the slowest, is stopped and shown as ">CAP"), CACHE_S (0: the kernel's
-# entry and attribute cache timeouts), WORK (a folder under $TMPDIR).
+# entry and attribute cache timeouts), WORK (a folder under $TMPDIR), TOOLS (a
+# selection of "find_printf xargs_stat jdupes first_scan rescan", in that order).
 set -euo pipefail
 BUILD=${1:-"$(dirname "$0")/../build"}
 BENCH="$BUILD/scan_bench"
@@ -133,7 +134,8 @@ med() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
 medf() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m }'; }
 
-TOOLS=(find_printf xargs_stat jdupes first_scan rescan)
+# shellcheck disable=SC2206
+TOOLS=(${TOOLS:-find_printf xargs_stat jdupes first_scan rescan})
 title() {
   case "$1" in
     find_printf) echo "find -printf" ;;

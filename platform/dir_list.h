@@ -29,4 +29,13 @@ std::vector<DirEntry> list_dir(const std::string& folder, FileHandle* keep_open 
 // left unread and nothing is returned. Throws as list_dir does.
 std::optional<std::vector<DirEntry>> list_dir_once(const std::string& folder, FileIdSet& entered);
 
+// The two steps of a listing, for a walk that learns the folder's identity
+// (status_of) before it reads the entries and then looks them up relative
+// to the open folder (status_in), each lookup one component. Opening follows
+// links on the way, as list_dir does; both throw std::system_error, naming
+// `folder`, when the folder cannot be opened or read. The handle stays the
+// caller's and open after the read.
+FileHandle open_listing(const std::string& folder);
+std::vector<DirEntry> read_listing(const FileHandle& listing, const std::string& folder);
+
 }  // namespace platform

@@ -32,6 +32,10 @@ FileHandle open_folder(const std::string& folder);
 // terminal the controlling one. The caller checks the opened file's type.
 FileHandle open_for_reading_no_follow(const std::string& path);
 
+// Opens the entry `name` (one component) of the open folder for reading, as
+// open_for_reading_no_follow opens a path.
+FileHandle open_for_reading_in(const FileHandle& folder, const char* name);
+
 // Removes the entry `name` from the open folder (not a folder itself).
 bool remove_in(const FileHandle& folder, const std::string& name);
 

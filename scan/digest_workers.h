@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -27,7 +28,12 @@ class DigestWorkers {
   // them less often (each wake of all 15 workers cost the caller's thread
   // some 45 us; with 256, that was 9% of the digest stage at 400,000 small
   // files).
-  DigestWorkers(const std::vector<std::string>& files, unsigned threads = 0, size_t lookahead = 1024);
+  // With `sizes` (the recorded size of each file), a worker takes up to
+  // eight small files of one folder at a time and looks them up relative to
+  // the folder opened once: on a network share the lookups of a small file
+  // cost more than its read. Larger files are handed out one at a time.
+  DigestWorkers(const std::vector<std::string>& files, unsigned threads = 0, size_t lookahead = 1024,
+                const std::vector<int64_t>* sizes = nullptr);
   ~DigestWorkers();  // stops the workers and waits for them
   DigestWorkers(const DigestWorkers&) = delete;
   DigestWorkers& operator=(const DigestWorkers&) = delete;
@@ -39,8 +45,10 @@ class DigestWorkers {
 
  private:
   void run();
+  size_t piece_end(size_t from) const;
 
   const std::vector<std::string>& files_;
+  const std::vector<int64_t>* sizes_;
   const size_t lookahead_;
   std::mutex m_;
   std::condition_variable work_;  // workers wait here for room ahead

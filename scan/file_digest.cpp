@@ -13,6 +13,7 @@
 #include "platform/file_access.h"
 #include "platform/file_io.h"
 #include "platform/page_buffer.h"
+#include "scan/folder_cursor.h"
 #include "store/error_text.h"
 #include "store/failed_digest.h"
 #include "store/units.h"
@@ -36,16 +37,21 @@ bool same_size_and_time(const platform::FileStatus& a, const platform::FileStatu
   return a.size == b.size && a.mtime == b.mtime;
 }
 
-FileDigest digest_of(const std::string& filename, const std::atomic<bool>* cancel) {
+FileDigest digest_of(const std::string& filename, const std::atomic<bool>* cancel, FolderCursor* folders) {
+  size_t name_at = 0;
+  const platform::FileHandle* folder = folders ? folders->folder_of(filename, name_at) : nullptr;
+  const char* name = filename.c_str() + name_at;
   // The type is known before any open: opening a FIFO releases a writer
   // blocked on it, and opening a device can act on the device.
   platform::FileStatus seen;
-  if (!platform::status_of_path(filename, platform::Links::no_follow, seen))
+  if (!(folder ? platform::status_in(*folder, name, platform::Links::no_follow, seen)
+               : platform::status_of_path(filename, platform::Links::no_follow, seen)))
     throw std::system_error(errno, std::generic_category(), "lstat " + filename);
   if (!seen.is_regular()) throw store::ReasonError(store::kNotRegularFileText);
   // Belt and braces for an entry swapped after the check: no link is
   // followed, nothing blocks, and the open file must be the checked one.
-  const platform::FileHandle file = platform::open_for_reading_no_follow(filename);
+  const platform::FileHandle file =
+      folder ? platform::open_for_reading_in(*folder, name) : platform::open_for_reading_no_follow(filename);
   if (!file) throw std::system_error(errno, std::generic_category(), "open " + filename);
   platform::FileStatus st;
   if (!platform::status_of(file, st)) throw std::system_error(errno, std::generic_category(), "fstat " + filename);
@@ -103,9 +109,9 @@ FileDigest digest_of(const std::string& filename, const std::atomic<bool>* cance
 
 }  // namespace
 
-FileDigest hash_file(const std::string& filename, const std::atomic<bool>* cancel) {
+FileDigest hash_file(const std::string& filename, const std::atomic<bool>* cancel, FolderCursor* folders) {
   try {
-    return digest_of(filename, cancel);
+    return digest_of(filename, cancel, folders);
   } catch (const std::exception& e) {
     FileDigest failed;
     failed.digest = store::kFailedDigest;

@@ -10,6 +10,8 @@
 
 namespace scan {
 
+class FolderCursor;
+
 // The digest of one file and what was seen of it.
 struct FileDigest {
   std::string digest;   // 128 hexadecimal digits; store::kFailedDigest when failed; empty when changed
@@ -26,6 +28,9 @@ struct FileDigest {
 // it may run on any thread. Once *cancel (when given) is true, the read
 // ends at its next chunk and the file counts as failed: for results nobody
 // will take any more.
-FileDigest hash_file(const std::string& filename, const std::atomic<bool>* cancel = nullptr);
+// With `folders`, the file is looked up and opened relative to its folder,
+// which stays open there for the next file.
+FileDigest hash_file(const std::string& filename, const std::atomic<bool>* cancel = nullptr,
+                     FolderCursor* folders = nullptr);
 
 }  // namespace scan

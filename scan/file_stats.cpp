@@ -2,17 +2,14 @@
 #include "scan/file_stats.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 #include "platform/file_access.h"
 #include "platform/platform.h"
+#include "scan/folder_cursor.h"
 #include "store/format.h"
 
 namespace scan {
@@ -35,102 +32,135 @@ FileStat stat_path(const std::string& f) {
   return stat_of(st);
 }
 
-// The folder of the paths being read, kept open while consecutive paths
-// stay in it: a file's time and size are then read relative to its folder,
-// rather than by looking up every folder of its path again.
-class FolderCursor {
- public:
-  // Throws on every failure.
-  FileStat stat_file(const std::string& f) {
-    const size_t cut = f.find_last_of(platform::kPathSeparator[0]);
-    if (cut == std::string::npos || cut == 0) return stat_path(f);
-    enter(f, cut);
-    // A folder that cannot be opened: the full path gives the failure.
-    if (!fd_) return stat_path(f);
-    platform::FileStatus st;
-    if (!platform::status_in(fd_, f.c_str() + cut + 1, platform::Links::follow, st))
-      throw std::system_error(errno, std::generic_category(), "stat " + f);
-    return stat_of(st);
-  }
-
- private:
-  // Opens the folder f[0, cut) unless it is the one open already.
-  void enter(const std::string& f, size_t cut) {
-    if (fd_open_ && folder_.size() == cut && f.compare(0, cut, folder_) == 0) return;
-    folder_.assign(f, 0, cut);
-    // The folder part as the system names it: a file in a drive's root
-    // lies in "C:\", not in "C:" (the drive's working folder).
-    fd_ = platform::open_folder(platform::dir_name(f));
-    fd_open_ = true;
-  }
-  std::string folder_;
-  platform::FileHandle fd_;
-  bool fd_open_ = false;
-};
-
-void stat_run(const std::vector<std::string>& files, size_t begin, size_t end, FileStat* out) {
-  FolderCursor folders;
-  for (size_t i = begin; i < end; ++i) {
-    try {
-      out[i - begin] = folders.stat_file(files[i]);
-    } catch (const std::exception& err) {
-      out[i - begin].ok = false;
-      out[i - begin].reason = store::failure_reason(err);
-    }
-  }
+// Reads the time and size of f, relative to its folder where it can.
+// Throws on every failure.
+FileStat stat_file(FolderCursor& folders, const std::string& f) {
+  size_t name_at = 0;
+  const platform::FileHandle* folder = folders.folder_of(f, name_at);
+  if (!folder) return stat_path(f);
+  platform::FileStatus st;
+  if (!platform::status_in(*folder, f.c_str() + name_at, platform::Links::follow, st))
+    throw std::system_error(errno, std::generic_category(), "stat " + f);
+  return stat_of(st);
 }
 
 }  // namespace
 
-std::vector<FileStat> stat_files(const std::vector<std::string>& files, size_t begin, size_t end,
-                                    const std::function<void()>& idle, unsigned threads) {
-  end = std::min(end, files.size());
-  begin = std::min(begin, end);
-  std::vector<FileStat> out(end - begin);
-  // Runs of this many paths: long enough to share folders, short enough to
-  // spread over the workers.
-  constexpr size_t kRun = 256;
-  const size_t runs = (out.size() + kRun - 1) / kRun;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-  threads = static_cast<unsigned>(std::min<size_t>(threads, runs));
-  if (threads <= 1) {
-    stat_run(files, begin, end, out.data());
-    return out;
-  }
-  std::atomic<size_t> next_run{0};
-  std::mutex m;
-  std::condition_variable all_done;
-  unsigned running = threads;
-  std::vector<std::thread> workers;
-  workers.reserve(threads);
-  for (unsigned t = 0; t < threads; ++t)
-    workers.emplace_back([&] {
-      for (size_t r = next_run++; r < runs; r = next_run++) {
-        const size_t from = begin + r * kRun;
-        stat_run(files, from, std::min(end, from + kRun), out.data() + (from - begin));
-      }
-      std::lock_guard<std::mutex> lock(m);
-      if (--running == 0) all_done.notify_one();
-    });
-  auto wait_for_workers = [&](bool keeping_alive) {
-    std::unique_lock<std::mutex> lock(m);
-    while (!all_done.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) {
-      lock.unlock();
-      if (keeping_alive && idle) idle();
-      lock.lock();
-    }
-  };
+StatWorkers::StatWorkers(const std::vector<std::string>& files, size_t begin, size_t end, unsigned threads,
+                         size_t lookahead)
+    : files_(files),
+      begin_(std::min(begin, std::min(end, files.size()))),
+      end_(std::min(end, files.size())),
+      lookahead_(std::max<size_t>(1, lookahead)),
+      claimed_(begin_),
+      taken_(begin_),
+      slots_(std::min(lookahead_, end_ - begin_)),
+      ready_(slots_.size(), 0) {
+  if (threads == 0) threads = kStatsInFlight;
+  // Pieces are at least a folder's worth or kPiece paths: no more workers
+  // than there can be pieces.
+  threads = static_cast<unsigned>(std::min<size_t>(threads, end_ - begin_));
+  threads_.reserve(threads);
   try {
-    wait_for_workers(true);
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
   } catch (...) {
-    // The keep-alive ended the work (the window was closed): the workers
-    // take no further run and are joined before the stats go.
-    next_run = runs;
-    wait_for_workers(false);
-    for (std::thread& w : workers) w.join();
+    // No destructor runs for a constructor that throws: the workers that
+    // started are stopped here.
+    stop_workers();
     throw;
   }
-  for (std::thread& w : workers) w.join();
+}
+
+StatWorkers::~StatWorkers() { stop_workers(); }
+
+void StatWorkers::stop_workers() {
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    stop_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+// The end of the piece that begins at `from`: up to kPiece paths, all in
+// the folder of the first, and no further than the room ahead allows.
+size_t StatWorkers::piece_end(size_t from) const {
+  constexpr size_t kPiece = 32;
+  const size_t last = std::min({end_, from + kPiece, taken_ + lookahead_});
+  const std::string& first = files_[from];
+  const size_t cut = first.find_last_of(platform::kPathSeparator[0]);
+  size_t to = from + 1;
+  if (cut == std::string::npos) return to;
+  while (to < last) {
+    const std::string& f = files_[to];
+    if (f.size() <= cut || f.compare(0, cut + 1, first, 0, cut + 1) != 0 ||
+        f.find(platform::kPathSeparator[0], cut + 1) != std::string::npos)
+      break;
+    ++to;
+  }
+  return to;
+}
+
+void StatWorkers::run() {
+  // Kept from piece to piece: the next piece is often in the same folder.
+  FolderCursor folders;
+  std::unique_lock<std::mutex> lock(m_);
+  for (;;) {
+    work_.wait(lock, [this] { return stop_ || (claimed_ < end_ && claimed_ < taken_ + lookahead_); });
+    if (stop_) return;
+    const size_t from = claimed_;
+    const size_t to = piece_end(from);
+    claimed_ = to;
+    lock.unlock();
+    // The slots of a claimed piece are this worker's until it marks them
+    // ready: the caller took their earlier stats already.
+    for (size_t i = from; i < to; ++i) {
+      FileStat& out = slots_[(i - begin_) % lookahead_];
+      try {
+        out = stat_file(folders, files_[i]);
+      } catch (const std::exception& err) {
+        out = FileStat{};
+        out.reason = store::failure_reason(err);
+      }
+    }
+    lock.lock();
+    for (size_t i = from; i < to; ++i) ready_[(i - begin_) % lookahead_] = 1;
+    if (from <= taken_ && taken_ < to) done_.notify_one();
+  }
+}
+
+FileStat StatWorkers::next(const std::function<void()>& idle, std::chrono::milliseconds interval) {
+  std::unique_lock<std::mutex> lock(m_);
+  const size_t slot = (taken_ - begin_) % lookahead_;
+  while (!ready_[slot]) {
+    // Workers may all be asleep waiting for room: wake them before waiting.
+    lock.unlock();
+    work_.notify_all();
+    lock.lock();
+    if (done_.wait_for(lock, interval, [&] { return ready_[slot] != 0; })) break;
+    lock.unlock();
+    if (idle) idle();
+    lock.lock();
+  }
+  FileStat result = std::move(slots_[slot]);
+  ready_[slot] = 0;
+  ++taken_;
+  // Workers waiting for room are woken once a quarter of the look-ahead is
+  // free, not after every stat.
+  const bool wake = (taken_ - begin_) % std::max<size_t>(1, lookahead_ / 4) == 0;
+  lock.unlock();
+  if (wake) work_.notify_all();
+  return result;
+}
+
+std::vector<FileStat> stat_files(const std::vector<std::string>& files, size_t begin, size_t end,
+                                    const std::function<void()>& idle, unsigned threads) {
+  StatWorkers workers(files, begin, end, threads);
+  end = std::min(end, files.size());
+  begin = std::min(begin, end);
+  std::vector<FileStat> out;
+  out.reserve(end - begin);
+  for (size_t i = begin; i < end; ++i) out.push_back(workers.next(idle));
   return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -75,12 +76,14 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
 
   std::vector<std::string> filenames;
   std::vector<int64_t> rowids;
-  db.query_each("select filename, rowid from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
+  std::vector<int64_t> sizes;  // as recorded: how the files are handed to the workers
+  db.query_each("select filename, rowid, filesize from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
                     store::subtree_sql("pathname"),
-                store::subtree_params(current_scan), [&filenames, &rowids](store::Row& row) {
+                store::subtree_params(current_scan), [&filenames, &rowids, &sizes](store::Row& row) {
                   if (auto* name = std::get_if<std::string>(&row[0])) filenames.push_back(std::move(*name));
                   else filenames.push_back(store::as_text(row[0]));
                   rowids.push_back(store::as_int(row[1]));
+                  sizes.push_back(store::is_int(row[2]) ? store::as_int(row[2]) : std::numeric_limits<int64_t>::max());
                 });
   const auto row_count = static_cast<int64_t>(filenames.size());
   if (row_count == 0) {
@@ -106,11 +109,18 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
 
   int64_t hashed_count = 1;
   {
-    DigestWorkers workers(filenames);
+    DigestWorkers workers(filenames, 0, 1024, &sizes);
     DigestWrites writes(db);
     for (size_t i = 0; i < filenames.size(); ++i) {
       const std::string& filename = filenames[i];
-      FileDigest result = workers.next(keep_alive, kAlive);
+      // The wait looks more often than the window needs a turn, so that a
+      // result that comes just before a look does not stretch the gap to
+      // twice kAlive.
+      FileDigest result = workers.next(
+          [&] {
+            if (clock::now() - last_alive >= kAlive) keep_alive();
+          },
+          std::chrono::milliseconds(20));
       std::string digest = stored_digest(reporter, filename, std::move(result));
       // A file that changed while it was read keeps no digest and is hashed
       // again by the next scan.
@@ -133,6 +143,7 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
   // of its own.
   std::vector<std::string>().swap(filenames);
   std::vector<int64_t>().swap(rowids);
+  std::vector<int64_t>().swap(sizes);
   index_pause.restore();
   const int64_t n = hashed_count - 1;
   reporter.status(status_prefix + "3/4 校验完成" + store::with_thousands_separators(store::Value(n)) + "个文件，共" + store::with_thousands_separators(store::Value(row_count)) +

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 #include "platform/file_access.h"
 #include "platform/platform.h"
 #include "scan/file_stats.h"
+#include "scan/listing_pool.h"
 #include "scan/scan_tag.h"
 #include "store/db.h"
 #include "store/error_text.h"
@@ -33,15 +36,6 @@ namespace scan {
 
 namespace {
 
-platform::FileType entry_type(const std::string& path, platform::FileType type) {
-  if (type != platform::FileType::unknown) return type;
-  platform::FileStatus st;
-  if (!platform::status_of_path(path, platform::Links::no_follow, st))
-    throw std::system_error(errno, std::generic_category(), "lstat " + path);
-  if (st.type == platform::FileType::symlink || st.type == platform::FileType::directory) return st.type;
-  return platform::FileType::regular;
-}
-
 void show_walk_progress(store::Reporter& reporter, const std::vector<std::string>& list, const std::string& status_msg) {
   const auto n = static_cast<int64_t>(list.size());
   if (n % 1000 == 0)
@@ -51,34 +45,98 @@ void show_walk_progress(store::Reporter& reporter, const std::vector<std::string
 // The reason logged for a second path to a folder walked already.
 const std::string kSameFolder = "与已扫描的目录是同一目录";
 
-// Walks the folder whose real path is `base` (ending with the separator),
-// unless `entered` shows it walked already; then returns false. Since only
-// folders that are no links are entered, base + name is the real path of
-// every entry that is not a link itself.
-bool walk(store::Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg,
-          platform::FileIdSet& entered) {
-  const std::optional<std::vector<platform::DirEntry>> entries = platform::list_dir_once(base, entered);
-  if (!entries) return false;
-  for (const platform::DirEntry& e : *entries) {
-    std::string p = base + e.name;
+// Between two event turns of the walk and of the stage-2 reads, at most
+// this long: the pools' waits wake every 20 ms to check.
+constexpr auto kAliveEvery = std::chrono::milliseconds(50);
+
+// The window's keep-alive by time: cheap to ask for often, called only
+// when kAliveEvery passed since the last.
+class AliveTimer {
+ public:
+  explicit AliveTimer(store::Reporter& reporter) : reporter_(reporter) {}
+  void tick() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < kAliveEvery) return;
+    reporter_.keep_alive();
+    last_ = std::chrono::steady_clock::now();
+  }
+  std::function<void()> as_idle() {
+    return [this] { tick(); };
+  }
+
+ private:
+  store::Reporter& reporter_;
+  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+// Listings kept in flight at once by the walk; see kStatsInFlight.
+constexpr unsigned kListingsInFlight = 16;
+
+// Whether the walk enters the folder of a folder entry: it has not been
+// entered by another path (device and inode) before. Throws when it could
+// not be listed.
+bool enter(ListingPool& pool, const ListedFolder& folder, platform::FileIdSet& entered, AliveTimer& alive) {
+  pool.wait(folder, false, alive.as_idle());
+  if (folder.id && !entered.insert(*folder.id).second) return false;
+  if (folder.error) std::rethrow_exception(folder.error);
+  if (!folder.read) {
+    pool.wait(folder, true, alive.as_idle());
+    if (folder.error) std::rethrow_exception(folder.error);
+  }
+  return true;
+}
+
+// The walk of the folder whose real path is `base` (ending with the
+// separator), depth first, each folder's entries in listing order. The
+// pool lists the folders ahead; the walk takes each listing as it reaches
+// the folder, and only it decides which folders are entered, so the paths,
+// texts and log entries come in the order of a walk that lists one folder
+// after another. Since only folders that are no links are entered, base +
+// name is the real path of every entry that is not a link itself.
+void walk(store::Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg) {
+  AliveTimer alive(reporter);
+  ListingPool pool(base, kListingsInFlight);
+  platform::FileIdSet entered;
+  const ListedFolder& root = pool.root();
+  pool.wait(root, false, alive.as_idle());
+  if (root.error) std::rethrow_exception(root.error);
+  entered.insert(*root.id);
+  struct Level {
+    const ListedFolder* folder;
+    size_t next;  // its next entry
+  };
+  std::vector<Level> levels{{&root, 0}};
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.folder->entries.size()) {
+      pool.forget_entries(*level.folder);
+      levels.pop_back();
+      // The folder's entry in its parent is done.
+      if (!levels.empty()) show_walk_progress(reporter, list, status_msg);
+      continue;
+    }
+    const ListedEntry& e = level.folder->entries[level.next++];
+    std::string p = level.folder->base + e.name;
+    bool entered_folder = false;
     try {
-      const platform::FileType t = entry_type(p, e.type);
-      if (t == platform::FileType::directory) {
+      if (e.error) std::rethrow_exception(e.error);
+      if (e.type == platform::FileType::directory) {
         // A bind mount, say: its files are recorded under the path the walk
         // reached first.
-        if (!walk(reporter, p + platform::kPathSeparator, list, status_msg, entered))
-          reporter.log("扫描目录", "跳过", store::log_subject(platform::escape_invalid_utf8(p), kSameFolder));
-      } else if (t == platform::FileType::symlink) {
-        list.push_back(platform::real_path(p));
+        entered_folder = enter(pool, *e.folder, entered, alive);
+        if (entered_folder) levels.push_back({e.folder, 0});
+        else reporter.log("扫描目录", "跳过", store::log_subject(platform::escape_invalid_utf8(p), kSameFolder));
+      } else if (e.type == platform::FileType::symlink) {
+        list.push_back(e.target);
       } else {
         list.push_back(std::move(p));
       }
     } catch (const std::exception& err) {
       reporter.log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(p), store::failure_reason(err)));
     }
-    show_walk_progress(reporter, list, status_msg);
+    if (!entered_folder) show_walk_progress(reporter, list, status_msg);
+    alive.tick();
   }
-  return true;
 }
 
 double as_real(const store::Value& v) {
@@ -267,8 +325,7 @@ std::vector<std::string> walk_folder(store::Reporter& reporter, const std::strin
   std::string base = platform::real_path(path);
   base = store::folder_key(base);
   std::vector<std::string> list;
-  platform::FileIdSet entered;
-  walk(reporter, base, list, status_msg, entered);
+  walk(reporter, base, list, status_msg);
   return list;
 }
 
@@ -294,19 +351,16 @@ void record_folder(store::Db& db, store::Reporter& reporter, const std::string& 
   batch.reserve(kBatch);
   std::unordered_set<std::string_view> in_batch;
   FolderRows folders;
-  // The times and sizes are read on worker threads, a window of paths at a
-  // time, and recorded here in walk order.
-  constexpr size_t kWindow = 16384;
-  std::vector<FileStat> stats;
-  size_t window_begin = 0;
+  // The times and sizes are read on worker threads, many at a time, and
+  // recorded here in walk order.
+  AliveTimer alive(reporter);
+  const std::function<void()> idle = alive.as_idle();
+  StatWorkers stats(files, 0, files.size());
   int64_t checked_count = 1;
   for (const std::string& f : files) {
-    const size_t i = static_cast<size_t>(checked_count - 1);
-    if (i == window_begin + stats.size()) {
-      window_begin = i;
-      stats = stat_files(files, i, i + kWindow, [&reporter] { reporter.keep_alive(); });
-    }
-    const FileStat& st = stats[i - window_begin];
+    const FileStat st = stats.next(idle);
+    // Also when every stat came in before the wait's first keep-alive.
+    alive.tick();
     try {
       if (!st.ok) throw StatFailed(st.reason);
       // The program's own files, under any name: never recorded, so never

@@ -24,6 +24,10 @@ std::string scan_status_prefix(const std::string& current_scan);
 // a failure to list `path` itself reaches the caller. Each folder (device and
 // inode) is entered once: a second path to one (a bind mount) is logged
 // ("扫描目录", "跳过", its path) and skipped, so its files are recorded once.
+// The folders are listed ahead on worker threads (many round trips in
+// flight on a network share); the order, the texts and the log entries are
+// those of a walk that lists one folder after another, and the reporter is
+// kept alive by time between them.
 std::vector<std::string> walk_folder(store::Reporter& reporter, const std::string& path, const std::string& status_msg);
 
 // Stages 1 and 2 for the folder key current_scan; its status texts begin with

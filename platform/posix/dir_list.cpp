@@ -80,4 +80,13 @@ std::optional<std::vector<DirEntry>> list_dir_once(const std::string& folder, Fi
   return read_entries(std::move(fd), folder);
 }
 
+FileHandle open_listing(const std::string& folder) { return open_for_listing(folder); }
+
+std::vector<DirEntry> read_listing(const FileHandle& listing, const std::string& folder) {
+  // readdir closes what it reads through: a descriptor of its own.
+  FileHandle listed(::fcntl(listing.native(), F_DUPFD_CLOEXEC, 0));
+  if (!listed) throw std::system_error(errno, std::generic_category(), "opendir " + folder);
+  return read_entries(std::move(listed), folder);
+}
+
 }  // namespace platform

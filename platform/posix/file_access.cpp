@@ -40,6 +40,10 @@ FileHandle open_for_reading_no_follow(const std::string& path) {
   return FileHandle(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
 }
 
+FileHandle open_for_reading_in(const FileHandle& folder, const char* name) {
+  return FileHandle(::openat(folder.native(), name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
+}
+
 bool remove_in(const FileHandle& folder, const std::string& name) {
   return ::unlinkat(folder.native(), name.c_str(), 0) == 0;
 }

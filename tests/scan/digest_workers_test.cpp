@@ -29,12 +29,17 @@ TEST_F(DigestWorkersTest, ResultsInListOrderForEveryLookAheadAndThreadCount) {
   std::vector<scan::FileDigest> want;
   for (const std::string& f : files) want.push_back(scan::hash_file(f));
 
+  // With the sizes, the small files go to the workers a few at a time.
+  std::vector<int64_t> sizes;
+  for (int i = 0; i < 120; ++i) sizes.push_back(i % 3 == 0 ? 300000 : i);
   struct Case {
     unsigned threads;
     size_t lookahead;
+    bool with_sizes;
   };
-  for (Case c : {Case{1, 1}, Case{8, 1}, Case{8, 3}, Case{3, 256}, Case{0, 16}}) {
-    scan::DigestWorkers workers(files, c.threads, c.lookahead);
+  for (Case c : {Case{1, 1, false}, Case{8, 1, false}, Case{8, 3, false}, Case{3, 256, false}, Case{0, 16, false},
+                 Case{1, 1, true}, Case{8, 3, true}, Case{3, 256, true}}) {
+    scan::DigestWorkers workers(files, c.threads, c.lookahead, c.with_sizes ? &sizes : nullptr);
     for (size_t i = 0; i < files.size(); ++i) {
       scan::FileDigest got = workers.next([] {});
       EXPECT_EQ(want[i].failed, got.failed) << files[i] << " threads " << c.threads << " lookahead " << c.lookahead;

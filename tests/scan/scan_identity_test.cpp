@@ -2,13 +2,16 @@
 // (the database, its log files, the writer lock) are never recorded nor read,
 // also through a link or another name, and a folder reached by two paths is
 // walked once.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -205,6 +208,95 @@ TEST_F(ScanIdentity, FolderReachedTwiceThroughABindMountIsWalkedOnce) {
   EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "跳过", store::log_subject(second, reason)},
                                    {"扫描目录", "跳过", store::log_subject(data + "c/loop", reason)}}),
             logs);
+}
+
+// The walk as one listing after another: depth first, entries in listing
+// order, each folder (device and inode) entered at the first path in that
+// order, a text after each entry at every thousandth path.
+struct ModelWalk {
+  std::vector<std::string> events, files;
+  std::set<std::pair<dev_t, ino_t>> entered;
+  std::string prefix;
+  void progress() {
+    if (files.size() % 1000 == 0) events.push_back("status " + prefix + "1/4 扫描目录，已扫描 " +
+                                                   store::with_thousands_separators(store::Value(int64_t(files.size()))) + "个文件 ...");
+  }
+  void walk(const std::string& base) {
+    DIR* d = opendir(base.c_str());
+    ASSERT_NE(nullptr, d) << base;
+    std::vector<std::string> names;
+    while (dirent* e = readdir(d))
+      if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+    closedir(d);
+    for (const std::string& n : names) {
+      const std::string p = base + n;
+      struct stat st {};
+      ASSERT_EQ(0, lstat(p.c_str(), &st)) << p;
+      if (S_ISDIR(st.st_mode)) {
+        if (entered.insert({st.st_dev, st.st_ino}).second) walk(p + "/");
+        else events.push_back("log 扫描目录 跳过 " + store::log_subject(p, "与已扫描的目录是同一目录"));
+      } else if (S_ISLNK(st.st_mode)) {
+        files.push_back(platform::real_path(p));
+      } else {
+        files.push_back(p);
+      }
+      progress();
+    }
+  }
+};
+
+struct SequenceRecorder : store::Reporter {
+  std::vector<std::string> events;
+  void status(const std::string& text) override { events.push_back("status " + text); }
+  void log(const std::string& operation, const std::string& result, const std::string& path) override {
+    events.push_back("log " + operation + " " + result + " " + path);
+  }
+};
+
+// Many second paths to one folder beside it, and the scanned folder mounted
+// below itself: the folders are listed side by side, so a second path is now
+// and then read before the first; the walk still enters each folder at its
+// first path in walk order and gives the paths, texts and log entries of a
+// walk that lists one folder after another, run after run.
+TEST_F(ScanIdentity, WalkOverManyBindMountsMatchesAWalkOfOneListingAtATime) {
+  for (int d = 0; d < 6; ++d)
+    for (int f = 0; f < 300; ++f) tmp.write("data/a/d" + std::to_string(d) + "/f" + std::to_string(f), "x");
+  for (int b = 0; b < 8; ++b) tmp.mkdir("data/b" + std::to_string(b));
+  tmp.mkdir("data/c/loop");
+  ASSERT_EQ(0, symlink((data + "a/d1").c_str(), (data + "c/to_d1").c_str()));
+  const std::string report = tmp / "child_report";
+  const int rc = in_child([&] {
+    if (!own_mount_namespace()) return kNoMountNamespace;
+    for (int b = 0; b < 8; ++b) {
+      const std::string target = data + (b % 2 ? "a" : "a/d" + std::to_string(b % 6));
+      if (mount(target.c_str(), (data + "b" + std::to_string(b)).c_str(), nullptr, MS_BIND, nullptr) != 0) return kMountRefused;
+    }
+    if (mount(data.c_str(), (data + "c/loop").c_str(), nullptr, MS_BIND, nullptr) != 0) return kMountRefused;
+    ModelWalk model;
+    model.prefix = scan::scan_status_prefix(data);
+    struct stat top {};
+    stat(data.c_str(), &top);
+    model.entered.insert({top.st_dev, top.st_ino});
+    model.walk(data);
+    std::ofstream out(report);
+    int mismatches = 0;
+    for (int run = 0; run < 20; ++run) {
+      SequenceRecorder rec;
+      const std::vector<std::string> files = scan::walk_folder(rec, data, model.prefix);
+      if (files != model.files || rec.events != model.events) {
+        ++mismatches;
+        out << "run " << run << ": " << files.size() << " paths, " << rec.events.size() << " events\n";
+      }
+    }
+    out << model.files.size() << " paths, " << model.events.size() << " events\n";
+    return mismatches ? 3 : 0;
+  });
+  if (rc == kNoMountNamespace) GTEST_SKIP() << "no mount namespace of its own for this process";
+  if (rc == kMountRefused) GTEST_SKIP() << "bind mounts refused here";
+  std::ifstream in(report);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(0, rc) << text.str();
 }
 
 }  // namespace
