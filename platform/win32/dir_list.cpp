@@ -91,4 +91,12 @@ std::optional<std::vector<DirEntry>> list_dir_once(const std::string& folder, Fi
   return read_entries(h, folder);
 }
 
+FileHandle open_listing(const std::string& folder) { return open_for_listing(folder); }
+
+std::vector<DirEntry> read_listing(const FileHandle& listing, const std::string& folder) {
+  // The read starts from the folder's first entry whatever was read through
+  // the handle before, and leaves the handle open for lookups in it.
+  return read_entries(listing, folder);
+}
+
 }  // namespace platform

@@ -63,6 +63,15 @@ FileHandle open_for_reading_no_follow(const std::string& path) {
   return h;
 }
 
+FileHandle open_for_reading_in(const FileHandle& folder, const char* name) {
+  FileHandle h = open_in_folder(folder, name, GENERIC_READ, FILE_OPEN_REPARSE_POINT | FILE_SEQUENTIAL_ONLY);
+  if (h && handle_is_link(h.native())) {
+    fail_with(ELOOP);
+    return FileHandle();
+  }
+  return h;
+}
+
 bool remove_in(const FileHandle& folder, const std::string& name) {
   FileHandle h = open_in_folder(folder, name, DELETE | FILE_READ_ATTRIBUTES, FILE_OPEN_REPARSE_POINT);
   if (!h) return false;
