@@ -164,11 +164,18 @@ const std::string built_program = std::string(TS_BUILD_DIR) + "/twinsweep";
 
 // A start-up that stops shows the system-error box where there is a display;
 // closes it, so that the program can end.
+// The close goes again while the box is still there: a box found the moment
+// it maps may not take its close yet (seen in the slower sanitizer build).
 void close_error_box(TempDir& tmp, Child& program) {
   if (!getenv("DISPLAY")) return;
   auto box = wait_for_window(tmp, program, {"--classname", "^__tk__messagebox$"});
   ASSERT_EQ(1u, box.size()) << "no system-error box";
-  ASSERT_TRUE(send_wm_delete(box[0]));
+  const auto end = std::chrono::steady_clock::now() + 180s;
+  while (!box.empty() && std::chrono::steady_clock::now() < end) {
+    ASSERT_TRUE(send_wm_delete(box[0]));
+    if (program.wait_for_exit(5s)) return;
+    box = find_windows(tmp, {"--classname", "^__tk__messagebox$"});
+  }
 }
 
 }  // namespace
