@@ -5,9 +5,11 @@
 #include "tests/support/stat_time.h"
 #include "cleanup/clean_process.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -23,10 +25,12 @@ namespace {
 const std::string kDeleted = "\xEF\xB8\x8F" "已删除";
 const std::string kArchived = "\xEF\xB8\x8F" "已归档";
 
+#ifndef _WIN32
 bool same_file_system(const std::string& a, const std::string& b) {
   struct stat sa{}, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
+#endif
 
 class CleanRun : public Page3DbTest {
  protected:
@@ -85,16 +89,14 @@ TEST_F(CleanRun, DeletingEveryCopyCountsDownAndKeepsTheLast) {
 TEST_F(CleanRun, TheDatabaseFilesAreNeverDeletedNorMovedWhateverTheirRowsSay) {
   const std::string copy = add("x/copy", "pair");
   const std::string second_name = root + "second-name.db";
-  ASSERT_EQ(0, link(db_file().c_str(), second_name.c_str()));
+  ASSERT_TRUE(test_files::hard_link(db_file(), second_name));
   for (const std::string& own : {db_file(), second_name}) put(own, 1, scan::recorded_digest(rep, copy));
   recount();
   // The rows match the file as it is now (its writes go to the log), so
   // only its identity can keep it.
   db->wait_for_checkpoint();
-  struct stat st{};
-  ASSERT_EQ(0, stat(db_file().c_str(), &st));
   db->execute("update target_file set filesize = ?, modifytime = ? where filename in (?, ?)",
-              {static_cast<int64_t>(st.st_size), recorded_mtime(st), db_file(), second_name});
+              {test_files::file_size(db_file()), recorded_mtime(db_file()), db_file(), second_name});
   db->commit();
   fs::create_directory(root + "archive");
   for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
@@ -140,19 +142,19 @@ TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
       {"same size, new time",
        [](store::Db&, const std::string& p) {
          std::ofstream(p, std::ios::binary) << "PAIR";  // same length, other content
-         struct timespec t[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
-         utimensat(AT_FDCWD, p.c_str(), t, 0);
+         test_files::set_mtime(p, 1234567890, 500);
        }},
       {"new size", [](store::Db&, const std::string& p) { std::ofstream(p, std::ios::app) << " and more"; }},
       {"row gone", [](store::Db& d, const std::string& p) { d.execute("delete from target_file where filename = ?", {p}); }},
+#ifndef _WIN32  // Windows links are reparse points, which Wine does not make
       {"now a link",
        [](store::Db&, const std::string& p) {
          std::string kept = p + ".kept";
          fs::rename(p, kept);
          fs::create_symlink(kept, p);
        }},
+#endif
   };
-  ShmDir archive;
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
   for (const Case& c : cases) {
@@ -379,6 +381,8 @@ TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
   EXPECT_TRUE(fs::exists(a));
 }
 
+// A second file system and permission bits: Linux only.
+#ifndef _WIN32
 TEST_F(CleanRun, ArchiveAcrossFileSystemsKeepsContentTimesAndPermissions) {
   ShmDir shm;
   if (shm.path.empty() || same_file_system(shm.path, tmp.path())) GTEST_SKIP() << "no second file system";
@@ -403,6 +407,7 @@ TEST_F(CleanRun, ArchiveAcrossFileSystemsKeepsContentTimesAndPermissions) {
   EXPECT_FALSE(has_row(a));
   EXPECT_EQ(dup_count(b), 1);
 }
+#endif
 
 TEST_F(CleanRun, TheArchiveFolderIsReadAtEveryMove) {
   const std::string first = tmp.mkdir("first"), second = tmp.mkdir("second");

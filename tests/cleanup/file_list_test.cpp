@@ -2,8 +2,11 @@
 #include "cleanup/file_list_query.h"
 
 #include "tests/cleanup/page3_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using test_files::os_path;
 
 using FileList = Page3DbTest;
 
@@ -22,8 +25,8 @@ std::vector<Shown> shown(const std::vector<cleanup::FileListRow>& rows) {
 TEST(FileListText, ShortDigestAndSortKey) {
   const std::string d = "abc" + std::string(120, '0') + "12345";
   EXPECT_EQ(cleanup::short_digest(d), "abc..12345");
-  EXPECT_EQ(cleanup::file_sort_info(cleanup::FilePlace::main_folder, "/a/b/c/file.txt"), "A0000400015");
-  EXPECT_EQ(cleanup::file_sort_info(cleanup::FilePlace::elsewhere, "/目录/文件"), "B0000200006");  // characters, not bytes
+  EXPECT_EQ(cleanup::file_sort_info(cleanup::FilePlace::main_folder, os_path("/a/b/c/file.txt")), "A0000400015");
+  EXPECT_EQ(cleanup::file_sort_info(cleanup::FilePlace::elsewhere, os_path("/目录/文件")), "B0000200006");  // characters, not bytes
 }
 
 TEST(FileListFlag, RelatedFirstThenMainThenElsewhereByExactPrefix) {
@@ -32,9 +35,9 @@ TEST(FileListFlag, RelatedFirstThenMainThenElsewhereByExactPrefix) {
     cleanup::FilePlace place;
   };
   using enum cleanup::FilePlace;
-  for (const Case& c : {Case{"/m/r/f", "/m/", "/m/r/", related_folder}, Case{"/m/f", "/m/", "/m/r/", main_folder},
-                        Case{"/o/f", "/m/", "", elsewhere}, Case{"/M/f", "/m/", "", elsewhere},
-                        Case{"/mm/f", "/m/", "", elsewhere}, Case{"/o/r/f", "/m/", "/o/r/", related_folder}}) {
+  for (const Case& c : {Case{os_path("/m/r/f"), os_path("/m/"), os_path("/m/r/"), related_folder}, Case{os_path("/m/f"), os_path("/m/"), os_path("/m/r/"), main_folder},
+                        Case{os_path("/o/f"), os_path("/m/"), "", elsewhere}, Case{os_path("/M/f"), os_path("/m/"), "", elsewhere},
+                        Case{os_path("/mm/f"), os_path("/m/"), "", elsewhere}, Case{os_path("/o/r/f"), os_path("/m/"), os_path("/o/r/"), related_folder}}) {
     EXPECT_EQ(cleanup::file_place(c.path, c.main, c.related), c.place) << c.path;
   }
 }

@@ -2,11 +2,13 @@
 // that stays must exist as recorded, be another file and hold the same
 // bytes; the file is reached through its folder without links; the
 // database's write lock comes before the disk.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "tests/cleanup/page3_fixture.h"
 #include "tests/support/shm_dir.h"
 #include "tests/support/stat_time.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -26,18 +29,18 @@ namespace {
 // cp -p, rsync -t or touch -d would; with `ns_later`, a modification time
 // that many nanoseconds after the old one.
 void same_size_new_content(const std::string& p, long ns_later) {
-  struct stat st{};
-  stat(p.c_str(), &st);
+  platform::FileStatus st;
+  ASSERT_TRUE(platform::status_of_path(p, platform::Links::follow, st));
   std::string s = read_whole_file(p);
   for (char& c : s) c = static_cast<char>(c ^ 0x20);
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
-  struct timespec t[2] = {st.st_atim, st.st_mtim};
-  t[1].tv_nsec += ns_later;
-  if (t[1].tv_nsec >= 1000000000) {
-    t[1].tv_nsec -= 1000000000;
-    ++t[1].tv_sec;
+  test_files::write_file(p, s);
+  platform::FileTime m = st.mtime;
+  m.nsec += ns_later;
+  if (m.nsec >= 1000000000) {
+    m.nsec -= 1000000000;
+    ++m.sec;
   }
-  utimensat(AT_FDCWD, p.c_str(), t, 0);
+  test_files::set_times(p, st.atime.sec, st.atime.nsec, m.sec, m.nsec);
 }
 
 void same_size_and_time_new_content(const std::string& p) { same_size_new_content(p, 0); }
@@ -64,12 +67,14 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
   const Case cases[] = {
       {"partner edited", [](const std::string&, const std::string& b) { std::ofstream(b, std::ios::app) << "!"; }, false, kNoPartner, ""},
       {"partner gone", [](const std::string&, const std::string& b) { fs::remove(b); }, false, kNoPartner, ""},
+#ifndef _WIN32  // Windows links are reparse points, which Wine does not make
       {"partner replaced by a link to the file",
        [](const std::string& a, const std::string& b) {
          fs::remove(b);
          fs::create_symlink(a, b);
        },
        false, kNoPartner, ""},
+#endif
       {"partner is the same file (hard link)",
        [](const std::string& a, const std::string& b) {
          fs::remove(b);
@@ -103,7 +108,7 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
       EXPECT_EQ(res.fail_counter, 1);
       EXPECT_EQ(read_whole_file(a), before);
       EXPECT_TRUE(has_row(a));
-      EXPECT_FALSE(fs::exists(purge + "/a"));
+      EXPECT_FALSE(fs::exists(test_files::join(purge, "a")));
       const char* why = op == cleanup::CleanOperation::archive ? c.archive_reason : c.reason;
       EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", store::log_subject(a, why)}}));
     }
@@ -111,7 +116,7 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
   // The archive without any other copy loses nothing and goes ahead.
   const std::string single = add("single/s", "alone");
   EXPECT_EQ(cleanup::clean_files(*db, rep, {single}, cleanup::CleanOperation::archive, purge).done_counter, 1);
-  EXPECT_EQ(read_whole_file(purge + "/s"), "alone");
+  EXPECT_EQ(read_whole_file(test_files::join(purge, "s")), "alone");
 }
 
 // The partner found is another verified copy even when the first listed one
@@ -128,6 +133,9 @@ TEST_F(LastCopy, AnyOtherVerifiedCopyServesAsPartner) {
   EXPECT_EQ(read_whole_file(kept), "triple");
 }
 
+// Bind mounts and links (which Wine does not make as Windows reparse
+// points): Linux only.
+#ifndef _WIN32
 // One folder reached by two paths (a bind mount): the two rows name one
 // file, which no delete or archive may remove.
 TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
@@ -177,6 +185,8 @@ TEST_F(LastCopy, AFolderSwappedForALinkFailsTheFile) {
     EXPECT_TRUE(fs::is_empty(purge));
   }
 }
+
+#endif
 
 // Another connection holds the write lock: no file is removed, all fail,
 // their rows stay, and the run says the database is in use.

@@ -2,8 +2,11 @@
 #include "cleanup/master_listing.h"
 
 #include "tests/cleanup/page3_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using test_files::os_path;
 
 using MasterListing = Page3DbTest;
 
@@ -59,7 +62,7 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
     SCOPED_TRACE(c.folders);
     std::vector<cleanup::MasterFolder> folders;
     for (size_t i = 0; i < c.folders; ++i) {
-      std::string key = root + "d" + std::to_string(i) + "/";
+      std::string key = root + "d" + std::to_string(i) + os_path("/");
       folders.push_back({key, "d" + std::to_string(i)});
     }
     // Cached figures, so that the loop costs one lookup per folder.
@@ -80,7 +83,7 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
     EXPECT_EQ(r.statuses, expected);
   }
   EXPECT_EQ(cleanup::master_start_text("main", 0), "正在统计 main 下的目录信息，共：0个目录。");
-  EXPECT_EQ(cleanup::master_end_text(cleanup::master_start_text("/a/", 1234), 1234),
+  EXPECT_EQ(cleanup::master_end_text(cleanup::master_start_text(os_path("/a/"), 1234), 1234),
             "正在统计 /a/ 下的目录信息，共：1234个目录。 - 已统计 1,234个，已完成。");
 }
 
@@ -99,18 +102,18 @@ TEST_F(MasterListing, StatisticsStopWhenANewerRequestTookOver) {
 }
 
 TEST_F(MasterListing, UpGoesToTheParentOrHomeFromAMarkedFolder) {
-  mark("/x/");
-  mark("/x/y/");
+  mark(os_path("/x/"));
+  mark(os_path("/x/y/"));
   struct Case {
     std::string current, expected;
   };
   for (const Case& c : {
-           Case{"/x/y/z/", "/x/y/"},  // the parent, not the marked /x/
-           Case{"/x/y/", "main"},     // a marked folder goes home
-           Case{"/x/Y/", "/x/"},      // letter case counts: not a marked folder
-           Case{"/q/r/", "/q/"},      // derived from the text, whether it exists or not
-           Case{"/q/", "/"},          // the root takes no second separator
-           Case{"/", "/"},            // the root is its own parent
+           Case{os_path("/x/y/z/"), os_path("/x/y/")},  // the parent, not the marked /x/
+           Case{os_path("/x/y/"), "main"},     // a marked folder goes home
+           Case{os_path("/x/Y/"), os_path("/x/")},      // letter case counts: not a marked folder
+           Case{os_path("/q/r/"), os_path("/q/")},      // derived from the text, whether it exists or not
+           Case{os_path("/q/"), os_path("/")},          // the root takes no second separator
+           Case{os_path("/"), os_path("/")},            // the root is its own parent
        }) {
     EXPECT_EQ(cleanup::master_up_target(*db, c.current), c.expected) << c.current;
   }

@@ -2,8 +2,11 @@
 #include "cleanup/related_compute.h"
 
 #include "tests/cleanup/page3_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using test_files::os_path;
 
 using Related = Page3DbTest;
 
@@ -16,22 +19,22 @@ TEST(RelatedRate, WholePercentHalvesToEvenAndZeroForNoOwnSize) {
                         Case{int64_t{3}, int64_t{8}, "38%"}, Case{int64_t{1}, int64_t{200}, "0%"},
                         Case{int64_t{2}, int64_t{3}, "67%"}, Case{int64_t{8}, int64_t{8}, "100%"},
                         Case{int64_t{5}, int64_t{0}, "0%"}, Case{int64_t{5}, store::kNoValue, "0%"}}) {
-    EXPECT_EQ(cleanup::related_rate(c.shared, c.own), c.text) << store::as_int(c.shared) << "/" << store::as_int(c.own);
+    EXPECT_EQ(cleanup::related_rate(c.shared, c.own), c.text) << store::as_int(c.shared) << os_path("/") << store::as_int(c.own);
   }
 }
 
 TEST(RelatedSort, EqualSizeAndCountOrderedByRatioTextThenKey) {
   std::vector<cleanup::RelatedFolder> e;
   for (auto [rate, key] : std::vector<std::pair<std::string, std::string>>{
-           {"0%", "/k1/"}, {"100%", "/k2/"}, {"10%", "/k3/"}, {"33%", "/k4/"}, {"9%", "/k5/"}, {"80%", "/k6/"},
-           {"33%", "/k7/"}})
+           {"0%", os_path("/k1/")}, {"100%", os_path("/k2/")}, {"10%", os_path("/k3/")}, {"33%", os_path("/k4/")}, {"9%", os_path("/k5/")}, {"80%", os_path("/k6/")},
+           {"33%", os_path("/k7/")}})
     e.push_back({10, 1, rate, key, store::kNoValue});
-  e.push_back({10, 2, "1%", "/more/", store::kNoValue});
-  e.push_back({11, 1, "1%", "/bigger/", store::kNoValue});
+  e.push_back({10, 2, "1%", os_path("/more/"), store::kNoValue});
+  e.push_back({11, 1, "1%", os_path("/bigger/"), store::kNoValue});
   cleanup::sort_related(e);
   std::vector<std::string> keys;
   for (auto& x : e) keys.push_back(x.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"/bigger/", "/more/", "/k5/", "/k6/", "/k7/", "/k4/", "/k2/", "/k3/", "/k1/"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{os_path("/bigger/"), os_path("/more/"), os_path("/k5/"), os_path("/k6/"), os_path("/k7/"), os_path("/k4/"), os_path("/k2/"), os_path("/k3/"), os_path("/k1/")}));
 }
 
 TEST_F(Related, SharedCountTakesInDigestsDuplicatedOnlyInTheRelatedFolder) {
@@ -85,7 +88,7 @@ TEST_F(Related, ProgressEveryHundredCandidatesAndAfterTheLast) {
     const std::string main_dir = root + "M/";
     const int64_t n = c.candidates;
     put(main_dir + "f", 10, digest_of("p"), n);
-    for (int i = 1; i < c.candidates; ++i) put(root + "o" + std::to_string(1000 + i) + "/f", 10, digest_of("p"), n);
+    for (int i = 1; i < c.candidates; ++i) put(root + "o" + std::to_string(1000 + i) + os_path("/f"), 10, digest_of("p"), n);
     RecordingReporter r;
     auto list = cleanup::related_folders(*db, r, main_dir, 0, nullptr);
     ASSERT_TRUE(list);

@@ -1,10 +1,12 @@
 // Stages 1 and 2 of a scan on real folder trees: the life of a row under a
 // rescan, the progress boundaries, links, awkward names, unreadable and
 // vanishing entries, deep trees.
-#include <fcntl.h>
 #include <sqlite3.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +18,15 @@
 #include "store/pathlevel.h"
 #include "store/subtree.h"
 #include "tests/scan/scan_fixture.h"
+#include "tests/support/test_files.h"
+#ifndef _WIN32
 #include "tests/support/permissions.h"
+#endif
 
 namespace {
 
 void set_mtime(const std::string& path, time_t sec, long nsec = 0) {
-  struct timespec ts[2] = {{sec, nsec}, {sec, nsec}};
-  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), ts, 0)) << path;
+  ASSERT_TRUE(test_files::set_mtime(path, sec, nsec)) << path;
 }
 
 std::vector<std::string> with(const std::vector<std::string>& all, const std::string& part) {
@@ -32,7 +36,7 @@ std::vector<std::string> with(const std::vector<std::string>& all, const std::st
   return out;
 }
 
-std::vector<LogEntry> sorted(std::vector<LogEntry> v) {
+[[maybe_unused]] std::vector<LogEntry> sorted(std::vector<LogEntry> v) {  // for the link test
   std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return std::tie(a.operation, a.path) < std::tie(b.operation, b.path); });
   return v;
 }
@@ -68,7 +72,7 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
   for (auto& c : cases) {
     std::string p = data + "sub/" + c.name;
     if (c.name == "gone") {
-      unlink(p.c_str());
+      test_files::remove_path(p);
       continue;
     }
     tmp.write("data/sub/" + c.name, c.after);
@@ -114,7 +118,7 @@ TEST_F(ScanDir, RescanWithinTheSameSecondStillDropsTheRowOfADeletedFile) {
   tmp.write("data/a", "1");
   tmp.write("data/b", "2");
   scan::record_folder(*db, rep, data);
-  unlink((data + "b").c_str());
+  test_files::remove_path(data + "b");
   scan::record_folder(*db, rep, data);  // the clock has not moved on
   EXPECT_TRUE(row(data + "a"));
   EXPECT_FALSE(row(data + "b"));
@@ -163,6 +167,8 @@ TEST_F(ScanDir, EmptyFolderRemovesEveryRowUnderIt) {
   EXPECT_TRUE(row(tmp / "sibling"));
 }
 
+// Windows links are reparse points, which Wine does not make.
+#ifndef _WIN32
 TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
   std::string outside = tmp.mkdir("outside") + "/";
   tmp.write("outside/o.txt", "o");
@@ -215,15 +221,20 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
   }
   EXPECT_EQ(6, count_rows());
 }
+#endif
 
 TEST_F(ScanDir, AwkwardNamesAreRecordedAsTheyAre) {
   // Names are bytes: one that is not UTF-8 is a file like any other.
-  const std::vector<std::string> names = {
-      "a b.txt", "[x].txt", "$HOME.txt", "{y}.txt", "q\"uote'.txt", "100%.txt", "_u_.txt", "中文.txt",
-      "😀.txt",  "-dash",   ".hidden",   "back\\slash", "[exec rm -rf x]/{$HOME} [1]", "bad\xff\xfe.txt"};
+  std::vector<std::string> names = {"a b.txt", "[x].txt", "$HOME.txt", "{y}.txt", "100%.txt", "_u_.txt",
+                                    "中文.txt", "😀.txt",  "-dash",     ".hidden", "[exec rm -rf x]/{$HOME} [1]"};
+#ifndef _WIN32
+  // Windows refuses quotes in names and reads a backslash as a separator;
+  // its names are UTF-16, so there are no stray bytes either.
+  names.insert(names.end(), {"q\"uote'.txt", "back\\slash", "bad\xff\xfe.txt"});
+#endif
   for (auto& n : names) tmp.write("data/" + n, n);
   scan::record_folder(*db, rep, data);
-  for (auto& n : names) EXPECT_TRUE(row(data + n)) << n;
+  for (auto& n : names) EXPECT_TRUE(row(data + test_files::native(n))) << n;
   EXPECT_EQ(static_cast<int64_t>(names.size()), count_rows());
   EXPECT_TRUE(rep.logs.empty());
 }
@@ -244,6 +255,8 @@ TEST_F(ScanDir, SubtreeOfAScanIsALiteralPrefix) {
   }
 }
 
+// Permission bits that even root must obey: Linux only.
+#ifndef _WIN32
 TEST_F(ScanDir, UnreadableFolderIsLoggedAndItsOldRowsGo) {
   PermissionsEnforced guard;
   if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
@@ -258,6 +271,7 @@ TEST_F(ScanDir, UnreadableFolderIsLoggedAndItsOldRowsGo) {
   EXPECT_FALSE(row(data + "locked/f"));
   EXPECT_TRUE(row(data + "ok/g"));
 }
+#endif
 
 TEST_F(ScanDir, MissingScannedFolderFailsTheScan) {
   EXPECT_THROW(scan::record_folder(*db, rep, tmp / "missing/"), std::exception);
@@ -267,7 +281,7 @@ TEST_F(ScanDir, MissingScannedFolderFailsTheScan) {
 // the scan fails once rather than logging each of its paths as failed.
 TEST_F(ScanDir, DatabaseFileMovedAwayFailsTheScanOnce) {
   for (int i = 0; i < 50; ++i) tmp.write("data/f" + std::to_string(i), "x");
-  ASSERT_EQ(0, rename(db_file().c_str(), (db_file() + ".moved").c_str()));
+  ASSERT_TRUE(test_files::rename_path(db_file(), db_file() + ".moved"));
   try {
     scan::record_folder(*db, rep, data);
     ADD_FAILURE() << "the scan reported success";
@@ -285,7 +299,7 @@ TEST_F(ScanDir, FileDeletedBetweenWalkAndRecordIsLoggedAndItsRowDeleted) {
   struct Deleting : RecordingReporter {
     std::string victim;
     void status(const std::string& t) override {
-      if (!victim.empty()) unlink(victim.c_str());
+      if (!victim.empty()) test_files::remove_path(victim);
       RecordingReporter::status(t);
     }
   } deleting;
@@ -311,6 +325,9 @@ TEST_F(ScanDir, FiveHundredLevelsDeep) {
 
 }  // namespace
 
+// The model comparison's tree holds links and a name that is not UTF-8:
+// Linux only.
+#ifndef _WIN32
 // Records texts and log entries in one sequence, and with each text what the
 // database holds at that point (the scan commits right after each text).
 struct SequenceReporter : store::Reporter {
@@ -440,3 +457,4 @@ TEST_F(ScanDir, RescanOfAMixedTreeEndsAsRecordingEachPathInTurnWould) {
   EXPECT_TRUE(store::is_null(row(data + "d1/f1")->hashchecksum));  // a text time counts as changed
   EXPECT_FALSE(store::is_null(row(data + "d0/f0")->hashchecksum));
 }
+#endif

@@ -7,6 +7,7 @@
 #include <future>
 #include <new>
 #include <system_error>
+#include <vector>
 
 #include "store/db.h"
 #include "store/error_text.h"
@@ -20,10 +21,10 @@ struct CodeCase {
 };
 
 TEST(ErrorText, SystemCodesGiveTheirReasonsAndAnUnknownOneItsNumber) {
-  const CodeCase cases[] = {
+  std::vector<CodeCase> cases = {
       {EACCES, "没有权限"},       {EPERM, "没有权限"},
       {ENOENT, "文件或目录不存在"}, {ENOSPC, "磁盘空间已满"},
-      {EDQUOT, "磁盘空间已满"},     {EROFS, "只读文件系统"},
+      {EROFS, "只读文件系统"},
       {ENAMETOOLONG, "名称过长"},   {EBUSY, "正被占用"},
       {ETXTBSY, "正被占用"},        {EIO, "读写错误"},
       {ELOOP, "链接层级过多"},      {ENOTDIR, "不是目录"},
@@ -31,11 +32,18 @@ TEST(ErrorText, SystemCodesGiveTheirReasonsAndAnUnknownOneItsNumber) {
       {EEXIST, "同名文件或目录已存在"}, {ENOTEMPTY, "目录不为空"},
       {EMFILE, "打开的文件过多"},   {ENFILE, "打开的文件过多"},
       {ENOMEM, "内存不足"},         {EINVAL, "参数无效"},
-      {ESTALE, "网络文件已失效"},   {EINTR, "操作被中断"},
+      {EINTR, "操作被中断"},
       {EFBIG, "文件过大"},          {EOPNOTSUPP, "文件系统不支持此操作"},
       {0, "系统错误（代码 0）"},    {9999, "系统错误（代码 9999）"},
       {-3, "系统错误（代码 -3）"},
   };
+  // Codes the Windows C library does not define.
+#ifdef EDQUOT
+  cases.push_back({EDQUOT, "磁盘空间已满"});
+#endif
+#ifdef ESTALE
+  cases.push_back({ESTALE, "网络文件已失效"});
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(c.text, store::errno_text(c.code));

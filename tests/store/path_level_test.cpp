@@ -5,8 +5,11 @@
 
 #include "store/folder_key.h"
 #include "store/pathlevel.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using test_files::os_path;
 
 using Opt = std::optional<std::string>;
 const Opt none;
@@ -19,32 +22,32 @@ struct LevelCase {
 
 TEST(FolderKey, KeysDepthsAndAncestors) {
   // The root folder's key has one separator; a key keeps its one separator.
-  EXPECT_EQ("/", store::folder_key("/"));
-  EXPECT_EQ("/a/b/", store::folder_key("/a/b"));
-  EXPECT_EQ("/a/b/", store::folder_key("/a/b/"));
+  EXPECT_EQ(os_path("/"), store::folder_key(os_path("/")));
+  EXPECT_EQ(os_path("/a/b/"), store::folder_key(os_path("/a/b")));
+  EXPECT_EQ(os_path("/a/b/"), store::folder_key(os_path("/a/b/")));
 
   EXPECT_EQ(0u, store::separator_count(""));
-  EXPECT_EQ(3u, store::separator_count("/a/b/"));
-  EXPECT_EQ("/a/b", store::folder_at_depth("/a/b/c/d/", 2));
-  EXPECT_EQ("/a", store::folder_at_depth("/a/b/", 1));
-  EXPECT_EQ("/a/b/", store::folder_at_depth("/a/b/", 3));  // no deeper than asked: unchanged
+  EXPECT_EQ(3u, store::separator_count(os_path("/a/b/")));
+  EXPECT_EQ(os_path("/a/b"), store::folder_at_depth(os_path("/a/b/c/d/"), 2));
+  EXPECT_EQ(os_path("/a"), store::folder_at_depth(os_path("/a/b/"), 1));
+  EXPECT_EQ(os_path("/a/b/"), store::folder_at_depth(os_path("/a/b/"), 3));  // no deeper than asked: unchanged
 
-  EXPECT_EQ(store::folder_and_ancestor_keys("/a/b"), (std::vector<std::string>{"/", "/a/", "/a/b/"}));
-  EXPECT_EQ(store::folder_and_ancestor_keys("/"), (std::vector<std::string>{"/"}));
+  EXPECT_EQ(store::folder_and_ancestor_keys(os_path("/a/b")), (std::vector<std::string>{os_path("/"), os_path("/a/"), os_path("/a/b/")}));
+  EXPECT_EQ(store::folder_and_ancestor_keys(os_path("/")), (std::vector<std::string>{os_path("/")}));
 }
 
 TEST(PathLevel, KeysOfEveryDepth) {
   const LevelCase cases[] = {
-      {"/", none, none, none, none, 0},
-      {"/a/", "/a/", none, none, none, 1},
-      {"/a/b/", "/a/", "/a/b/", none, none, 2},
-      {"/a/b/c/", "/a/", "/a/b/", "/a/b/c/", none, 3},
-      {"/a/b/c/d/", "/a/", "/a/b/", "/a/b/c/", "/a/b/c/c/", 4},
-      {"/a/b/c/d/e/", "/a/", "/a/b/", "/a/b/c/", "/a/b/c/c/", 4},
-      {"/a", none, none, none, none, 0},  // without its trailing separator the last name is no level
-      {"/a/b", "/a/", none, none, none, 1},
+      {os_path("/"), none, none, none, none, 0},
+      {os_path("/a/"), os_path("/a/"), none, none, none, 1},
+      {os_path("/a/b/"), os_path("/a/"), os_path("/a/b/"), none, none, 2},
+      {os_path("/a/b/c/"), os_path("/a/"), os_path("/a/b/"), os_path("/a/b/c/"), none, 3},
+      {os_path("/a/b/c/d/"), os_path("/a/"), os_path("/a/b/"), os_path("/a/b/c/"), os_path("/a/b/c/c/"), 4},
+      {os_path("/a/b/c/d/e/"), os_path("/a/"), os_path("/a/b/"), os_path("/a/b/c/"), os_path("/a/b/c/c/"), 4},
+      {os_path("/a"), none, none, none, none, 0},  // without its trailing separator the last name is no level
+      {os_path("/a/b"), os_path("/a/"), none, none, none, 1},
       {"", none, none, none, none, 0},
-      {"/100%_x/a_b/", "/100%_x/", "/100%_x/a_b/", none, none, 2},  // wildcards stay plain characters
+      {os_path("/100%_x/a_b/"), os_path("/100%_x/"), os_path("/100%_x/a_b/"), none, none, 2},  // wildcards stay plain characters
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -59,17 +62,17 @@ TEST(PathLevel, KeysOfEveryDepth) {
 
 TEST(PathLevel, FourthLevelRepeatsThirdName) {
   // Every folder four or more levels below one level-3 folder shares one key.
-  for (const char* key : {"/a/b/c/d/", "/a/b/c/e/", "/a/b/c/d/f/g/h/"}) EXPECT_EQ(store::path_level(key).l4, "/a/b/c/c/");
+  for (const std::string& key : {os_path("/a/b/c/d/"), os_path("/a/b/c/e/"), os_path("/a/b/c/d/f/g/h/")}) EXPECT_EQ(store::path_level(key).l4, os_path("/a/b/c/c/"));
 }
 
 TEST(PathLevel, FilterNamesTheDeepestLevelColumn) {
   const std::pair<std::string, store::PathLevelWhere> cases[] = {
-      {"/", {"", none}},
+      {os_path("/"), {"", none}},
       {"", {"", none}},
-      {"/a/", {"pathnamel1 = ? and ", "/a/"}},
-      {"/a/b/", {"pathnamel2 = ? and ", "/a/b/"}},
-      {"/a/b/c/", {"pathnamel3 = ? and ", "/a/b/c/"}},
-      {"/a/b/c/d/e/", {"pathnamel4 = ? and ", "/a/b/c/c/"}},
+      {os_path("/a/"), {"pathnamel1 = ? and ", os_path("/a/")}},
+      {os_path("/a/b/"), {"pathnamel2 = ? and ", os_path("/a/b/")}},
+      {os_path("/a/b/c/"), {"pathnamel3 = ? and ", os_path("/a/b/c/")}},
+      {os_path("/a/b/c/d/e/"), {"pathnamel4 = ? and ", os_path("/a/b/c/c/")}},
   };
   for (const auto& [key, want] : cases) {
     SCOPED_TRACE(key);

@@ -11,6 +11,7 @@
 #include "store/store.h"
 #include "store/writer_guard.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/support/test_files.h"
 #include "ui/pages/page2/page2_state.h"
 #include "ui/pages/page2/page2_widgets.h"
 #include "ui/pages/page5/page5_widgets.h"
@@ -115,7 +116,7 @@ TEST_F(DatabaseMoved, RemovedDatabaseFailsTheScanInsteadOfReportingSuccess) {
     pump();
   }
   EXPECT_NE(std::string::npos, tk::get_var(status_var).find("失败：" + kLost)) << tk::get_var(status_var);
-  EXPECT_FALSE(fs::exists(db_file));
+  EXPECT_FALSE(test_files::exists(db_file));
 }
 
 }  // namespace

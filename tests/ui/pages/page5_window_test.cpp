@@ -1,12 +1,6 @@
 // Page 5 in the running window: its widgets after start-up, the minimum-size
 // button with its recount, the quick-set row, the archive folder, the
 // database maintenance, the one-writer refusals and the donation button.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -32,6 +26,8 @@
 #include "store/writer_guard.h"
 #include "tests/counter/local_servers.h"
 #include "tests/support/file_rows.h"
+#include "tests/support/local_socket.h"
+#include "tests/support/test_files.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
 #include "ui/app.h"
@@ -68,7 +64,7 @@ int64_t count(const std::string& table) { return store::as_int(store::conn().que
 
 // A database in the home folder, prepared before start-up.
 void with_database(const std::string& home, const std::function<void(store::Db&)>& fill) {
-  fs::create_directories(data_folder(home));
+  test_files::make_dirs(data_folder(home));
   store::Db db(database_file(home));
   store::create_schema(db);
   fill(db);
@@ -435,25 +431,15 @@ class ClosingListener {
  public:
   // hold: how long each connection stays open before it is closed.
   explicit ClosingListener(std::chrono::milliseconds hold = std::chrono::milliseconds(0)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd_, 8) != 0)
-      throw std::runtime_error("listener");
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    fd_ = local_socket::listen_on_loopback(port_);
     thread_ = std::thread([this, hold] {
       while (!stop_) {
-        pollfd p{fd_, POLLIN, 0};
-        if (poll(&p, 1, 50) > 0) {
-          int c = accept(fd_, nullptr, nullptr);
-          if (c >= 0) {
+        if (local_socket::readable_within(fd_, 50)) {
+          const local_socket::Socket c = local_socket::accept_one(fd_);
+          if (c != local_socket::kNoSocket) {
             ++connections_;
             std::this_thread::sleep_for(hold);
-            close(c);
+            local_socket::close_socket(c);
           }
         }
       }
@@ -462,13 +448,13 @@ class ClosingListener {
   ~ClosingListener() {
     stop_ = true;
     thread_.join();
-    close(fd_);
+    local_socket::close_socket(fd_);
   }
   int port() const { return port_; }
   int connections() const { return connections_; }
 
  private:
-  int fd_ = -1;
+  local_socket::Socket fd_ = local_socket::kNoSocket;
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
@@ -547,6 +533,8 @@ TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker)
   }
 
   // A trusted server that answers: the marker follows, written by the window.
+  // It is an openssl process trusted through SSL_CERT_FILE: Linux only.
+#ifndef _WIN32
   TempDir certs;
   const std::string cert = local_servers::make_cert(certs.path(), "srv", "IP:127.0.0.1");
   local_servers::write_answer(certs / "first.txt", "200 OK", "thanks\n");
@@ -557,6 +545,7 @@ TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker)
   await_counter();
   EXPECT_EQ(1u, marker());
   EXPECT_FALSE(store::conn().in_transaction());
+#endif
 
   store::state.counter_url_db_initial = saved_url;
 }
@@ -650,6 +639,9 @@ TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
   EXPECT_EQ(0u, text_of(db_info_caption).rfind("文件占用容量：" + store::size_with_unit(store::Value{int64_t(after)}) + "；", 0));
 }
 
+// The stand-in opener is a shell script found through PATH, as xdg-open is;
+// Windows opens through ShellExecuteW.
+#ifndef _WIN32
 TEST_F(Page5Test, DonationButtonHandsTheAddressToTheDesktopOpener) {
   // A stand-in opener first in PATH records its argument.
   const std::string bin = home.mkdir("bin");
@@ -664,10 +656,11 @@ TEST_F(Page5Test, DonationButtonHandsTheAddressToTheDesktopOpener) {
 
   invoke(paypal_button);
   setenv("PATH", saved_path.c_str(), 1);
-  for (int i = 0; i < 100 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 100 && !test_files::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in(out);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(store::state.url_paypal, got);
   EXPECT_TRUE(warnings.empty());
   EXPECT_TRUE(infos.empty());
 }
+#endif
