@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
+#include "platform/file_access.h"
 #include "platform/file_io.h"
 #include "store/stop_request.h"
 
@@ -97,9 +97,10 @@ sqlite3* Db::open_beside(int& rc) {
 }
 
 int64_t Db::log_bytes() const {
-  std::error_code ec;
-  const auto bytes = std::filesystem::file_size(path_ + "-wal", ec);
-  return ec ? 0 : static_cast<int64_t>(bytes);
+  // Through the platform's status call, which takes the UTF-8 path as it is
+  // and opens nothing.
+  platform::FileStatus st;
+  return platform::status_of_path(path_ + "-wal", platform::Links::follow, st) ? st.size : 0;
 }
 
 void Db::let_go_of_file() {

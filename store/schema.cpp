@@ -2,9 +2,12 @@
 // compact the file, measure it.
 #include "store/schema.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
+#include "platform/file_access.h"
 #include "store/db.h"
 
 namespace store {
@@ -109,10 +112,15 @@ int64_t database_file_size(const std::string& db_file) {
   // checkpoint, in its write-ahead log beside it, which is cut back to a few
   // MiB once an operation's writes are copied into the file; both are what
   // the data occupies on disk. A missing database file fails.
-  int64_t size = static_cast<int64_t>(std::filesystem::file_size(db_file));
-  std::error_code ec;
-  const auto wal = std::filesystem::file_size(db_file + "-wal", ec);
-  if (!ec) size += static_cast<int64_t>(wal);
+  // The sizes come from the platform's status calls, which take the UTF-8
+  // path as it is (a std::filesystem path made from it would not on Windows)
+  // and open neither file.
+  platform::FileStatus st;
+  if (!platform::status_of_path(db_file, platform::Links::follow, st))
+    throw std::filesystem::filesystem_error("cannot read the database file's size",
+                                            std::error_code(errno, std::generic_category()));
+  int64_t size = st.size;
+  if (platform::status_of_path(db_file + "-wal", platform::Links::follow, st)) size += st.size;
   return size;
 }
 

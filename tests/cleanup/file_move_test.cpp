@@ -47,7 +47,7 @@ TEST_F(FileMove, AnExistingNameIsNeverReplacedOnOneOrAcrossFileSystems) {
       const std::string dst = test_files::join(folder, "f.txt");
       fs::remove(dst);
       if (dangling_link)
-        fs::create_symlink(folder + "/nowhere", dst);
+        fs::create_symlink(folder + test_files::native("/nowhere"), dst);
       else
         std::ofstream(dst) << "already here";
       std::string error;
@@ -55,7 +55,7 @@ TEST_F(FileMove, AnExistingNameIsNeverReplacedOnOneOrAcrossFileSystems) {
       EXPECT_NE(error, "");
       EXPECT_EQ(read_whole_file(src), "source");
       if (dangling_link)
-        EXPECT_EQ(fs::read_symlink(dst), folder + "/nowhere");
+        EXPECT_EQ(fs::read_symlink(dst), folder + test_files::native("/nowhere"));
       else
         EXPECT_EQ(read_whole_file(dst), "already here");
       EXPECT_FALSE(fs::exists(test_files::fs_path(test_files::join(folder, "nowhere"))));
@@ -89,7 +89,7 @@ TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
   const std::string src = tmp.write("big/data.bin", std::string(512 * 1024, 'x'));
   ShmDir shm;
   if (shm.path.empty()) GTEST_SKIP() << "no tmpfs";
-  const std::string small = shm.path + "/small";
+  const std::string small = shm.path + test_files::native("/small");
   fs::create_directory(small);
   const bool mounted = mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0;
   struct rlimit saved{};
@@ -101,10 +101,10 @@ TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
     setrlimit(RLIMIT_FSIZE, &lim);
   }
   std::string error;
-  const bool moved = cleanup::move_no_replace(src, small + "/data.bin", &error);
+  const bool moved = cleanup::move_no_replace(src, small + test_files::native("/data.bin"), &error);
   if (!mounted) setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, old_handler);
-  const bool partial_left = fs::exists(small + "/data.bin");
+  const bool partial_left = fs::exists(small + test_files::native("/data.bin"));
   if (mounted) umount2(small.c_str(), MNT_DETACH);
 
   EXPECT_FALSE(moved);
@@ -135,10 +135,10 @@ TEST_F(FileMove, AKilledCopyLeavesNothingUnderTheFinalName) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not killed";
-  EXPECT_FALSE(fs::exists(fs::symlink_status(shm.path + "/big.bin")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(shm.path + test_files::native("/big.bin"))));
   EXPECT_EQ(read_whole_file(src), content);
   EXPECT_TRUE(cleanup::archive_move(src, shm.path));
-  EXPECT_EQ(read_whole_file(shm.path + "/big.bin"), content);
+  EXPECT_EQ(read_whole_file(shm.path + test_files::native("/big.bin")), content);
 }
 
 #endif

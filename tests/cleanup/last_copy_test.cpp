@@ -97,8 +97,8 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
       SCOPED_TRACE(std::string(c.what) + " " + type);
       const std::string dir = "k" + std::to_string(n++) + "/";
       const std::string content = "the only content of " + dir;  // no partner in other cases
-      const std::string a = add(dir + "x/a", content);
-      const std::string b = add(dir + "y/b", content);
+      const std::string a = add(dir + test_files::native("x/a"), content);
+      const std::string b = add(dir + test_files::native("y/b"), content);
       recount();
       c.change(a, b);
       const std::string before = read_whole_file(a);
@@ -145,7 +145,7 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   if (mount((root + "orig").c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
     GTEST_SKIP() << "bind mount refused here (" << std::strerror(errno) << "); not run";
   struct stat st{};
-  const std::string b = view + "/f.txt";
+  const std::string b = view + test_files::native("/f.txt");
   stat(b.c_str(), &st);
   put(b, st.st_size, scan::recorded_digest(rep, b), store::kNoValue, recorded_mtime(st));
   recount();
@@ -157,7 +157,7 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   EXPECT_EQ(del.fail_counter, 2);
   EXPECT_EQ(arc.fail_counter, 1);
   EXPECT_EQ(left, "one file, two paths");
-  EXPECT_FALSE(fs::exists(purge + "/f.txt"));
+  EXPECT_FALSE(fs::exists(purge + test_files::native("/f.txt")));
 }
 
 // A parent folder replaced by a link after the scan: the recorded path now
@@ -166,14 +166,14 @@ TEST_F(LastCopy, AFolderSwappedForALinkFailsTheFile) {
   const std::string a = add("list/sub/f", "same bytes");
   add("keep/f", "same bytes");
   recount();
-  fs::rename(root + "list/sub", root + "moved");
+  fs::rename(root + test_files::native("list/sub"), root + "moved");
   // Elsewhere: a file of the same name, size and time, as an attacker would place.
   const std::string elsewhere = tmp.write("elsewhere/f", "same bytes");
   struct stat st{};
-  stat((root + "moved/f").c_str(), &st);
+  stat((root + test_files::native("moved/f")).c_str(), &st);
   const struct timespec t[2] = {st.st_atim, st.st_mtim};
   utimensat(AT_FDCWD, elsewhere.c_str(), t, 0);
-  fs::create_directory_symlink(root + "elsewhere", root + "list/sub");
+  fs::create_directory_symlink(root + "elsewhere", root + test_files::native("list/sub"));
   for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
     const std::string& type = cleanup::operation_word(op);
     SCOPED_TRACE(type);
@@ -181,7 +181,7 @@ TEST_F(LastCopy, AFolderSwappedForALinkFailsTheFile) {
     cleanup::CleanResult res = cleanup::clean_files(*db, rep, {a}, op, purge);
     EXPECT_EQ(res.fail_counter, 1);
     EXPECT_TRUE(fs::exists(elsewhere));
-    EXPECT_TRUE(fs::exists(root + "moved/f"));
+    EXPECT_TRUE(fs::exists(root + test_files::native("moved/f")));
     EXPECT_TRUE(fs::is_empty(purge));
   }
 }

@@ -38,7 +38,7 @@ TEST(RelatedSort, EqualSizeAndCountOrderedByRatioTextThenKey) {
 }
 
 TEST_F(Related, SharedCountTakesInDigestsDuplicatedOnlyInTheRelatedFolder) {
-  const std::string main_dir = root + "M/", other_dir = root + "O/";
+  const std::string main_dir = root + test_files::native("M/"), other_dir = root + test_files::native("O/");
   put(main_dir + "a", 100, digest_of("d1"), int64_t{2});
   put(other_dir + "a", 100, digest_of("d1"), int64_t{2});
   put(other_dir + "b", 30, digest_of("d2"), int64_t{2});  // found nowhere in main_dir
@@ -56,20 +56,20 @@ TEST_F(Related, SharedCountTakesInDigestsDuplicatedOnlyInTheRelatedFolder) {
   EXPECT_EQ(o.shared_rate, "57%");
 
   // A second copy below main_dir lists main_dir and the folder below it as well.
-  put(main_dir + "sub/a", 100, digest_of("d1"), int64_t{3});
+  put(main_dir + test_files::native("sub/a"), 100, digest_of("d1"), int64_t{3});
   list = cleanup::related_folders(*db, rep, main_dir, 0, nullptr);
   std::vector<std::string> keys;
   for (auto& x : *list) keys.push_back(x.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{other_dir, main_dir + "sub/", main_dir}));  // equal size, count and ratio: greater key first
+  EXPECT_EQ(keys, (std::vector<std::string>{other_dir, main_dir + test_files::native("sub/"), main_dir}));  // equal size, count and ratio: greater key first
 }
 
 TEST_F(Related, MinimumSizeAndErrorDigestsKeepFoldersOut) {
-  const std::string main_dir = root + "M/";
+  const std::string main_dir = root + test_files::native("M/");
   store::state.filesize_min = 50;
   put(main_dir + "small", 10, digest_of("s"), int64_t{2});
-  put(root + "X/small", 10, digest_of("s"), int64_t{2});
+  put(root + test_files::native("X/small"), 10, digest_of("s"), int64_t{2});
   put(main_dir + "err", 100, "error", int64_t{2});
-  put(root + "Y/err", 100, "error", int64_t{2});
+  put(root + test_files::native("Y/err"), 100, "error", int64_t{2});
   auto list = cleanup::related_folders(*db, rep, main_dir, store::state.filesize_min, nullptr);
   ASSERT_TRUE(list);
   EXPECT_TRUE(list->empty());
@@ -85,7 +85,7 @@ TEST_F(Related, ProgressEveryHundredCandidatesAndAfterTheLast) {
                         Case{250, {"100 个目录，已完成40%", "200 个目录，已完成80%", "250 个目录，已完成100%"}}}) {
     SCOPED_TRACE(c.candidates);
     db->execute("delete from target_file");
-    const std::string main_dir = root + "M/";
+    const std::string main_dir = root + test_files::native("M/");
     const int64_t n = c.candidates;
     put(main_dir + "f", 10, digest_of("p"), n);
     for (int i = 1; i < c.candidates; ++i) put(root + "o" + std::to_string(1000 + i) + os_path("/f"), 10, digest_of("p"), n);
@@ -101,10 +101,10 @@ TEST_F(Related, ProgressEveryHundredCandidatesAndAfterTheLast) {
 }
 
 TEST_F(Related, ComputationStopsWhenANewerRequestTookOver) {
-  put(root + "M/f", 10, digest_of("p"), int64_t{2});
-  put(root + "O/f", 10, digest_of("p"), int64_t{2});
+  put(root + test_files::native("M/f"), 10, digest_of("p"), int64_t{2});
+  put(root + test_files::native("O/f"), 10, digest_of("p"), int64_t{2});
   int redraws = 0;
-  auto list = cleanup::related_folders(*db, rep, root + "M/", 0, [&] { return ++redraws >= 1; });
+  auto list = cleanup::related_folders(*db, rep, root + test_files::native("M/"), 0, [&] { return ++redraws >= 1; });
   EXPECT_FALSE(list);
   EXPECT_EQ(rep.statuses.size(), 1u);  // stopped at the start message
 }

@@ -22,6 +22,7 @@
 #endif
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -74,9 +75,9 @@ class Page1Content : public FreshDbTest {
     const std::string digest_a(128, 'a'), digest_b(128, 'b'), digest_c(128, 'c');
     std::string m = tmp / "other/m/";
     record(m, "a", 3072, digest_a, 2);
-    record(m + "sub/", "b", 3072, digest_a, 2);
-    record(m + "sub/", "c", 100, digest_b, 1);
-    record(m + "sub2/", "d", 10, digest_c, 1);
+    record(m + test_files::native("sub/"), "b", 3072, digest_a, 2);
+    record(m + test_files::native("sub/"), "c", 100, digest_b, 1);
+    record(m + test_files::native("sub2/"), "d", 10, digest_c, 1);
   }
 #endif
 
@@ -134,7 +135,7 @@ TEST_F(Page1Content, MarkIsAPrefixOfTheRealPathWithCaseTelling) {
   tmp.mkdir("other/M");
   tmp.mkdir("copy" + m);
   mark(m);
-  auto rows = list(tmp / ("copy" + tmp.path() + "/other"));
+  auto rows = list(tmp / ("copy" + tmp.path() + test_files::native("/other")));
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ("", rows[0][2]);
   rows = list(tmp / "other");
@@ -190,7 +191,7 @@ TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped
   std::string d = tmp.mkdir("d");
   tmp.mkdir("d/sub");
   tmp.write("d/file", "12");
-  ASSERT_EQ(0, symlink((locked + "/inside").c_str(), (d + "/behind").c_str()));
+  ASSERT_EQ(0, symlink((locked + test_files::native("/inside")).c_str(), (d + test_files::native("/behind")).c_str()));
   chmod(locked.c_str(), 0444);
   rep.logs.clear();
   std::vector<std::string> names;

@@ -16,6 +16,7 @@
 #endif
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(Page1Listing, LinkThatCannotBeFollowedIsLeftOutWithALogEntry) {
   std::string hidden = tmp.mkdir("hidden");
   tmp.mkdir("hidden/target");
   tmp.mkdir("top/plain");
-  ASSERT_EQ(0, symlink((hidden + "/target").c_str(), (tmp / "top/behind").c_str()));
+  ASSERT_EQ(0, symlink((hidden + test_files::native("/target")).c_str(), (tmp / "top/behind").c_str()));
   chmod(hidden.c_str(), 0600);
   rep.logs.clear();
   EXPECT_EQ((std::vector<std::string>{"plain"}), scan::subfolder_names(rep, tmp / "top"));

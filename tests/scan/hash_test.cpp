@@ -118,7 +118,7 @@ TEST_F(Hash, StageThreeTextsForNoneOneAndAHundredCandidates) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.files);
-    std::string top = tmp.mkdir("case" + std::to_string(c.files)) + "/";
+    std::string top = tmp.mkdir("case" + std::to_string(c.files)) + platform::kPathSeparator;
     for (int i = 0; i < c.files; ++i) tmp.write("case" + std::to_string(c.files) + "/f" + std::to_string(i), std::to_string(i));
     scan::record_folder(*db, rep, top);
     rep.statuses.clear();

@@ -8,7 +8,9 @@
 #include "platform/platform.h"
 #include "tests/support/test_files.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <stdlib.h>
 #endif
 
@@ -21,9 +23,13 @@ namespace {
 // created with a call that fails when the name is taken.
 std::string make_unique_folder() {
   const fs::path base = fs::temp_directory_path();
+  // The process id keeps parallel test programs apart (mingw's
+  // random_device may give every process the same numbers).
+  static unsigned counter = 0;
   std::random_device rd;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = "twinsweep-test-" + std::to_string(rd() % 1000000000u);
+    const std::string name = "twinsweep-test-" + std::to_string(_getpid()) + "-" + std::to_string(++counter) + "-" +
+                             std::to_string(rd() % 1000000u);
     std::error_code ec;
     const fs::path p = base / fs_path(name);
     if (fs::create_directory(p, ec)) return test_files::utf8_of(p);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/platform.h"
 #include "store/db.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
@@ -28,7 +29,7 @@ const std::string kLost = "数据库文件已被移走或替换，";
 class DatabaseMoved : public AppTest {
  protected:
   void before_start_up() override {
-    tree = home.mkdir("tree") + "/";
+    tree = home.mkdir("tree") + platform::kPathSeparator;
     add_files(0, 200);
   }
   void add_files(int first, int count) {

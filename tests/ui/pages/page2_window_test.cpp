@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/platform.h"
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page2/page2_widgets.h"
 #include "ui/pages/page2/page2_state.h"
@@ -28,7 +29,7 @@ class Page2Window : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     if (HasFatalFailure()) return;
-    data = home.mkdir("data") + "/";
+    data = home.mkdir("data") + platform::kPathSeparator;
     // Runs at every status text, that is inside the long operations.
     tk::create_command("test_on_status", [this](const tk::Words&) {
       statuses.push_back(status());
@@ -139,7 +140,7 @@ TEST_F(Page2Window, ScanRecordsHashesRecountsAndEndsWithItsFinalText) {
 // shows the name escaped and the scan works on its exact key.
 TEST_F(Page2Window, AFolderWhoseNameIsNotUtf8IsScannedByItsExactKey) {
   const std::string name = "caf\xe9 \xb2\xe2\xca\xd4";
-  const std::string key = data + name + "/";
+  const std::string key = data + name + platform::kPathSeparator;
   const std::string escaped = data + "caf\\xe9 \\xb2\\xe2\\xca\\xd4/";
   home.write("data/" + name + "/\xff", "same content");
   home.write("data/" + name + "/ok.txt", "same content");
@@ -198,7 +199,7 @@ TEST_F(Page2Window, ScanRefusesWithoutASelectionAndWhileOneRuns) {
 }
 
 TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
-  const std::string gone = home.mkdir("gone") + "/";
+  const std::string gone = home.mkdir("gone") + platform::kPathSeparator;
   mark(gone);
   reload_marked_list();
   select(gone);
@@ -223,7 +224,7 @@ TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
 }
 
 TEST_F(Page2Window, UnmarkingRemovesTheFolderAndItsFilesFromEveryCount) {
-  const std::string a = home.mkdir("a") + "/", b = home.mkdir("b") + "/";
+  const std::string a = home.mkdir("a") + platform::kPathSeparator, b = home.mkdir("b") + platform::kPathSeparator;
   home.write("a/x", "copy");
   home.write("b/y", "copy");
   mark(a);

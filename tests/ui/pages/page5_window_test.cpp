@@ -322,7 +322,7 @@ TEST_F(Page5RecountTest, WritersRefusedWhileAnotherHoldsTheGuard) {
 
 TEST_F(Page5RecountTest, ResetAndCompactionRefusedDuringAScan) {
   // A real folder to scan, marked in place of the prepared one.
-  const std::string folder = home.mkdir("scanme") + "/";
+  const std::string folder = home.mkdir("scanme") + platform::kPathSeparator;
   home.write("scanme/one.txt", "same");
   home.write("scanme/two.txt", "same");
   store::conn().execute("insert into target_path (pathname) values (?)", {folder});
