@@ -19,6 +19,7 @@
 #include "store/writer_guard.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
+#include "tests/support/test_files.h"
 
 using namespace ui;
 
@@ -130,7 +131,7 @@ TEST_F(Page2Window, ScanRecordsHashesRecountsAndEndsWithItsFinalText) {
   EXPECT_TRUE(warnings.empty());
 
   // A rescan with one copy gone: the other copy is no duplicate any more.
-  unlink((data + "sub/two").c_str());
+  unlink((data + test_files::native("sub/two")).c_str());
   press(scan_button);
   EXPECT_EQ(1, dup_count(data + "one"));
   EXPECT_EQ(std::vector<std::vector<std::string>>({{"17 B", "2", "2", "0 B", "0", "0%", "1", data}}), rows());
@@ -143,7 +144,7 @@ TEST_F(Page2Window, AFolderWhoseNameIsNotUtf8IsScannedByItsExactKey) {
   const std::string key = data + name + platform::kPathSeparator;
   const std::string escaped = data + "caf\\xe9 \\xb2\\xe2\\xca\\xd4/";
   home.write("data/" + name + "/\xff", "same content");
-  home.write("data/" + name + "/ok.txt", "same content");
+  home.write("data/" + name + test_files::native("/ok.txt"), "same content");
   mark(key);
   reload_marked_list();
   const std::string item = tk::tree_children(marked_view).at(0);

@@ -56,11 +56,11 @@ class Page3Window : public AppTest {
     test_files::make_dirs(data_folder(home.path()));
     store::Db db(database_file(home.path()));
     store::create_schema(db);
-    ax = record(db, main_dir + "a/x.txt", "pair one");
-    bx = record(db, main_dir + "b/x.txt", "pair one");
-    ay = record(db, main_dir + "a/y.txt", "pair two!");
+    ax = record(db, main_dir + test_files::native("a/x.txt"), "pair one");
+    bx = record(db, main_dir + test_files::native("b/x.txt"), "pair one");
+    ay = record(db, main_dir + test_files::native("a/y.txt"), "pair two!");
     oy = record(db, other_dir + "y.txt", "pair two!");
-    record(db, main_dir + "c/single.txt", "alone");
+    record(db, main_dir + test_files::native("c/single.txt"), "alone");
     count_copies(db);
     db.execute("insert into target_path (pathname) values (?)", {main_dir});
     db.commit();
@@ -192,7 +192,7 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, sorted({ax, ay, bx, oy}));  // every copy, the one in other_dir too
   EXPECT_EQ(tk::get_var(file_list_count_var), "4 项");
-  EXPECT_EQ(column(related_view, 4), (Names{other_dir, main_dir + "a/", main_dir + "b/"}));
+  EXPECT_EQ(column(related_view, 4), (Names{other_dir, main_dir + test_files::native("a/"), main_dir + test_files::native("b/")}));
   EXPECT_EQ(tk::get_var(related_count_var), "3 项");
 
   click(main_folder_view, 4, main_dir, 2);  // double click enters
@@ -213,7 +213,7 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   EXPECT_EQ(state(main_folder_open_button), "normal");
   key(main_folder_view, "Return");
   expect_nothing_to_open("Return");
-  EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir + "b/");
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir + test_files::native("b/"));
   EXPECT_EQ(file_paths(), (Names{bx, ax}));  // the copy under the main folder first
   EXPECT_EQ(status_text(), "正在统计 " + main_dir + "b/ 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
 
@@ -263,7 +263,7 @@ TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
   EXPECT_EQ(page3.main_folder, other_dir);
   EXPECT_EQ(tk::text_get(cleanup_folder_text), other_dir);
   EXPECT_EQ(file_paths(), (Names{oy, ay}));  // the main folder's copy first
-  EXPECT_EQ(column(related_view, 4), (Names{main_dir + "a/"}));
+  EXPECT_EQ(column(related_view, 4), (Names{main_dir + test_files::native("a/")}));
   // With no related folder chosen the button only disables itself.
   press(related_to_main_button);
   EXPECT_EQ(state(related_to_main_button), "disabled");
@@ -396,7 +396,7 @@ TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline
   press(archive_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
   EXPECT_FALSE(test_files::exists(nx));
-  EXPECT_TRUE(test_files::exists(archive + "/x.txt"));
+  EXPECT_TRUE(test_files::exists(archive + test_files::native("/x.txt")));
   // Page 4 names the file on its one row.
   Names log = shown(log_view, 3);
   EXPECT_TRUE(one_line(log));
@@ -454,7 +454,7 @@ TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
   press(archive_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
   EXPECT_FALSE(test_files::exists(gbk));
-  EXPECT_TRUE(test_files::exists(*store::state.purge_dir + "/x.txt"));
+  EXPECT_TRUE(test_files::exists(*store::state.purge_dir + test_files::native("/x.txt")));
   EXPECT_TRUE(test_files::exists(ax) && test_files::exists(bx));
 }
 
@@ -467,8 +467,8 @@ class Page3OpenFolder : public Page3Window {
     Page3Window::before_start_up();
     bin = home.mkdir("bin");
     record_file = home / "opened.txt";
-    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record_file << "'\n";
-    chmod((bin + "/xdg-open").c_str(), 0755);
+    std::ofstream(bin + test_files::native("/xdg-open")) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record_file << "'\n";
+    chmod((bin + test_files::native("/xdg-open")).c_str(), 0755);
     saved_path = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin + ":" + saved_path).c_str(), 1);
   }
