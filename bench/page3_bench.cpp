@@ -13,6 +13,14 @@
 //
 // N above 200,000 adds unique files to big/ and misc/ in the proportion of
 // the layout below; the duplicates stay as they are.
+//
+//   page3_bench --window [--rounds R] [folder]   (needs a display)
+//
+// runs the real window instead over a home folder of its own whose database
+// marks two folders of 100,000 copies each, picks them on page 3 in turn (R
+// picks, 5 unless told; every pick after the first replaces a list of
+// 100,000 rows) and prints how long each pick's handler ran and its longest
+// stretch without an event turn, with their medians.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -32,7 +40,10 @@
 #include "store/reporter.h"
 #include "store/schema.h"
 #include "store/store.h"
+#include "ui/app.h"
+#include "ui/pages/page3/page3_widgets.h"
 #include "ui/tk/tk.h"
+#include "ui/widget_names.h"
 
 namespace fs = std::filesystem;
 
@@ -132,12 +143,124 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The window's event turns, seen from a timer that is set again each time
+// it runs: timers run only where the window processes its events (an
+// `update`, the event loop), not where it only redraws.
+struct TurnWatch {
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  double longest = 0;
+  bool on = false;
+  void turn() {
+    const auto now = std::chrono::steady_clock::now();
+    longest = std::max(longest, std::chrono::duration<double>(now - last).count());
+    last = now;
+  }
+  void arm() {
+    tk::after(1, [this] {
+      if (!on) return;
+      turn();
+      arm();
+    });
+  }
+  void start() {
+    longest = 0;
+    last = std::chrono::steady_clock::now();
+    on = true;
+    arm();
+  }
+  void stop() {
+    turn();
+    on = false;
+  }
+};
+
+// Two marked folders one/ and two/ under ROOT, each with 50,000 pairs of
+// copies: copy a in dNNN/, copy b in the next folder, 500 folders.
+void fill_two_folders(store::Db& db, const std::string& ROOT) {
+  auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::kNoValue; };
+  constexpr int kFolders = 500, kPairsPerFolder = 100;
+  int64_t id = 5'000'000, rows = 0;
+  for (const std::string top : {"one/", "two/"}) {
+    for (int f = 0; f < kFolders; ++f) {
+      for (int p = 0; p < kPairsPerFolder; ++p, ++id) {
+        for (int copy = 0; copy < 2; ++copy) {
+          const std::string folder = ROOT + top + num("d%03d", (f + copy) % kFolders) + "/";
+          store::PathLevel pl = store::path_level(folder);
+          db.execute(
+              "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, "
+              "hashchecksum, modifytime, filesize, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+              {folder + num(copy ? "b%03d.dat" : "a%03d.dat", p), folder, opt(pl.l1), opt(pl.l2), opt(pl.l3),
+               opt(pl.l4), digest(id), 1.6e9, int64_t{1000} + p * 7 + f, int64_t{2},
+               std::string("2024-01-01 00:00:00")});
+          if (++rows % 10000 == 0) db.commit();
+        }
+      }
+    }
+    db.execute("insert into target_path (pathname) values (?)", {ROOT + top});
+  }
+  db.commit();
+}
+
+// The window measurement (see the head of the file).
+int window_bench(char* argv0, const std::string& base, int rounds) {
+  const std::string home = base + "/window-home";
+  const std::string data = home + "/岚舟重复文件清理";
+  fs::create_directories(data);
+  const std::string ROOT = home + "/lib/";
+  {
+    store::Db db(data + "/velmoratwinsweep.db");
+    store::create_schema(db);
+    if (store::as_int(db.query_one("select count(*) from target_file")[0]) == 0) fill_two_folders(db, ROOT);
+    db.wait_for_checkpoint();
+    db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
+  }
+  setenv("HOME", home.c_str(), 1);
+  store::state.dev_mode = 1;
+  tk::dialogs().warning = [](const std::string& t, const std::string& m) {
+    std::printf("box %s: %s\n", t.c_str(), m.c_str());
+  };
+  char* args[] = {argv0, nullptr};
+  if (ui::start_up(1, args) != -1) return 1;
+  tk::call({ui::main_notebook, "select", ui::cleanup_tab});
+  tk::update();
+
+  TurnWatch watch;
+  std::vector<double> handler, longest;
+  for (int r = 0; r < rounds; ++r) {
+    const std::string folder = ROOT + (r % 2 ? "two/" : "one/");
+    std::string item;
+    for (const std::string& i : tk::tree_children(ui::main_folder_view))
+      if (tk::tree_values(ui::main_folder_view, i).at(4) == folder) item = i;
+    const auto t0 = std::chrono::steady_clock::now();
+    watch.start();
+    // The pick as a click makes it: the selection event runs the handler
+    // from the event loop.
+    tk::tree_selection_set(ui::main_folder_view, {item});
+    tk::update();
+    watch.stop();
+    handler.push_back(seconds_since(t0));
+    longest.push_back(watch.longest);
+    std::printf("pick %d (%s): handler %.3f s, longest stretch without an event turn %.3f s, %zu rows listed\n", r + 1,
+                folder.c_str(), handler.back(), longest.back(), tk::tree_children(ui::file_list_view).size());
+  }
+  std::printf("-- medians of %d picks\n", rounds);
+  report("pick of a folder with 100,000 copies, handler", median(handler), static_cast<size_t>(rounds));
+  report("longest stretch without an event turn", median(longest), static_cast<size_t>(rounds));
+  tk::call({"destroy", ui::root_window});
+  store::state.conn.reset();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string base;
+  bool window = false;
+  int rounds = 5;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--files" && i + 1 < argc) size_for(std::stoll(argv[++i]));
+    else if (std::string(argv[i]) == "--window") window = true;
+    else if (std::string(argv[i]) == "--rounds" && i + 1 < argc) rounds = std::max(1, std::stoi(argv[++i]));
     else base = argv[i];
   }
   const bool own_base = base.empty();
@@ -148,6 +271,11 @@ int main(int argc, char** argv) {
   }
   fs::create_directories(base);
   base = platform::real_path(base);
+  if (window) {
+    const int rc = window_bench(argv[0], base, rounds);
+    if (own_base) fs::remove_all(base);
+    return rc;
+  }
   const std::string db_file = base + "/bench.db";
   store::state.conn = std::make_unique<store::Db>(db_file);
   store::Db& db = *store::state.conn;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "bench/tree_gen.h"
+#include "cleanup/master_listing.h"
 #include "platform/platform.h"
 #include "scan/dup_finder.h"
 #include "scan/hash.h"
@@ -89,6 +91,36 @@ void scan_command(store::Db& db, CountingReporter& rep, const std::string& folde
   rep.turn("end");
 }
 
+// Page 3's home list as the window builds it: the marked folders, their
+// statistics (computed again once a recount has emptied the cache), sorted.
+void home_list(store::Db& db, CountingReporter& rep) {
+  const store::StatementRedraw redraw(db, [&rep] { rep.redraw(); });
+  const auto folders = cleanup::master_home_folders(db);
+  const std::string start = cleanup::master_start_text("main", folders.size());
+  auto rows = cleanup::master_statistics(db, rep, start, folders, store::state.filesize_min, [] { return false; });
+  if (rows) cleanup::master_sort(*rows);
+  db.commit();
+  rep.status(cleanup::master_end_text(start, folders.size()));
+}
+
+// What page 2's scan button runs, in its order, minus the widgets and the
+// writer lock: the scan with page 3's home list rebuilt before the recount,
+// page 2's marked list, the final text, and page 3's home list again.
+void button_scan(store::Db& db, CountingReporter& rep, const std::string& folder) {
+  rep.start();
+  std::string status_msg;
+  {
+    const store::CheckpointPause lists_first(db);
+    status_msg = scan::run_scan(db, rep, folder, store::state.filesize_min, [&] { home_list(db, rep); });
+    const store::StatementRedraw redraw(db, [&rep] { rep.redraw(); });
+    const auto marked = scan::marked_folders(db, store::state.filesize_min);
+    (void)marked;
+  }
+  rep.status(status_msg + " 已完成。");
+  home_list(db, rep);
+  rep.turn("end");
+}
+
 double seconds_of(const std::function<void()>& f) {
   auto t0 = std::chrono::steady_clock::now();
   f();
@@ -130,13 +162,42 @@ void print(const Phase& p) {
               static_cast<long long>(p.bytes));
 }
 
+// One scan of folder as the button runs it, into the database db_file,
+// timed on its own so that a caller can count what it asked of the disk.
+int scan_as_button(const std::string& folder, const std::string& db_file) {
+  const bool fresh = access(db_file.c_str(), F_OK) != 0;
+  store::Db db(db_file);
+  store::state.filesize_min = 0;
+  if (fresh) {
+    store::create_schema(db);
+    db.execute("insert into target_path (pathname) values (?)", {folder});
+    db.commit();
+  }
+  // A rescan pressed within the second of the last scan waits for a free
+  // tag; a user is not that quick, so the wait stays out of the time.
+  if (!fresh) wait_for_fresh_second(db);
+  CountingReporter rep;
+  const double s = seconds_of([&] { button_scan(db, rep, folder); });
+  const int64_t files = store::as_int(db.query_one("select count(*) from target_file")[0]);
+  std::printf("%s scan of %s: %.3f s, %lld files recorded; longest stretch %.3f s: [%s] to [%s]\n",
+              fresh ? "first" : "repeated", folder.c_str(), s, static_cast<long long>(files), rep.max_gap,
+              rep.gap_from.c_str(), rep.gap_to.c_str());
+  std::printf("RESULT button_scan %.6f %lld 0\nRESULT gap_button %.6f 0 0\n", s, static_cast<long long>(files),
+              rep.max_gap);
+  return 0;
+}
+
 void usage() {
   std::puts(
       "scan_bench [--files N] [--dup-share S] [--size-mix 0.7:0-16K,0.25:16K-1M,0.05:1M-8M]\n"
       "           [--depth D] [--fanout F] [--seed N] [--repeat R] [--changed-share S]\n"
       "           [--tree DIR | --generate DIR] [--keep] [--checkpoint-pages N] [--cache-mb N]\n"
       "           [--commands-only]\n"
+      "scan_bench --as-button FOLDER --db FILE\n"
       "--commands-only times only the whole scan command (first, unchanged) and the recount;\n"
+      "--as-button scans FOLDER once as the scan button runs it, page 3's home list and page 2's\n"
+      "list included, recording into FILE (made and FOLDER marked when missing): a first scan\n"
+      "with a new FILE, a rescan with the FILE of an earlier run (RESULT button_scan);\n"
       "--generate DIR only makes the tree in DIR and exits; --tree DIR times an existing tree;\n"
       "--checkpoint-pages N and --cache-mb N change the connection's write-ahead-log checkpoint\n"
       "interval (pages) and page cache (MB), to show what the commits and the cache cost.");
@@ -153,6 +214,7 @@ int main(int argc, char** argv) {
   int checkpoint_pages = 0;
   int cache_mb = 0;
   bool commands_only = false;
+  std::string button_folder, db_path;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -176,6 +238,8 @@ int main(int argc, char** argv) {
     else if (a == "--checkpoint-pages") checkpoint_pages = std::stoi(next());
     else if (a == "--cache-mb") cache_mb = std::stoi(next());
     else if (a == "--commands-only") commands_only = true;
+    else if (a == "--as-button") button_folder = next();
+    else if (a == "--db") db_path = next();
     else {
       usage();
       return a == "--help" ? 0 : 2;
@@ -189,6 +253,14 @@ int main(int argc, char** argv) {
     std::printf("generated %zu files, %.1f MB, %lld folders in %.1f s under %s\n", tree.files.size(),
                 tree.total_bytes / 1048576.0, static_cast<long long>(tree.folders), t, tree.root.c_str());
     return 0;
+  }
+
+  if (!button_folder.empty()) {
+    if (db_path.empty()) {
+      usage();
+      return 2;
+    }
+    return scan_as_button(platform::real_path(button_folder) + "/", db_path);
   }
 
   const std::string work = platform::real_path(bench::make_temp_folder("twinsweep-bench"));
@@ -260,12 +332,16 @@ int main(int argc, char** argv) {
     }));
     gap_recount = std::max(gap_recount, rep.max_gap);
     std::printf("longest stretch, recount %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
-    // The compaction as its button runs it, right after the recount.
+    // The compaction as its button runs it, right after the recount. Its
+    // redraws handle no event (the window only draws), so only the calls
+    // that keep the window alive count as turns here.
+    std::printf("database before compaction: %.1f MB with its log, %.1f MB without\n",
+                store::database_file_size(db_file) / 1048576.0, std::filesystem::file_size(db_file) / 1048576.0);
     cmd_compact.runs.push_back(seconds_of([&] {
       rep.start();
       {
-        const store::StatementRedraw redraw(*db, [&] { rep.redraw(); });
-        store::vacuum(*db);
+        const store::StatementRedraw redraw(*db, [] {});
+        store::vacuum(*db, [&rep] { rep.keep_alive(); });
       }
       rep.turn("end");
     }));

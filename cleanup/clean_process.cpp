@@ -8,7 +8,7 @@
 #include "cleanup/file_move.h"
 #include "platform/platform.h"
 #include "store/db.h"
-#include "store/database_write_lock.h"
+#include "store/writer_database_lock.h"
 #include "store/folder_key.h"
 #include "store/format.h"
 #include "store/reporter.h"

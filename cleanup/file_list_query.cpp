@@ -14,32 +14,36 @@
 
 namespace cleanup {
 
-static std::vector<FileRecord> records_of(const store::Rows& rows) {
+std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_folder,
+                                        const std::string& related_folder, int64_t filesize_min,
+                                        const std::function<void()>& keep_alive) {
   std::vector<FileRecord> out;
-  out.reserve(rows.size());
-  for (const store::Row& r : rows) out.push_back({store::as_text(r[0]), store::as_text(r[1]), r[2]});
-  return out;
-}
-
-std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_folder, const std::string& related_folder,
-                                        int64_t filesize_min) {
+  const auto records_of = [&](const std::string& sql, const store::Row& params) {
+    // On the other thread when the query runs apart: it fills `out` only.
+    const auto take = [&out](store::Row& r) {
+      out.push_back({store::as_text(r[0]), store::as_text(r[1]), std::move(r[2])});
+    };
+    if (keep_alive) db.query_each_apart(sql, params, take, keep_alive);
+    else db.query_each(sql, params, take);
+    return std::move(out);
+  };
   const store::Row range = store::subtree_params(main_folder);
   if (related_folder.empty()) {
     // Every recorded copy, wherever it lies, of the digests counted as
     // duplicates in the main folder's subtree.
-    return records_of(db.query(
+    return records_of(
         "select filename, hashchecksum, filesize from target_file where hashchecksum in ("
         " select hashchecksum from target_file INDEXED BY pathname_idx"
         " where " + store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname") + ")"
         " order by filesize desc, hashchecksum asc",
-        {filesize_min, range[0], range[1]}));
+        store::concat({filesize_min}, range));
   }
   // Only the rows directly in the related folder or in the main folder's
   // subtree, of the digests that are counted as duplicates in the related
   // folder, present in the main folder's subtree and carried by more than
   // one of those rows.
-  const std::string in_main = store::subtree_sql("pathname", "?2", "?3");
-  return records_of(db.query(
+  const std::string in_main = store::subtree_sql("pathname", 2);
+  return records_of(
       "select filename, hashchecksum, filesize from target_file"
       " where (pathname = ?1 or (" + in_main + ")) and hashchecksum in ("
       "  select hashchecksum from target_file"
@@ -48,7 +52,7 @@ std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_f
       "  group by hashchecksum"
       "  having count(*) > 1 and sum(" + in_main + ") > 0)"
       " order by filesize desc, hashchecksum asc",
-      {related_folder, range[0], range[1], filesize_min}));
+      store::concat(store::concat({related_folder}, range), {filesize_min}));
 }
 
 char place_letter(FilePlace place) {
@@ -61,8 +65,10 @@ char place_letter(FilePlace place) {
 }
 
 FilePlace file_place(const std::string& path, const std::string& main_folder, const std::string& related_folder) {
-  if (!related_folder.empty() && store::in_subtree(path, related_folder)) return FilePlace::related_folder;
-  if (store::in_subtree(path, main_folder)) return FilePlace::main_folder;
+  // Plain prefixes, letter case included, on every system.
+  if (!related_folder.empty() && store::in_subtree(path, related_folder, store::LetterCase::exact))
+    return FilePlace::related_folder;
+  if (store::in_subtree(path, main_folder, store::LetterCase::exact)) return FilePlace::main_folder;
   return FilePlace::elsewhere;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,12 @@ struct FileListRow {
 };
 
 // The main-folder query (related empty) or the main-and-related query.
-std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_folder, const std::string& related_folder,
-                                        int64_t filesize_min);
+// With `keep_alive` the query runs apart from the connection, which calls
+// it meanwhile (store::Db::query_each_apart): over a large folder it takes
+// longer than a turn of the window's event loop may.
+std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_folder,
+                                        const std::string& related_folder, int64_t filesize_min,
+                                        const std::function<void()>& keep_alive = {});
 
 // The related folder (tested first, only when one is chosen), the main
 // folder, else elsewhere; exact prefix tests.

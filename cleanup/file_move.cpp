@@ -48,6 +48,8 @@ bool copy_then_remove(const PinnedEntry& src, const FileStatus& st, const FileHa
   FileStatus again;
   int err = 0;
   std::string reason;
+  // Each failed step keeps its own errno, so two branches read alike.
+  // NOLINTNEXTLINE(bugprone-branch-clone)
   if (!platform::stat_entry(src, again)) {
     err = errno;
   } else if (!platform::same_file(again, now)) {
@@ -100,7 +102,7 @@ bool archive_move(const PinnedEntry& src, const FileStatus& st, const std::strin
   if (!to) return false;
   FileStatus there;
   if (platform::status_in(to, src.name.c_str(), platform::Links::no_follow, there))
-    return fail(error, purge_dir + "/" + src.name + " exists", EEXIST);
+    return fail(error, platform::join(purge_dir, src.name) + " exists", EEXIST);
   return move_entry_no_replace(src, st, to, src.name, error);
 }
 

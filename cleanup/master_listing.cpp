@@ -32,10 +32,10 @@ std::vector<MasterFolder> master_child_folders(store::Db& db, const std::string&
   // covers every folder four or more levels deep below the level-3 folder),
   // so the query is pinned to the pathname index.
   const store::PathLevelWhere lw = store::path_level_where(folder);
-  const store::Row range = store::subtree_params(folder);
+  const store::Row range = store::subtree_params(folder, lw.exact_head);
   store::Rows rows = db.query("select distinct pathname from target_file INDEXED BY pathname_idx where " + lw.sql +
                            store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname"),
-                       lw.params({filesize_min, range[0], range[1]}));
+                       lw.params(store::concat({filesize_min}, range)));
 
   const size_t subdir_deep = store::separator_count(folder);
   std::map<std::string, std::string> children;  // child key -> name; repeats dropped

@@ -38,9 +38,11 @@ static std::string main_digests_sql(const store::PathLevelWhere& lw) {
 std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::Reporter& rep, const std::string& main_folder,
                                                            int64_t filesize_min, const Overtaken& overtaken) {
   const store::PathLevelWhere level_filter = store::path_level_where(main_folder);
-  const store::Row range = store::subtree_params(main_folder);
+  const store::Row range = store::subtree_params(main_folder, level_filter.exact_head);
+  // The shared query has no level filter, so its range is the plain one.
+  const store::Row shared_range = store::subtree_params(main_folder);
 
-  const store::Row cand_params = level_filter.params({filesize_min, range[0], range[1]});
+  const store::Row cand_params = level_filter.params(store::concat({filesize_min}, range));
   const store::Rows candidate_rows =
       db.query("select distinct pathname from target_file where hashchecksum in (" + main_digests_sql(level_filter) +
                    ") order by pathname",
@@ -67,7 +69,7 @@ std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::
   size_t row_number = 1;
   for (const store::Row& cand : candidate_rows) {
     const store::Value& key = cand[0];
-    store::Row shared_row = db.query_one(shared_sql, {filesize_min, key, key, range[0], range[1]});
+    store::Row shared_row = db.query_one(shared_sql, store::concat({filesize_min, key, key}, shared_range));
     const int64_t shared_count = shared_row.empty() ? 0 : store::as_int(shared_row[0]);
     if (shared_count > 0) {
       store::Value own_size = db.query_one(own_sql, {key})[0];

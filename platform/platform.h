@@ -11,10 +11,21 @@
 
 namespace platform {
 
+// What tells the systems apart at compile time. Everything else reads these
+// constants, so the code around them is the same on both systems.
 #ifdef _WIN32
 inline const std::string kPathSeparator = "\\";
+// Folder names are told apart without regard to the case of ASCII letters,
+// as the file system compares them: the subtree of a folder key takes in the
+// keys that begin with it in any letter case.
+inline constexpr bool kFoldersIgnoreCase = true;
+// The system the window was laid out for: its fonts, theme and default font
+// metrics are used as they are.
+inline constexpr bool kWindows = true;
 #else
 inline const std::string kPathSeparator = "/";
+inline constexpr bool kFoldersIgnoreCase = false;
+inline constexpr bool kWindows = false;
 #endif
 
 // The operating system's name ("Linux", "Windows", ...).
@@ -27,7 +38,8 @@ std::vector<std::string> drives();
 // The root folder of a drive name: "C:" -> "C:\", "/" -> "/".
 std::string drive_root(const std::string& drive);
 
-// The user's home folder as the environment gives it (HOME, else passwd).
+// The user's home folder as the environment gives it: HOME, else passwd; on
+// Windows the user's profile folder (USERPROFILE).
 std::string home_folder();
 
 // Absolute, normalised path (".", ".." and doubled separators removed),
@@ -35,14 +47,19 @@ std::string home_folder();
 std::string abs_path(const std::string& path);
 
 // Absolute path with links resolved as far as the path exists; the part
-// that does not exist is kept as written. Never fails.
+// that does not exist is kept as written. Never fails. Written with
+// kPathSeparator only (on Windows also for a path given with "/", as the
+// folder chooser answers), without a "\\?\" prefix, in the case stored on
+// disk: every folder key is made from it.
 std::string real_path(const std::string& path);
 
 // The last component of a path ("/a/b" -> "b").
 std::string base_name(const std::string& path);
 
 // The folder part of a path without its last separator ("/a/b" -> "/a";
-// "/a" -> "/"; "b" -> "").
+// "/a" -> "/"; "b" -> ""). A root is its own folder part: "/" -> "/", and
+// on Windows "C:\a" -> "C:\" and "C:\" -> "C:\" (going up from a root stays at
+// the root, and a file in a root is read in its root folder).
 std::string dir_name(const std::string& path);
 
 // a joined with b by one separator (b absolute replaces a).

@@ -85,8 +85,8 @@ FileDigest digest_of(const std::string& filename, const std::atomic<bool>* cance
   unsigned int len = 0;
   check(EVP_DigestFinal_ex(ctx.get(), md, &len), "EVP_DigestFinal_ex");
   static const char hex[] = "0123456789abcdef";
-  std::string out(len * 2, '0');
-  for (unsigned int i = 0; i < len; ++i) {
+  std::string out(std::size_t{len} * 2, '0');
+  for (std::size_t i = 0; i < len; ++i) {
     out[2 * i] = hex[md[i] >> 4];
     out[2 * i + 1] = hex[md[i] & 15];
   }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/file_access.h"
+#include "platform/platform.h"
 #include "store/format.h"
 
 namespace scan {
@@ -41,7 +42,7 @@ class FolderCursor {
  public:
   // Throws on every failure.
   FileStat stat_file(const std::string& f) {
-    const size_t cut = f.find_last_of('/');
+    const size_t cut = f.find_last_of(platform::kPathSeparator[0]);
     if (cut == std::string::npos || cut == 0) return stat_path(f);
     enter(f, cut);
     // A folder that cannot be opened: the full path gives the failure.
@@ -57,7 +58,9 @@ class FolderCursor {
   void enter(const std::string& f, size_t cut) {
     if (fd_open_ && folder_.size() == cut && f.compare(0, cut, folder_) == 0) return;
     folder_.assign(f, 0, cut);
-    fd_ = platform::open_folder(folder_);
+    // The folder part as the system names it: a file in a drive's root
+    // lies in "C:\", not in "C:" (the drive's working folder).
+    fd_ = platform::open_folder(platform::dir_name(f));
     fd_open_ = true;
   }
   std::string folder_;

@@ -34,12 +34,15 @@ std::vector<ContentRow> folder_content(store::Db& db, store::Reporter& reporter,
     std::string entry_real_path = e.is_link ? platform::real_path(platform::join(pathname, e.name))
                                      : platform::join(folder_real, e.name);
     std::string key = store::folder_key(entry_real_path);
-    // At or below a marked folder: its key begins the entry's key. (A
-    // folder key starts with the drive, so on Windows a key found anywhere
-    // in a path is found at its start; here "/a/" also occurs inside
-    // "/backup/a/", which lies below no marked folder.)
-    bool is_marked = std::any_of(marked.begin(), marked.end(),
-                                 [&](const std::string& m) { return store::in_subtree(key, m); });
+    // At or below a marked folder: its key begins the entry's key, letter
+    // case included (real paths carry the case stored on disk). A folder
+    // key starts with its drive, so on Windows a key found anywhere in a
+    // path is found at its start; on Linux "/a/" also occurs inside
+    // "/backup/a/", which lies below no marked folder, so the test is the
+    // prefix on both.
+    bool is_marked = std::any_of(marked.begin(), marked.end(), [&](const std::string& m) {
+      return store::in_subtree(key, m, store::LetterCase::exact);
+    });
     std::string shown = platform::escape_invalid_utf8(e.name);
     ContentRow row;
     row.sort_name = lower_name(shown);

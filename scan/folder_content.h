@@ -17,7 +17,8 @@ namespace scan {
 
 // ---- Work ----
 
-// Drive names in order (on this system the one drive "/").
+// Drive names in order: "C:" and the other present drives on Windows, the
+// one drive "/" elsewhere.
 std::vector<std::string> drive_names();
 
 // Names of the sub-folders of a folder (links to folders included), in

@@ -24,7 +24,7 @@ std::string run_scan(store::Db& db, store::Reporter& reporter, const std::string
   record_folder(db, reporter, folder_key, &tag_index);
   hash_folder(db, reporter, folder_key);
   if (before_recount) before_recount();
-  const std::string status_msg = scan_status_prefix(folder_key) + "4/4 ";
+  std::string status_msg = scan_status_prefix(folder_key) + "4/4 ";
   recount(db, reporter, filesize_min, status_msg, &tag_index);
   return status_msg;
 }

@@ -15,7 +15,7 @@ namespace store {
 void Db::DbClose::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void Db::StmtFinalize::operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
 
-Db::Db(const std::string& path) : path_(path) {
+Db::Db(const std::string& path, std::chrono::milliseconds busy_timeout) : busy_timeout_(busy_timeout), path_(path) {
   // SQLite's count of the memory it holds takes a lock around every
   // allocation; nothing here reads that count. Only possible before SQLite
   // starts, so the first connection sets it, on the window's thread.
@@ -33,7 +33,8 @@ Db::Db(const std::string& path) : path_(path) {
   }
   sqlite3_extended_result_codes(raw, 0);
   // A lock held elsewhere (another window, or the background checkpoint
-  // cutting the log) is waited for up to 5 s, the window drawing meanwhile.
+  // cutting the log) is waited for up to the busy timeout, the window
+  // drawing meanwhile.
   sqlite3_busy_handler(raw, &Db::busy_wait, this);
   // Write-ahead logging: a commit appends to the log instead of syncing the
   // database file and its journal, which makes the many small commits of
@@ -97,10 +98,8 @@ sqlite3* Db::open_beside(int& rc) {
 }
 
 int64_t Db::log_bytes() const {
-  // Through the platform's status call, which takes the UTF-8 path as it is
-  // and opens nothing.
-  platform::FileStatus st;
-  return platform::status_of_path(path_ + "-wal", platform::Links::follow, st) ? st.size : 0;
+  platform::FileStatus log;
+  return platform::status_of_path(path_ + "-wal", platform::Links::follow, log) ? log.size : 0;
 }
 
 void Db::let_go_of_file() {
@@ -274,7 +273,7 @@ void Db::run_background() {
       // writer, so this connection's statements go on meanwhile. A failure
       // (a full disk, say) leaves the log as it is, for the next checkpoint.
       // A new connection opens the log only with its first read.
-      sqlite3_busy_timeout(own, 5000);
+      sqlite3_busy_timeout(own, static_cast<int>(busy_timeout_.count()));
       sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
       if (work == Work::truncate) {
         rc = sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -307,59 +306,138 @@ int Db::busy_wait(void* self, int count) {
   using clock = std::chrono::steady_clock;
   const auto now = clock::now();
   if (count == 0) db->busy_since_ = now;
-  if (now - db->busy_since_ >= kBusyTimeout) return 0;
+  if (now - db->busy_since_ >= db->busy_timeout_) return 0;
   std::this_thread::sleep_for(std::chrono::milliseconds(2));
   if (db->redraw_ && clock::now() - db->redraw_->last_ >= std::chrono::milliseconds(50)) db->redraw_->turn();
   return 1;
 }
 
-void Db::wait_redrawing(const std::function<bool()>& done) {
+void Db::wait_redrawing(const std::function<bool()>& done, const std::function<void()>& keep_alive) {
   using clock = std::chrono::steady_clock;
+  auto last = clock::now();
   while (!done()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (redraw_ && clock::now() - redraw_->last_ >= std::chrono::milliseconds(50)) redraw_->turn();
+    if (keep_alive) {
+      if (clock::now() - last < std::chrono::milliseconds(50)) continue;
+      keep_alive();
+      last = clock::now();
+    } else if (redraw_ && clock::now() - redraw_->last_ >= std::chrono::milliseconds(50)) {
+      redraw_->turn();
+    }
   }
 }
 
-void Db::wait_for_checkpoint() {
-  wait_redrawing([this] {
-    const std::lock_guard<std::mutex> lock(background_mutex_);
-    return !background_running_;
-  });
+void Db::wait_for_checkpoint(const std::function<void()>& keep_alive) {
+  wait_redrawing(
+      [this] {
+        const std::lock_guard<std::mutex> lock(background_mutex_);
+        return !background_running_;
+      },
+      keep_alive);
   if (background_.joinable()) background_.join();
 }
 
-void Db::execute_apart(const std::string& sql) {
-  wait_for_checkpoint();
-  commit();
+namespace {
+// What the window's thread tells the thread of a piece of work apart: stop.
+// Its connection's progress handler then interrupts the running statement,
+// and its busy handler gives up waiting for another connection's lock.
+struct ApartStop {
+  std::atomic<bool> asked{false};
+  std::chrono::milliseconds busy_timeout;
+  std::chrono::steady_clock::time_point busy_since;  // the other thread's only
+};
+
+int apart_progress(void* p) { return static_cast<ApartStop*>(p)->asked ? 1 : 0; }
+
+int apart_busy(void* p, int count) {
+  auto* stop = static_cast<ApartStop*>(p);
+  const auto now = std::chrono::steady_clock::now();
+  if (count == 0) stop->busy_since = now;
+  if (stop->asked || now - stop->busy_since >= stop->busy_timeout) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return 1;
+}
+}  // namespace
+
+int Db::run_apart(const std::function<int(sqlite3*)>& work, const std::function<void()>& keep_alive,
+                  std::string& error) {
   int rc = SQLITE_OK;
-  std::string error;
   std::atomic<bool> done{false};
-  require_own_file();
+  ApartStop stop;
+  stop.busy_timeout = busy_timeout_;
   std::thread apart([&] {
     sqlite3* own = open_beside(rc);
     if (rc == SQLITE_OK) {
-      sqlite3_busy_timeout(own, 5000);
-      rc = sqlite3_exec(own, sql.c_str(), nullptr, nullptr, nullptr);
+      sqlite3_busy_handler(own, &apart_busy, &stop);
+      sqlite3_progress_handler(own, 1000, &apart_progress, &stop);
+      rc = work(own);
     }
     if (rc == SQLITE_READONLY_DBMOVED) error = kDatabaseFileLostText;
     else if (rc != SQLITE_OK) error = own ? sqlite3_errmsg(own) : sqlite3_errstr(rc);
     sqlite3_close_v2(own);
     done = true;
   });
-  wait_redrawing([&done] { return done.load(); });
+  try {
+    wait_redrawing([&done] { return done.load(); }, keep_alive);
+  } catch (...) {
+    // The thread uses this frame's values: it ends before they go.
+    stop.asked = true;
+    apart.join();
+    throw;
+  }
   apart.join();
+  return rc;
+}
+
+void Db::execute_apart(const std::string& sql, const std::function<void()>& keep_alive) {
+  wait_for_checkpoint(keep_alive);
+  commit();
+  require_own_file();
+  std::string error;
+  const int rc = run_apart([&sql](sqlite3* own) { return sqlite3_exec(own, sql.c_str(), nullptr, nullptr, nullptr); },
+                           keep_alive, error);
   if (rc == SQLITE_READONLY_DBMOVED) require_own_file();
   if (rc != SQLITE_OK) throw DbError(rc, error + " [" + sql + "]");
 }
 
-void Db::checkpoint_truncating() {
+void Db::query_each_apart(const std::string& sql, const Row& params, const std::function<void(Row&)>& take,
+                          const std::function<void()>& keep_alive) {
+  // A database without a file (in memory) has no second connection either.
+  if (!identity_ || in_transaction() || !has_own_file(db_.get())) {
+    query_each(sql, params, take);
+    return;
+  }
+  std::string error;
+  const int rc = run_apart(
+      [&](sqlite3* own) {
+        sqlite3_stmt* raw = nullptr;
+        int step = sqlite3_prepare_v2(own, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr);
+        const std::unique_ptr<sqlite3_stmt, StmtFinalize> st(raw);
+        if (step == SQLITE_OK) step = bind_values(raw, params);
+        while (step == SQLITE_OK || step == SQLITE_ROW) {
+          step = sqlite3_step(raw);
+          if (step != SQLITE_ROW) break;
+          Row row = read_row(raw);
+          take(row);
+        }
+        return step == SQLITE_DONE ? SQLITE_OK : step;
+      },
+      keep_alive, error);
+  if (rc == SQLITE_READONLY_DBMOVED) {
+    // The path names another file now: this connection still reads its own.
+    query_each(sql, params, take);
+    return;
+  }
+  if (rc != SQLITE_OK) throw DbError(rc, error + " [" + sql + "]");
+}
+
+void Db::checkpoint_truncating(const std::function<void()>& keep_alive) {
   // On the background thread too: the copy ends with a sync of the whole
   // file, which would hold the window's thread for as long.
   require_own_file();
-  wait_for_checkpoint();
+  wait_for_checkpoint(keep_alive);
   ask_background(Work::truncate);
-  wait_for_checkpoint();
+  wait_for_checkpoint(keep_alive);
   if (truncate_rc_ == SQLITE_READONLY_DBMOVED) require_own_file();
   if (truncate_rc_ != SQLITE_OK && truncate_rc_ != SQLITE_BUSY)
     throw DbError(truncate_rc_, truncate_error_ + " [wal_checkpoint(TRUNCATE)]");
@@ -405,6 +483,43 @@ std::string sql_value_rows(size_t rows, size_t columns) {
   return out;
 }
 
+int Db::bind_values(sqlite3_stmt* st, const Row& params) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    int idx = static_cast<int>(i + 1);
+    const Value& v = params[i];
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(v)) rc = sqlite3_bind_null(st, idx);
+    else if (auto b = std::get_if<bool>(&v)) rc = sqlite3_bind_int64(st, idx, *b ? 1 : 0);
+    else if (auto n = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st, idx, *n);
+    else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st, idx, *d);
+    else if (auto s = std::get_if<std::string>(&v)) rc = sqlite3_bind_text(st, idx, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) return rc;
+  }
+  return SQLITE_OK;
+}
+
+Row Db::read_row(sqlite3_stmt* st) {
+  // Counted after the step: a cached statement that SQLite re-prepared
+  // after a schema change may have a different number of columns.
+  const int ncol = sqlite3_column_count(st);
+  Row row;
+  row.reserve(ncol);
+  for (int c = 0; c < ncol; ++c) {
+    switch (sqlite3_column_type(st, c)) {
+      case SQLITE_INTEGER: row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, c))); break;
+      case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, c)); break;
+      case SQLITE_TEXT:
+      case SQLITE_BLOB: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_blob(st, c));
+        row.emplace_back(std::string(p ? p : "", sqlite3_column_bytes(st, c)));
+        break;
+      }
+      default: row.emplace_back(std::monostate{}); break;
+    }
+  }
+  return row;
+}
+
 Rows Db::query(const std::string& sql, const Row& params) {
   Rows rows;
   query_each(sql, params, [&rows](Row& row) { rows.push_back(std::move(row)); });
@@ -423,39 +538,12 @@ void Db::query_each(const std::string& sql, const Row& params, const std::functi
     sqlite3_stmt* st;
     ~Reset() { sqlite3_reset(st); }
   } reset{st};
-  for (size_t i = 0; i < params.size(); ++i) {
-    int idx = static_cast<int>(i + 1);
-    const Value& v = params[i];
-    int rc = SQLITE_OK;
-    if (std::holds_alternative<std::monostate>(v)) rc = sqlite3_bind_null(st, idx);
-    else if (auto b = std::get_if<bool>(&v)) rc = sqlite3_bind_int64(st, idx, *b ? 1 : 0);
-    else if (auto n = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st, idx, *n);
-    else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st, idx, *d);
-    else if (auto s = std::get_if<std::string>(&v)) rc = sqlite3_bind_text(st, idx, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-    check(rc, sql);
-  }
+  check(bind_values(st, params), sql);
   for (;;) {
     int rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) check(rc, sql);
-    // Counted after the step: a cached statement that SQLite re-prepared
-    // after a schema change may have a different number of columns.
-    const int ncol = sqlite3_column_count(st);
-    Row row;
-    row.reserve(ncol);
-    for (int c = 0; c < ncol; ++c) {
-      switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER: row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, c))); break;
-        case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(st, c)); break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-          const char* p = reinterpret_cast<const char*>(sqlite3_column_blob(st, c));
-          row.emplace_back(std::string(p ? p : "", sqlite3_column_bytes(st, c)));
-          break;
-        }
-        default: row.emplace_back(std::monostate{}); break;
-      }
-    }
+    Row row = read_row(st);
     take(row);
   }
 }

@@ -47,9 +47,14 @@ inline const std::string kDatabaseFileLostText =
 
 class Db {
  public:
-  // Opens (and creates when missing) the database file with a 5 s busy
-  // timeout. Throws DbError when the file cannot be opened.
-  explicit Db(const std::string& path);
+  // How long a statement waits for a lock another connection holds before
+  // it fails with SQLITE_BUSY: the program's connection waits 5 s.
+  static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+
+  // Opens (and creates when missing) the database file; a statement waits
+  // up to `busy_timeout` for another connection's lock. Throws DbError when
+  // the file cannot be opened.
+  explicit Db(const std::string& path, std::chrono::milliseconds busy_timeout = kBusyTimeout);
   ~Db();
   Db(const Db&) = delete;
   Db& operator=(const Db&) = delete;
@@ -84,19 +89,35 @@ class Db {
   // Waits for the background thread's work (checkpoint or log write-out),
   // if any. While the innermost StatementRedraw lives, the wait is cut into
   // slices between which it redraws, so the window keeps drawing however
-  // long the checkpoint's sync takes.
-  void wait_for_checkpoint();
+  // long the checkpoint's sync takes. Given `keep_alive`, the slices call it
+  // instead, about every 50 ms (see query_each_apart).
+  void wait_for_checkpoint(const std::function<void()>& keep_alive = {});
   // Copies the whole log back and cuts it to nothing, on the background
   // thread, waiting as wait_for_checkpoint does. Throws DbError when the
   // checkpoint fails; a reader or writer that keeps it from finishing is no
   // failure (the log then stays as it is).
-  void checkpoint_truncating();
+  void checkpoint_truncating(const std::function<void()>& keep_alive = {});
 
   // Commits, then runs one statement without values over a connection of
   // its own on a thread of its own, waiting as wait_for_checkpoint does:
   // for a statement that cannot be split and would hold the window for
-  // long. Throws DbError when it fails.
-  void execute_apart(const std::string& sql);
+  // long. Throws DbError when it fails. With `keep_alive` the wait calls it
+  // as query_each_apart does, and when it throws, the statement is
+  // interrupted (SQLite rolls it back) and the exception passes on.
+  void execute_apart(const std::string& sql, const std::function<void()>& keep_alive = {});
+
+  // Runs one query over a connection of its own on a thread of its own and
+  // hands every row to `take` there (so `take` touches nothing but its own
+  // data), while this thread calls `keep_alive` about every 50 ms. Those
+  // calls come between waits, outside every statement of this connection,
+  // so they may run window handlers that use it. When `keep_alive` throws,
+  // the query is interrupted and the exception passes on once the other
+  // thread has ended. The other connection sees what is committed: while a
+  // transaction is open here (another operation's uncommitted rows), or once
+  // the path names another file, the query runs here instead, with no call
+  // of `keep_alive`. Throws DbError when it fails.
+  void query_each_apart(const std::string& sql, const Row& params, const std::function<void(Row&)>& take,
+                        const std::function<void()>& keep_alive);
 
   // True when SQLite could open the file for reading only (its permissions,
   // or a read-only file system): every write will fail.
@@ -122,12 +143,22 @@ class Db {
     void operator()(sqlite3_stmt* st) const;
   };
   sqlite3_stmt* prepare(const std::string& sql);
-  static constexpr std::chrono::milliseconds kBusyTimeout{5000};
+  // Binds the values in order; SQLite's result code.
+  static int bind_values(sqlite3_stmt* st, const Row& params);
+  // The current row of a stepped statement.
+  static Row read_row(sqlite3_stmt* st);
+  std::chrono::milliseconds busy_timeout_;
   static int busy_wait(void* self, int count);
   std::chrono::steady_clock::time_point busy_since_;
-  // Sleeps in short slices until done(), redrawing through the innermost
-  // StatementRedraw about every 50 ms.
-  void wait_redrawing(const std::function<bool()>& done);
+  // Sleeps in short slices until done(), calling keep_alive about every
+  // 50 ms, or without one redrawing through the innermost StatementRedraw.
+  void wait_redrawing(const std::function<bool()>& done, const std::function<void()>& keep_alive = {});
+  // Runs `work` over a connection of its own (open_beside) on a thread of
+  // its own and waits for it as wait_redrawing does. When keep_alive throws,
+  // the other connection's statements are interrupted and its waits for a
+  // lock given up; the exception passes on after that thread has ended.
+  // Returns SQLite's result code, with its message in `error`.
+  int run_apart(const std::function<int(sqlite3*)>& work, const std::function<void()>& keep_alive, std::string& error);
   void check(int rc, const std::string& context) const;
 
   // The file the connection opened, taken right after the open; none when

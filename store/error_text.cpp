@@ -8,6 +8,7 @@
 #include <new>
 #include <system_error>
 
+#include "platform/path_state.h"
 #include "store/db.h"
 
 namespace store {
@@ -129,6 +130,13 @@ std::string errno_text(int err) {
   return "系统错误（代码 " + std::to_string(err) + "）";
 }
 
+int errno_of_system_code(int code) { return platform::errno_of_system_error(code); }
+
+std::string system_code_text(int code) {
+  const int err = errno_of_system_code(code);
+  return errno_text(err != 0 || code == 0 ? err : code);
+}
+
 std::string sqlite_text(int rc) {
   // Extended codes carry their primary code in the low byte; 0 (OK) and
   // negative values are no SQLite error and fall through to the code text.
@@ -144,10 +152,11 @@ std::string error_text(const std::exception& e) {
   if (dynamic_cast<const ReasonError*>(&e)) return e.what();
   if (auto* db = dynamic_cast<const DbError*>(&e)) return sqlite_text(db->code());
   if (auto* sys = dynamic_cast<const std::system_error*>(&e)) {
-    // Every system error of this program carries an errno value; on POSIX
-    // the system category's values are errno values too.
+    // Every system error of this program carries an errno value or the
+    // system's own code (on POSIX systems an errno value too).
     const std::error_category& cat = sys->code().category();
-    if (cat == std::generic_category() || cat == std::system_category()) return errno_text(sys->code().value());
+    if (cat == std::generic_category()) return errno_text(sys->code().value());
+    if (cat == std::system_category()) return system_code_text(sys->code().value());
     return kInternalErrorText;
   }
   if (dynamic_cast<const std::bad_alloc*>(&e)) return errno_text(ENOMEM);

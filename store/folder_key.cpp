@@ -34,8 +34,10 @@ std::vector<std::string> folder_and_ancestor_keys(const std::string& folder) {
   for (;;) {
     size_t at = folder.find(sep, from);
     std::string part = folder.substr(from, at == std::string::npos ? std::string::npos : at - from);
-    // Empty parts after the first (a root's trailing separator) name no folder.
-    if (first || !part.empty()) {
+    // An empty last part (a root's or a key's trailing separator) names no
+    // folder. Empty parts before it stay: a network path's two leading
+    // separators ("\\server\share") are both kept in its keys.
+    if (first || !part.empty() || at != std::string::npos) {
       key += part + sep;
       keys.push_back(key);
     }

@@ -21,7 +21,9 @@ size_t separator_count(const std::string& s);
 std::string folder_at_depth(std::string folder, size_t depth);
 
 // The folder keys of a folder and all its ancestors: "/a/b" gives "/",
-// "/a/" and "/a/b/".
+// "/a/" and "/a/b/". A network path on Windows keeps both leading
+// separators: \\srv\x gives the keys \ and \\ (which name no folder),
+// then \\srv\ and \\srv\x\ (each key written without quotes).
 std::vector<std::string> folder_and_ancestor_keys(const std::string& folder);
 
 }  // namespace store

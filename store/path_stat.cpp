@@ -69,7 +69,7 @@ FolderStatistics folder_statistics(Db& db, const std::string& path_name, int64_t
   // more one level-4 key covers a whole branch), so the query reads through
   // the pathname index; the filter stays as a check.
   const PathLevelWhere lw = path_level_where(folder);
-  const Row range = subtree_params(folder);
+  const Row range = subtree_params(folder, lw.exact_head);
 
   // One pass over the subtree's rows, one result row per folder that holds
   // recorded files: its counts and sums over all its rows, over the rows

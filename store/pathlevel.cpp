@@ -52,10 +52,10 @@ PathLevel path_level(const std::string& pathname) {
 PathLevelWhere path_level_where(const std::string& path_name) {
   PathLevel pl = path_level(path_name);
   switch (pl.level) {
-    case 1: return {"pathnamel1 = ? and ", pl.l1};
-    case 2: return {"pathnamel2 = ? and ", pl.l2};
-    case 3: return {"pathnamel3 = ? and ", pl.l3};
-    case 4: return {"pathnamel4 = ? and ", pl.l4};
+    case 1: return {"pathnamel1 = ? and ", pl.l1, pl.l1->size()};
+    case 2: return {"pathnamel2 = ? and ", pl.l2, pl.l2->size()};
+    case 3: return {"pathnamel3 = ? and ", pl.l3, pl.l3->size()};
+    case 4: return {"pathnamel4 = ? and ", pl.l4, pl.l3->size()};
     default: return {};
   }
 }

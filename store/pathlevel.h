@@ -2,6 +2,7 @@
 // filter that narrows subtree queries through the level columns' indexes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,10 @@ PathLevel path_level(const std::string& pathname);
 struct PathLevelWhere {
   std::string sql;                    // "" or e.g. "pathnamel2 = ? and "
   std::optional<std::string> value;   // bound first when present
+  // The number of leading bytes of the queried key that every key passing
+  // the filter shares exactly: the level key up to level 3 (a level-4 key
+  // repeats the third name, so there the level-3 key); 0 without a filter.
+  size_t exact_head = 0;
 
   // The values of a statement that begins with the filter: the level value
   // (when there is one) followed by the statement's own values.

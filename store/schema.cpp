@@ -3,12 +3,12 @@
 #include "store/schema.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <stdexcept>
 #include <system_error>
 
 #include "platform/file_access.h"
 #include "store/db.h"
+#include "store/stop_request.h"
 
 namespace store {
 
@@ -90,21 +90,32 @@ void drop_tables(Db& db) {
   db.commit();
 }
 
-void vacuum(Db& db) {
+void vacuum(Db& db, const std::function<void()>& keep_alive) {
   // VACUUM cannot run inside a transaction; the first commit ends one that
   // any operation left open.
   db.commit();
   // One statement that cannot be split: it runs over a connection of its
-  // own, the window drawing meanwhile. That connection keeps its temporary
-  // store in a file, so the compacted copy that VACUUM builds there does not
-  // take as much memory as the whole database.
-  db.execute_apart("VACUUM main;");
+  // own on a thread of its own. That leaves this connection idle, so the
+  // handlers that keep_alive lets run may use it as at any other time
+  // (their writes wait for the VACUUM's lock as for another window's),
+  // which a progress handler inside a statement of this connection could
+  // never allow. That connection keeps its temporary store in a file, so
+  // the compacted copy that VACUUM builds there does not take as much
+  // memory as the whole database. An interrupted VACUUM is rolled back.
+  std::function<void()> answer;
+  if (keep_alive)
+    answer = [&keep_alive] {
+      keep_alive();
+      stop_here_if_requested();
+    };
+  db.execute_apart("VACUUM main;", answer);
   db.commit();
   // With write-ahead logging the compacted pages sit in the log until a
   // checkpoint; copy them back now so the file itself shrinks. The copy and
   // its sync run on the connection's background thread, the window
-  // redrawing meanwhile.
-  db.checkpoint_truncating();
+  // answering meanwhile; a close then leaves it to finish before the
+  // connection closes.
+  db.checkpoint_truncating(answer);
 }
 
 int64_t database_file_size(const std::string& db_file) {
@@ -112,15 +123,11 @@ int64_t database_file_size(const std::string& db_file) {
   // checkpoint, in its write-ahead log beside it, which is cut back to a few
   // MiB once an operation's writes are copied into the file; both are what
   // the data occupies on disk. A missing database file fails.
-  // The sizes come from the platform's status calls, which take the UTF-8
-  // path as it is (a std::filesystem path made from it would not on Windows)
-  // and open neither file.
-  platform::FileStatus st;
-  if (!platform::status_of_path(db_file, platform::Links::follow, st))
-    throw std::filesystem::filesystem_error("cannot read the database file's size",
-                                            std::error_code(errno, std::generic_category()));
-  int64_t size = st.size;
-  if (platform::status_of_path(db_file + "-wal", platform::Links::follow, st)) size += st.size;
+  platform::FileStatus file, log;
+  if (!platform::status_of_path(db_file, platform::Links::follow, file))
+    throw std::system_error(errno, std::generic_category(), db_file);
+  int64_t size = file.size;
+  if (platform::status_of_path(db_file + "-wal", platform::Links::follow, log)) size += log.size;
   return size;
 }
 

@@ -2,6 +2,7 @@
 // loaded from sys_config. Tests replace the connection with one of their own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@ namespace store {
 
 struct Store {
   std::unique_ptr<Db> conn;                  // the one connection of the program
+  std::chrono::milliseconds busy_timeout = Db::kBusyTimeout;  // start-up opens conn with it
   int64_t filesize_min = 0;                  // minimum size of a counted duplicate
   std::optional<std::string> purge_dir;      // archive folder, none when not set
   int dev_mode = TS_DEVMODE;                  // 1: no run-counter fetches

@@ -15,6 +15,12 @@ using Rows = std::vector<Row>;
 
 inline const Value kNoValue{};
 
+// The values of a statement made of parts: a's, then b's.
+inline Row concat(Row a, const Row& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 inline bool is_null(const Value& v) { return std::holds_alternative<std::monostate>(v); }
 inline bool is_int(const Value& v) { return std::holds_alternative<int64_t>(v); }
 inline bool is_text(const Value& v) { return std::holds_alternative<std::string>(v); }

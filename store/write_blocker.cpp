@@ -8,6 +8,7 @@
 #include "platform/path_state.h"
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/error_text.h"
 
 namespace store {
 
@@ -30,7 +31,8 @@ WriteBlocker database_write_blocker(const std::string& path, int code, int syste
 }
 
 WriteBlocker database_write_blocker(Db& db, const DbError& e) {
-  return database_write_blocker(db.path(), e.code(), sqlite3_system_errno(db.handle()));
+  // SQLite gives the system's own code: errno, or a Windows error code.
+  return database_write_blocker(db.path(), e.code(), errno_of_system_code(sqlite3_system_errno(db.handle())));
 }
 
 WriteBlocker read_only_cause(Db& db) {

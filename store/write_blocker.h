@@ -11,9 +11,10 @@ enum class WriteBlocker { none, permission, read_only_file_system, disk_full };
 
 // The blocker behind a failure to open or write the database file at `path`:
 // `code` is SQLite's result code (SQLITE_READONLY for a connection that
-// SQLite could open for reading only), `system_errno` the system's error of
-// SQLite's last failed call (sqlite3_system_errno), 0 when not known. none
-// when neither SQLite nor the file system points to one of the three.
+// SQLite could open for reading only), `system_errno` the errno value of
+// SQLite's last failed call (sqlite3_system_errno, through
+// errno_of_system_code), 0 when not known. none when neither SQLite nor the
+// file system points to one of the three.
 WriteBlocker database_write_blocker(const std::string& path, int code, int system_errno);
 
 class Db;

@@ -6,6 +6,11 @@
 // released on every way out of the holder, also when it throws; on release
 // the write-ahead log is checkpointed, so that the database file holds the
 // data the operation wrote.
+//
+// The writer's three locks, one file each: this guard (what an operation
+// takes), writer_lock_file.h (its part between windows) and
+// writer_database_lock.h (SQLite's write lock, held before a step on disk
+// that a database change must follow).
 #pragma once
 
 #include <memory>

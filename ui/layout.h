@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace ui {
 
 // Window, theme and status bar.
@@ -95,13 +97,15 @@ inline constexpr int settings_tab_new_dir_x_add = 120;
 inline constexpr int settings_tab_paypal_width = 25;
 inline constexpr int about_font_size = 11;
 
-// Fonts: the first installed of the families below is chosen at start-up
-// (the Windows font first); Tk falls back per glyph where one lacks a glyph.
+// Fonts and theme. On Windows the families are 宋体 and the theme is
+// "winnative", as the layout names them. Elsewhere the first installed of a
+// list of faces (宋体 first) is chosen at start-up, Tk falling back per glyph
+// where one lacks a glyph, and the theme is "clam", which every Tk has.
 struct Fonts {
   std::string font_label = "宋体";
   std::string font_tree_view_title = "宋体";
   std::string font_tree_view = "宋体";
-  std::string os_theme = "clam";
+  std::string os_theme = platform::kWindows ? "winnative" : "clam";
 };
 extern Fonts fonts;
 

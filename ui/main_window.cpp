@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/platform.h"
 #include "ui/widget_names.h"
 #include "ui/tk/tk.h"
 #include "ui/layout.h"
@@ -22,6 +23,8 @@ std::string centred_geometry(int screen_width, int screen_height) {
 }
 
 void choose_fonts() {
+  // On Windows the layout's font and the system's default font are there.
+  if constexpr (platform::kWindows) return;
   // Widgets without a font of their own (buttons, radio buttons, the tabs)
   // use the toolkit's default font. On Windows that is the 9-point system
   // font, drawn at its 96 dpi as 12 pixels. The layout places these widgets
@@ -59,21 +62,14 @@ struct Page {
   const std::string& frame;
   const char* tab_text;
 };
-}  // namespace
 
-void build_main_window() {
-  tk::call({"wm", "title", root_window, "岚舟重复文件清理软件"});
-  main_window.screen_width = static_cast<int>(tk::call({"winfo", "screenwidth", root_window}).integer());
-  main_window.screen_height = static_cast<int>(tk::call({"winfo", "screenheight", root_window}).integer());
-  main_window.geometry = centred_geometry(main_window.screen_width, main_window.screen_height);
-  tk::call({"wm", "geometry", root_window, main_window.geometry});
-  tk::call({"wm", "resizable", root_window, 0, 0});
-
-  tk::call({"ttk::style", "theme", "use", fonts.os_theme});
-  // The clam theme pads a button's caption by 5 pixels on every side, more
-  // than the Windows theme the layout was made for leaves. With that padding
-  // the captions of buttons placed side by side run into each other, and a
-  // button placed 5 pixels above its caption row reaches into the list below.
+// The clam theme's paddings brought to those of the Windows theme the layout
+// was made for.
+void fit_clam_to_layout() {
+  // clam pads a button's caption by 5 pixels on every side, more than the
+  // Windows theme leaves. With that padding the captions of buttons placed
+  // side by side run into each other, and a button placed 5 pixels above its
+  // caption row reaches into the list below.
   tk::call({"ttk::style", "configure", "TButton", "-padding", tk::Obj(tk::Words{2, 1})});
   // clam pads a tab's caption by 2 pixels above and below (the selected
   // one 4 above), which makes its tab row 4 pixels taller than the Windows
@@ -87,6 +83,21 @@ void build_main_window() {
   // clam's 3 pixels on either side of a heading cut the last glyph of the
   // headings that fill their column.
   tk::call({"ttk::style", "configure", "Treeview.Heading", "-padding", tk::Obj(tk::Words{1, 3})});
+}
+
+}  // namespace
+
+void build_main_window() {
+  tk::call({"wm", "title", root_window, "岚舟重复文件清理软件"});
+  main_window.screen_width = static_cast<int>(tk::call({"winfo", "screenwidth", root_window}).integer());
+  main_window.screen_height = static_cast<int>(tk::call({"winfo", "screenheight", root_window}).integer());
+  main_window.geometry = centred_geometry(main_window.screen_width, main_window.screen_height);
+  tk::call({"wm", "geometry", root_window, main_window.geometry});
+  tk::call({"wm", "resizable", root_window, 0, 0});
+
+  tk::call({"ttk::style", "theme", "use", fonts.os_theme});
+  // The Windows theme is used as it is.
+  if constexpr (!platform::kWindows) fit_clam_to_layout();
   tk::call({"ttk::style", "configure", "Treeview.Heading", "-font",
             tk::Obj(tk::Words{fonts.font_tree_view_title, list_font_size, "bold"})});
   tk::call({"ttk::style", "configure", "Treeview", "-font",

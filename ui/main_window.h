@@ -18,8 +18,9 @@ extern MainWindow main_window;
 // "%dx%d+%d+%d", the offsets halved as real numbers and cut toward zero.
 std::string centred_geometry(int screen_width, int screen_height);
 
-// Picks the first installed of the label font families (the Windows font
-// first) for every label and list of the window.
+// On Windows keeps 宋体 and the system's default font. Elsewhere picks the
+// first installed of the label font families (宋体 first) for every label
+// and list of the window, and sizes the default font as on Windows.
 void choose_fonts();
 
 // Root window title, geometry and fixed size; style; notebook with the six

@@ -16,7 +16,7 @@
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page5/page5.h"
 #include "counter/counter.h"
-#include "store/database_write_lock.h"
+#include "store/writer_database_lock.h"
 #include "store/error_text.h"
 #include "store/schema.h"
 #include "store/settings.h"
@@ -46,8 +46,11 @@ Fonts fonts;
 
 namespace {
 
-// Use the script libraries shipped beside the executable, but only
-// when they are there; otherwise the system's Tcl finds its own.
+// Use the script libraries in `tcl` and `tk` beside the executable, but only
+// when they are there and TCL_LIBRARY is not set. Otherwise Tcl finds its
+// own: on Linux the system's, and in the unpacked Windows program
+// `lib\tcl8.6` and `lib\tk8.6`, one folder above the executable's `bin\`,
+// where Tcl and Tk look for them themselves.
 void use_bundled_tcl_library() {
   if (platform::environment_variable("TCL_LIBRARY")) return;
   std::string dir = platform::executable_folder();
@@ -119,7 +122,7 @@ void run_data_phase() {
   // Connection; one that cannot be opened ends start-up, with the box when
   // permissions, a read-only file system or a full disk are the cause.
   try {
-    store::state.conn = std::make_unique<store::Db>(app.db_file);
+    store::state.conn = std::make_unique<store::Db>(app.db_file, store::state.busy_timeout);
   } catch (const store::DbError& e) {
     const store::WriteBlocker blocker = store::database_write_blocker(app.db_file, e.code(), 0);
     if (blocker == store::WriteBlocker::none) throw;

@@ -22,6 +22,8 @@ int write_permission_error(const std::string& path) {
   return errno == EACCES || errno == EPERM ? errno : 0;
 }
 
+int errno_of_system_error(int code) { return code; }
+
 bool is_disk_full_error(int err) { return err == ENOSPC || err == EDQUOT; }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -189,15 +190,21 @@ TEST_F(LastCopy, AFolderSwappedForALinkFailsTheFile) {
 #endif
 
 // Another connection holds the write lock: no file is removed, all fail,
-// their rows stay, and the run says the database is in use.
+// their rows stay, and the run says the database is in use. The run's
+// connection waits for the lock a short while (not the program's 5 s), and
+// the run taking at least that long shows it did wait.
 TEST_F(LastCopy, AWriteLockedDatabaseRefusesTheRunBeforeAnyRemoval) {
   std::vector<std::string> files;
   for (int i = 0; i < 3; ++i) files.push_back(add("d/f" + std::to_string(i), "locked"));
   add("kept/f", "locked");
   recount();
+  const std::chrono::milliseconds wait{200};
+  db = std::make_unique<store::Db>(db_file(), wait);
   store::Db other(tmp / "t.db");
   other.execute("BEGIN IMMEDIATE");
+  const auto started = std::chrono::steady_clock::now();
   cleanup::CleanResult res = cleanup::clean_files(*db, rep, files, cleanup::CleanOperation::remove, std::nullopt);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, wait);
   other.commit();
   EXPECT_TRUE(res.db_locked);
   EXPECT_EQ(res.done_counter, 0);

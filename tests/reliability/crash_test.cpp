@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Points, ScanCrash,
                                            CrashPoint{"Digest100", "已校验100个文件"},
                                            CrashPoint{"Digest1500", "已校验1,500个文件"},
                                            CrashPoint{"Recount", "正在重置重复文件数据"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& point) { return std::string(point.param.name); });
 
 // A reporter that writes one byte down a pipe for every status text, so
 // that the parent sees the scan running.
@@ -217,4 +217,4 @@ INSTANTIATE_TEST_SUITE_P(Points, DeleteCrash,
                          ::testing::Values(CrashPoint{"After10", "已删除 10个文件"},
                                            CrashPoint{"After60", "已删除 60个文件"},
                                            CrashPoint{"After140", "已删除 140个文件"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& point) { return std::string(point.param.name); });

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "store/db.h"
-#include "store/database_write_lock.h"
+#include "store/writer_database_lock.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
 #include "tests/support/shm_dir.h"

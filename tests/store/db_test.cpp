@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -50,6 +51,50 @@ TEST_F(DbTest, StatementRunApartCommitsFirstAndReportsItsFailure) {
   EXPECT_THROW(a->execute_apart("insert into t values ('apart', 3)"), store::DbError);  // the key is taken
   EXPECT_THROW(a->execute_apart("insert into nowhere values (1)"), store::DbError);
   EXPECT_EQ(count_seen_by(*a), 2);
+}
+
+// A query run apart hands over the same rows as one run here, and, inside
+// an open transaction, the rows only this connection sees yet.
+TEST_F(DbTest, QueryRunApartSeesWhatAQueryHereSees) {
+  for (int i = 0; i < 5; ++i) a->execute("insert into t values (?, ?)", {"k" + std::to_string(i), int64_t{i}});
+  a->commit();
+  const std::string sql = "select k, v from t where v >= ? order by v desc";
+  auto apart = [&] {
+    store::Rows rows;
+    a->query_each_apart(sql, {int64_t{2}}, [&rows](store::Row& r) { rows.push_back(r); }, [] {});
+    return rows;
+  };
+  EXPECT_EQ(a->query(sql, {int64_t{2}}), apart());
+  a->execute("insert into t values ('open', 9)");
+  const store::Rows rows = apart();
+  ASSERT_EQ(4u, rows.size());
+  EXPECT_EQ("open", store::as_text(rows[0][0]));
+  a->commit();
+  EXPECT_THROW(a->query_each_apart("select nothing from nowhere", {}, [](store::Row&) {}, [] {}), store::DbError);
+}
+
+// A statement apart that would never end: the window's keep-alive call comes
+// while it runs, and the stop it throws interrupts the statement and passes
+// on once the other thread is done.
+TEST_F(DbTest, AKeepAliveThatThrowsInterruptsTheStatementApart) {
+  struct Stop {};
+  const std::string endless = "with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c";
+  const std::function<void(const std::function<void()>&)> runs[] = {
+      [&](const std::function<void()>& keep_alive) { a->execute_apart(endless, keep_alive); },
+      [&](const std::function<void()>& keep_alive) { a->query_each_apart(endless, {}, [](store::Row&) {}, keep_alive); },
+  };
+  for (const auto& run : runs) {
+    int calls = 0;
+    EXPECT_THROW(run([&calls] {
+                   if (++calls == 2) throw Stop{};
+                 }),
+                 Stop);
+    EXPECT_EQ(2, calls);
+  }
+  // The connection goes on as before.
+  a->execute("insert into t values ('after', 1)");
+  a->commit();
+  EXPECT_EQ(1, count_seen_by(*b));
 }
 
 TEST_F(DbTest, OnlyDataChangesOpenATransaction) {

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <future>
 #include <new>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/platform.h"
 #include "store/db.h"
 #include "store/error_text.h"
 #include "store/format.h"
@@ -21,9 +23,12 @@ struct CodeCase {
 };
 
 TEST(ErrorText, SystemCodesGiveTheirReasonsAndAnUnknownOneItsNumber) {
-  std::vector<CodeCase> cases = {
+  const CodeCase cases[] = {
       {EACCES, "没有权限"},       {EPERM, "没有权限"},
       {ENOENT, "文件或目录不存在"}, {ENOSPC, "磁盘空间已满"},
+#ifdef EDQUOT  // not on Windows
+      {EDQUOT, "磁盘空间已满"},
+#endif
       {EROFS, "只读文件系统"},
       {ENAMETOOLONG, "名称过长"},   {EBUSY, "正被占用"},
       {ETXTBSY, "正被占用"},        {EIO, "读写错误"},
@@ -32,18 +37,14 @@ TEST(ErrorText, SystemCodesGiveTheirReasonsAndAnUnknownOneItsNumber) {
       {EEXIST, "同名文件或目录已存在"}, {ENOTEMPTY, "目录不为空"},
       {EMFILE, "打开的文件过多"},   {ENFILE, "打开的文件过多"},
       {ENOMEM, "内存不足"},         {EINVAL, "参数无效"},
+#ifdef ESTALE  // not on Windows
+      {ESTALE, "网络文件已失效"},
+#endif
       {EINTR, "操作被中断"},
       {EFBIG, "文件过大"},          {EOPNOTSUPP, "文件系统不支持此操作"},
       {0, "系统错误（代码 0）"},    {9999, "系统错误（代码 9999）"},
       {-3, "系统错误（代码 -3）"},
   };
-  // Codes the Windows C library does not define.
-#ifdef EDQUOT
-  cases.push_back({EDQUOT, "磁盘空间已满"});
-#endif
-#ifdef ESTALE
-  cases.push_back({ESTALE, "网络文件已失效"});
-#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(c.text, store::errno_text(c.code));
@@ -100,7 +101,9 @@ TEST(ErrorText, ExceptionsGiveTheReasonOfTheirCodeOrTheirOwnText) {
   };
   const Case cases[] = {
       {std::make_exception_ptr(std::system_error(EACCES, std::generic_category(), "opendir /x")), "没有权限"},
-      {std::make_exception_ptr(std::system_error(ENOSPC, std::system_category(), "write")), "磁盘空间已满"},
+      // The system's own code: an errno value on POSIX systems, ERROR_DISK_FULL on Windows.
+      {std::make_exception_ptr(std::system_error(platform::kWindows ? 112 : ENOSPC, std::system_category(), "write")),
+       "磁盘空间已满"},
       {std::make_exception_ptr(std::filesystem::filesystem_error(
            "file_size", "/x/db", std::make_error_code(std::errc::no_such_file_or_directory))),
        "文件或目录不存在"},
@@ -120,6 +123,28 @@ TEST(ErrorText, ExceptionsGiveTheReasonOfTheirCodeOrTheirOwnText) {
     } catch (const std::exception& e) {
       EXPECT_EQ(c.text, store::error_text(e));
     }
+  }
+}
+
+// Codes of the system's error category are read as the errno values they
+// stand for: themselves on POSIX systems, Windows error codes mapped.
+TEST(ErrorText, SystemCodesAsErrnoValues) {
+  struct Case {
+    int code, err;
+    std::string text;
+  };
+  const std::vector<Case> cases =
+      platform::kWindows ? std::vector<Case>{{112, ENOSPC, "磁盘空间已满"},  // ERROR_DISK_FULL
+                                             {5, EACCES, "没有权限"},          // ERROR_ACCESS_DENIED
+                                             {1224, 0, "系统错误（代码 1224）"}}  // not mapped: its own number
+                         : std::vector<Case>{{ENOSPC, ENOSPC, "磁盘空间已满"},
+                                             {EACCES, EACCES, "没有权限"},
+                                             {12345, 12345, "系统错误（代码 12345）"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(c.err, store::errno_of_system_code(c.code));
+    EXPECT_EQ(c.text, store::system_code_text(c.code));
+    EXPECT_EQ(c.text, store::error_text(std::system_error(c.code, std::system_category(), "call")));
   }
 }
 

@@ -3,13 +3,19 @@
 
 #include <optional>
 
+#include "platform/platform.h"
 #include "store/folder_key.h"
 #include "store/pathlevel.h"
-#include "tests/support/test_files.h"
 
 namespace {
 
-using test_files::os_path;
+// Keys are written with "/" and turned into keys of this system's separator,
+// so the level arithmetic is checked on both systems.
+std::string k(const std::string& written) {
+  std::string key;
+  for (char c : written) key += c == '/' ? platform::kPathSeparator : std::string(1, c);
+  return key;
+}
 
 using Opt = std::optional<std::string>;
 const Opt none;
@@ -22,32 +28,46 @@ struct LevelCase {
 
 TEST(FolderKey, KeysDepthsAndAncestors) {
   // The root folder's key has one separator; a key keeps its one separator.
-  EXPECT_EQ(os_path("/"), store::folder_key(os_path("/")));
-  EXPECT_EQ(os_path("/a/b/"), store::folder_key(os_path("/a/b")));
-  EXPECT_EQ(os_path("/a/b/"), store::folder_key(os_path("/a/b/")));
+  EXPECT_EQ(k("/"), store::folder_key(k("/")));
+  EXPECT_EQ(k("/a/b/"), store::folder_key(k("/a/b")));
+  EXPECT_EQ(k("/a/b/"), store::folder_key(k("/a/b/")));
 
   EXPECT_EQ(0u, store::separator_count(""));
-  EXPECT_EQ(3u, store::separator_count(os_path("/a/b/")));
-  EXPECT_EQ(os_path("/a/b"), store::folder_at_depth(os_path("/a/b/c/d/"), 2));
-  EXPECT_EQ(os_path("/a"), store::folder_at_depth(os_path("/a/b/"), 1));
-  EXPECT_EQ(os_path("/a/b/"), store::folder_at_depth(os_path("/a/b/"), 3));  // no deeper than asked: unchanged
+  EXPECT_EQ(3u, store::separator_count(k("/a/b/")));
+  EXPECT_EQ(k("/a/b"), store::folder_at_depth(k("/a/b/c/d/"), 2));
+  EXPECT_EQ(k("/a"), store::folder_at_depth(k("/a/b/"), 1));
+  EXPECT_EQ(k("/a/b/"), store::folder_at_depth(k("/a/b/"), 3));  // no deeper than asked: unchanged
 
-  EXPECT_EQ(store::folder_and_ancestor_keys(os_path("/a/b")), (std::vector<std::string>{os_path("/"), os_path("/a/"), os_path("/a/b/")}));
-  EXPECT_EQ(store::folder_and_ancestor_keys(os_path("/")), (std::vector<std::string>{os_path("/")}));
+  EXPECT_EQ(store::folder_and_ancestor_keys(k("/a/b")), (std::vector<std::string>{k("/"), k("/a/"), k("/a/b/")}));
+  EXPECT_EQ(store::folder_and_ancestor_keys(k("/")), (std::vector<std::string>{k("/")}));
+}
+
+// Written with this system's separator, so they hold on both systems.
+TEST(FolderKey, AncestorsOfDriveRootsAndNetworkPaths) {
+  const std::string s = platform::kPathSeparator;
+  using Keys = std::vector<std::string>;
+  // A drive and a folder key's trailing separator add no empty name.
+  EXPECT_EQ(store::folder_and_ancestor_keys("C:" + s), (Keys{"C:" + s}));
+  EXPECT_EQ(store::folder_and_ancestor_keys("C:" + s + "Data" + s + "Photos" + s),
+            (Keys{"C:" + s, "C:" + s + "Data" + s, "C:" + s + "Data" + s + "Photos" + s}));
+  // The two leading separators of a network path stay in every key.
+  const std::string share = s + s + "srv" + s + "share";
+  EXPECT_EQ(store::folder_and_ancestor_keys(share + s + "x"),
+            (Keys{s, s + s, s + s + "srv" + s, share + s, share + s + "x" + s}));
 }
 
 TEST(PathLevel, KeysOfEveryDepth) {
   const LevelCase cases[] = {
-      {os_path("/"), none, none, none, none, 0},
-      {os_path("/a/"), os_path("/a/"), none, none, none, 1},
-      {os_path("/a/b/"), os_path("/a/"), os_path("/a/b/"), none, none, 2},
-      {os_path("/a/b/c/"), os_path("/a/"), os_path("/a/b/"), os_path("/a/b/c/"), none, 3},
-      {os_path("/a/b/c/d/"), os_path("/a/"), os_path("/a/b/"), os_path("/a/b/c/"), os_path("/a/b/c/c/"), 4},
-      {os_path("/a/b/c/d/e/"), os_path("/a/"), os_path("/a/b/"), os_path("/a/b/c/"), os_path("/a/b/c/c/"), 4},
-      {os_path("/a"), none, none, none, none, 0},  // without its trailing separator the last name is no level
-      {os_path("/a/b"), os_path("/a/"), none, none, none, 1},
+      {k("/"), none, none, none, none, 0},
+      {k("/a/"), k("/a/"), none, none, none, 1},
+      {k("/a/b/"), k("/a/"), k("/a/b/"), none, none, 2},
+      {k("/a/b/c/"), k("/a/"), k("/a/b/"), k("/a/b/c/"), none, 3},
+      {k("/a/b/c/d/"), k("/a/"), k("/a/b/"), k("/a/b/c/"), k("/a/b/c/c/"), 4},
+      {k("/a/b/c/d/e/"), k("/a/"), k("/a/b/"), k("/a/b/c/"), k("/a/b/c/c/"), 4},
+      {k("/a"), none, none, none, none, 0},  // without its trailing separator the last name is no level
+      {k("/a/b"), k("/a/"), none, none, none, 1},
       {"", none, none, none, none, 0},
-      {os_path("/100%_x/a_b/"), os_path("/100%_x/"), os_path("/100%_x/a_b/"), none, none, 2},  // wildcards stay plain characters
+      {k("/100%_x/a_b/"), k("/100%_x/"), k("/100%_x/a_b/"), none, none, 2},  // wildcards stay plain characters
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -62,17 +82,17 @@ TEST(PathLevel, KeysOfEveryDepth) {
 
 TEST(PathLevel, FourthLevelRepeatsThirdName) {
   // Every folder four or more levels below one level-3 folder shares one key.
-  for (const std::string& key : {os_path("/a/b/c/d/"), os_path("/a/b/c/e/"), os_path("/a/b/c/d/f/g/h/")}) EXPECT_EQ(store::path_level(key).l4, os_path("/a/b/c/c/"));
+  for (const std::string& key : {k("/a/b/c/d/"), k("/a/b/c/e/"), k("/a/b/c/d/f/g/h/")}) EXPECT_EQ(store::path_level(key).l4, k("/a/b/c/c/"));
 }
 
 TEST(PathLevel, FilterNamesTheDeepestLevelColumn) {
   const std::pair<std::string, store::PathLevelWhere> cases[] = {
-      {os_path("/"), {"", none}},
+      {k("/"), {"", none}},
       {"", {"", none}},
-      {os_path("/a/"), {"pathnamel1 = ? and ", os_path("/a/")}},
-      {os_path("/a/b/"), {"pathnamel2 = ? and ", os_path("/a/b/")}},
-      {os_path("/a/b/c/"), {"pathnamel3 = ? and ", os_path("/a/b/c/")}},
-      {os_path("/a/b/c/d/e/"), {"pathnamel4 = ? and ", os_path("/a/b/c/c/")}},
+      {k("/a/"), {"pathnamel1 = ? and ", k("/a/")}},
+      {k("/a/b/"), {"pathnamel2 = ? and ", k("/a/b/")}},
+      {k("/a/b/c/"), {"pathnamel3 = ? and ", k("/a/b/c/")}},
+      {k("/a/b/c/d/e/"), {"pathnamel4 = ? and ", k("/a/b/c/c/")}},
   };
   for (const auto& [key, want] : cases) {
     SCOPED_TRACE(key);

@@ -26,8 +26,8 @@ class PathStat : public FreshDbTest {
 
   // A recorded file in folder key `folder`, with its level keys as the scan
   // stores them.
-  void add(const std::string& folder, const std::string& name, int64_t size, store::Value hash = std::string(128, 'a'),
-           store::Value dup_count = int64_t{1}) {
+  void add(const std::string& folder, const std::string& name, int64_t size,
+           const store::Value& hash = std::string(128, 'a'), const store::Value& dup_count = int64_t{1}) {
     insert_file_row(*db, folder + name, size, hash, dup_count);
     db->commit();
   }
@@ -41,7 +41,8 @@ store::Row tuple(const store::FolderStatistics& i) {
   return {i.dup_count,    i.dup_size,     i.subdir_count,       i.alldir_count,
           i.file_count,   i.filesize_sum, i.hashchecksum_count, i.filesize_curr_sum};
 }
-store::Row tuple(int64_t a, store::Value b, int64_t c, int64_t d, int64_t e, store::Value f, int64_t g, store::Value h) {
+store::Row tuple(int64_t a, const store::Value& b, int64_t c, int64_t d, int64_t e, const store::Value& f, int64_t g,
+                 const store::Value& h) {
   return {a, b, c, d, e, f, g, h};
 }
 

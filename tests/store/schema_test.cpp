@@ -221,7 +221,7 @@ TEST_F(Schema, SizeIsTheFileAndItsLogOnDisk) {
   db->commit();
   EXPECT_GT(store::database_file_size(file()), before + 100 * 500);
   EXPECT_EQ(store::database_file_size(file()), on_disk());
-  EXPECT_THROW(store::database_file_size(tmp / "missing.db"), std::filesystem::filesystem_error);
+  EXPECT_THROW(store::database_file_size(tmp / "missing.db"), std::system_error);
 }
 
 }  // namespace

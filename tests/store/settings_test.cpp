@@ -43,7 +43,7 @@ class ConfSet : public ::testing::Test {
   bool has_marker() {
     return !db->query("select item from sys_config where item = 'DB_Initialed_Counter'").empty();
   }
-  void put(const std::string& item, store::Value str_value, store::Value int_value) {
+  void put(const std::string& item, const store::Value& str_value, const store::Value& int_value) {
     db->execute("insert into sys_config (item, str_value, int_value) values (?, ?, ?)", {item, str_value, int_value});
     db->commit();
   }

@@ -31,7 +31,7 @@ int try_in_child(const std::string& op) {
   if (child == 0) {
     close(pipefd[0]);
     store::WriterLockFile g(op);
-    const std::string b = g.other_holder();
+    const std::string& b = g.other_holder();
     (void)!write(pipefd[1], b.data(), b.size());
     _exit(g.acquired() ? 0 : 1);
   }

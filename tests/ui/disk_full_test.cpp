@@ -265,7 +265,7 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   EXPECT_FALSE(store::conn().in_transaction());
   // No file still on disk has lost its row; the removed files of the failed
   // commit are still recorded.
-  auto recorded = [this](const std::string& f) {
+  auto recorded = [](const std::string& f) {
     return !store::conn().query_one("select 1 from target_file where filename = ?", {f}).empty();
   };
   int64_t stale = 0;

@@ -116,10 +116,12 @@ std::vector<unsigned long> find_windows(const TempDir& tmp, const std::vector<st
   return ids;
 }
 
-// Waits until a window matching the options shows or the program ends.
+// Waits until a window matching the options shows or the program ends. The
+// limit is generous: with the whole suite running beside it (and more so in
+// the sanitizer build) a start has been seen to take over a minute.
 std::vector<unsigned long> wait_for_window(const TempDir& tmp, Child& program, const std::vector<std::string>& options) {
   std::vector<unsigned long> found;
-  auto end = std::chrono::steady_clock::now() + 60s;
+  auto end = std::chrono::steady_clock::now() + 180s;
   while (found.empty() && std::chrono::steady_clock::now() < end && !program.wait_for_exit(0ms)) {
     found = find_windows(tmp, options);
     if (found.empty()) std::this_thread::sleep_for(100ms);
@@ -189,7 +191,7 @@ TEST(Program, StartsShowsItsWindowAndEndsWithZeroWhenClosed) {
   // event loop before closing it.
   std::this_thread::sleep_for(2s);
   ASSERT_TRUE(send_wm_delete(found[0]));
-  ASSERT_TRUE(program.wait_for_exit(60s)) << "still running after its window was closed";
+  ASSERT_TRUE(program.wait_for_exit(180s)) << "still running after its window was closed";
   EXPECT_EQ(0, program.exit_code()) << read_file(tmp / "err.txt");
   EXPECT_TRUE(platform::is_file(database_file(home)));
   EXPECT_TRUE(platform::is_file(data_folder(home) + "/velmoradonate.gif"));
@@ -322,7 +324,7 @@ TEST(Program, GuardedFailureShowsTheWarningBoxAndEndsWithOne) {
   ASSERT_EQ(1u, box.size()) << read_file(tmp / "err.txt");
   EXPECT_FALSE(program.wait_for_exit(300ms)) << "must wait for the box to be closed";
   ASSERT_TRUE(send_wm_delete(box[0]));
-  ASSERT_TRUE(program.wait_for_exit(60s));
+  ASSERT_TRUE(program.wait_for_exit(180s));
   EXPECT_EQ(1, program.exit_code());
   EXPECT_FALSE(platform::exists(database_file(home)));
 }
@@ -342,7 +344,7 @@ TEST(Program, MissingGuidePictureEndsStartUpWithOne) {
   Child program({exe}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
   ASSERT_GT(program.pid, 0);
   close_error_box(tmp, program);
-  ASSERT_TRUE(program.wait_for_exit(60s));
+  ASSERT_TRUE(program.wait_for_exit(180s));
   EXPECT_EQ(1, program.exit_code());
   EXPECT_NE(std::string::npos, read_file(tmp / "err.txt").find("FE.gif")) << read_file(tmp / "err.txt");
 }
@@ -381,7 +383,7 @@ TEST(Program, TclFolderBesideTheProgramIsUsedOnlyWithoutTclLibrary) {
     unsetenv("TCL_LIBRARY");
     ASSERT_GT(program.pid, 0);
     if (c.exit_code == 1) close_error_box(tmp, program);
-    ASSERT_TRUE(program.wait_for_exit(60s));
+    ASSERT_TRUE(program.wait_for_exit(180s));
     EXPECT_EQ(c.exit_code, program.exit_code())
         << (c.tcl_library ? c.tcl_library : "(unset)") << ": " << read_file(tmp / "err.txt");
   }
@@ -509,7 +511,7 @@ TEST(Program, SecondWindowClosedAfterAScanOfTheDataFolderLeavesTheFirstWindowsLo
     ASSERT_EQ(1u, found.size()) << "no window of the second program: " << read_file(tmp / "err.txt");
     std::this_thread::sleep_for(2s);
     ASSERT_TRUE(send_wm_delete(found[0]));
-    ASSERT_TRUE(second.wait_for_exit(60s));
+    ASSERT_TRUE(second.wait_for_exit(180s));
     EXPECT_EQ(0, second.exit_code()) << read_file(tmp / "err.txt");
   }
   EXPECT_EQ(std::vector<std::string>{}, deleted_data_files(first));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -152,10 +153,18 @@ TEST_F(GuardedFailure, DatabaseWhoseSchemaStepFailsShowsTheSchemaMessage) {
 
 // Another program holds the database's lock at start (an exclusive lock,
 // or a write transaction beside the write-ahead log): the box says the
-// database is in use, never to delete it, and start-up ends with 1.
+// database is in use, never to delete it, and start-up ends with 1. The
+// lock is waited for first: a short busy timeout keeps the test quick, and
+// start-up taking at least that long shows the wait was made.
 class LockedAtStart : public GuardedFailure {
  protected:
+  static constexpr std::chrono::milliseconds kWait{200};
+  void TearDown() override {
+    store::state.busy_timeout = store::Db::kBusyTimeout;
+    GuardedFailure::TearDown();
+  }
   void expect_in_use(bool exclusive) {
+    store::state.busy_timeout = kWait;
     test_files::make_dirs(data_folder(home.path()));
     const std::string file = database_file(home.path());
     store::Db other(file);
@@ -174,7 +183,9 @@ class LockedAtStart : public GuardedFailure {
       other.execute("BEGIN IMMEDIATE");
       other.execute("insert into target_path (pathname) values ('/x/')");
     }
+    const auto started = std::chrono::steady_clock::now();
     expect_failure("数据库正被其他程序使用！\n请关闭正在使用 " + file + " 的程序（例如另一个本软件窗口）后再启动。");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, kWait);
     other.commit();
   }
 };

@@ -26,8 +26,8 @@ void register_page_table(const std::vector<PageEntry>& table) {
           throw;  // the window was closed: no failure, on to the command's boundary
         } catch (const tk::Failure&) {
           throw;  // the handler named its subject itself
-        } catch (const std::exception& e) {
-          throw tk::Failure(worked_on, store::failure_reason(e));
+        } catch (const std::exception& err) {
+          throw tk::Failure(worked_on, store::failure_reason(err));
         } catch (...) {
           std::fprintf(stderr, "twinsweep: an exception of unknown type\n");
           throw tk::Failure(worked_on, store::kUnknownErrorText);

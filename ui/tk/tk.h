@@ -80,7 +80,7 @@ std::string get_var(const std::string& name);
 // any other exception reports no subject and the reason of its code.
 class Failure : public store::ReasonError {
  public:
-  Failure(const std::string& subject, const std::string& reason) : store::ReasonError(reason), subject(subject) {}
+  Failure(const std::string& what_failed, const std::string& reason) : store::ReasonError(reason), subject(what_failed) {}
   std::string subject;
 };
 

@@ -123,7 +123,7 @@ TEST_F(Page1Window, WidgetsStandWhereTheLayoutPutsThem) {
   EXPECT_EQ("2", tk::cget(current_folder_text, "-height"));
   EXPECT_EQ("disabled", tk::cget(current_folder_text, "-state"));
   EXPECT_EQ("4", tk::cget(folder_up_button, "-width"));
-  for (auto tv : {folder_tree_view, content_view}) {
+  for (const auto& tv : {folder_tree_view, content_view}) {
     EXPECT_EQ("19", tk::cget(tv, "-height"));
     EXPECT_EQ("browse", tk::cget(tv, "-selectmode"));
     EXPECT_EQ("headings", tk::cget(tv, "-show"));
@@ -284,7 +284,7 @@ TEST_F(Page1Window, MarkingALinkMarksItsTargetAndRebuildsTheListShown) {
 
 TEST_F(Page1Window, DoubleClickWithNothingSelectedDoesNothing) {
   // On the headings: no row is selected yet.
-  for (auto tv : {folder_tree_view, content_view}) {
+  for (const auto& tv : {folder_tree_view, content_view}) {
     for (int i = 0; i < 2; ++i) {
       tk::call({"event", "generate", tv, "<ButtonPress-1>", "-x", 20, "-y", 5});
       tk::call({"event", "generate", tv, "<ButtonRelease-1>", "-x", 20, "-y", 5});

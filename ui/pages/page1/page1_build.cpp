@@ -41,7 +41,8 @@ void build_page1() {
   page1.selected_content_path.clear();
 
   // Header: drives, current folder, the tree's caption, count and up button.
-  // The drive caption is shown on every system, since the drive buttons are.
+  // The drive caption is shown on every system, since the drive buttons are
+  // (on Windows one per present drive, elsewhere the one drive "/").
   label(drive_caption, "存储盘符：", 12, 10, 10);
   label(current_folder_caption, "当前目录：", 12, 10, folder_tab_label_y);
   tk::call({"text", current_folder_text, "-font", caption_font(11), "-state", state_name(WidgetState::disabled), "-width", folder_tab_text_width,

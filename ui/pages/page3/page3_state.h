@@ -1,5 +1,6 @@
 // Module-level state of page 3: the navigation of the main-folder tree, the
-// chosen related folder and the rows behind the duplicate file list.
+// chosen related folder, the rows behind the duplicate file list and the
+// request numbers that let the newest rebuild of a list win.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "cleanup/file_list_query.h"
+#include "cleanup/selection_rule.h"
 
 struct Page3State {
   std::vector<cleanup::FileRecord> file_records;
@@ -21,6 +23,13 @@ struct Page3State {
   // a rebuild that finds a newer number after one of its redraws stops there.
   uint64_t master_request = 0;
   uint64_t related_request = 0;
+  // The same for the duplicate file list, whose reload and emptying each
+  // take a new number: a reload stops at its next event turn once overtaken.
+  uint64_t file_list_request = 0;
+  // A reload's query or fill is under way; presses of the selection
+  // buttons meanwhile wait here for its end.
+  bool file_list_filling = false;
+  std::vector<cleanup::SelectionRule> deferred_selection;
 };
 
 extern Page3State page3;

@@ -9,6 +9,12 @@
 namespace ui {
 
 void apply_selection_rule(cleanup::SelectionRule rule) {
+  // During a reload the list is not whole yet: the press waits for the end
+  // of the fill and then acts on every row, as on a finished list.
+  if (page3.file_list_filling) {
+    page3.deferred_selection.push_back(rule);
+    return;
+  }
   // Only kept rows that are still in the widget take part: after the home
   // list emptied the widget, the kept rows of the last fill are gone from it
   // and a press changes nothing.

@@ -37,9 +37,13 @@ void on_compact_pressed() {
   // half-done batch, so it waits for that operation to end.
   store::WriterGuard guard("数据库整理压缩");
   if (refused_while_busy(guard, busy_reason("整理压缩数据库"))) return;
-  // One statement that rewrites the whole file: the window keeps drawing.
+  // One statement that rewrites the whole file, on a connection of its
+  // own: the window keeps answering, and the other writers are refused by
+  // the guard meanwhile. A close of the window interrupts it; the file is
+  // then left as it was. The statements this connection runs around it
+  // redraw only.
   const store::StatementRedraw redraw(store::conn(), [] { window_reporter().redraw(); });
-  store::vacuum(store::conn());
+  store::vacuum(store::conn(), [] { window_reporter().keep_alive(); });
 }
 
 }  // namespace ui

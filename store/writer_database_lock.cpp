@@ -1,5 +1,5 @@
 // Write lock ahead of disk work; quiet log checkpoint.
-#include "store/database_write_lock.h"
+#include "store/writer_database_lock.h"
 
 #include <sqlite3.h>
 
