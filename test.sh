@@ -2,7 +2,7 @@
 # Sets TwinSweep up (packages and both builds) and runs the whole test suite:
 # the Linux build under a virtual X server, then the Windows build under
 # Wine and a virtual X server, once with LANG=zh_CN.UTF-8 and once with
-# LANG=C. Fails when a test fails or none ran. TS_LINUX_ONLY=1 runs the
+# LANG=C.UTF-8 (win64/run_tests.sh). Fails when a test fails or none ran. TS_LINUX_ONLY=1 runs the
 # Linux suite only.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -228,9 +228,9 @@ TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
   }
   scan::record_folder(*db, rep, data);
   std::vector<std::string> gone;
-  for (const store::Row& r : db->query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and "
-                                "pathname >= ? and pathname < ?",
-                                store::subtree_params(data))) {
+  for (const store::Row& r : db->query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
+                                           store::subtree_sql("pathname"),
+                                       store::subtree_params(data))) {
     const std::string f = store::as_text(r[0]);
     if (std::stoi(f.substr(f.rfind('f') + 1)) % 7 == 0) {
       test_files::remove_path(f);

@@ -138,7 +138,9 @@ TEST_F(Page2Window, ScanRecordsHashesRecountsAndEndsWithItsFinalText) {
 }
 
 // A marked folder whose name is not UTF-8 (Latin-1 and GBK bytes): its row
-// shows the name escaped and the scan works on its exact key.
+// shows the name escaped and the scan works on its exact key. Windows names
+// are UTF-16: Linux only.
+#ifndef _WIN32
 TEST_F(Page2Window, AFolderWhoseNameIsNotUtf8IsScannedByItsExactKey) {
   const std::string name = "caf\xe9 \xb2\xe2\xca\xd4";
   const std::string key = data + name + platform::kPathSeparator;
@@ -160,6 +162,7 @@ TEST_F(Page2Window, AFolderWhoseNameIsNotUtf8IsScannedByItsExactKey) {
   EXPECT_EQ(std::vector<std::vector<std::string>>({{"24 B", "2", "2", "24 B", "2", "100%", "1", key}}), rows());
   EXPECT_EQ("0 项", tk::get_var(log_count_var));
 }
+#endif
 
 TEST_F(Page2Window, ScanRefusesWithoutASelectionAndWhileOneRuns) {
   on_scan_pressed();
