@@ -215,7 +215,7 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   expect_nothing_to_open("Return");
   EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir + test_files::native("b/"));
   EXPECT_EQ(file_paths(), (Names{bx, ax}));  // the copy under the main folder first
-  EXPECT_EQ(status_text(), "正在统计 " + main_dir + "b/ 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
+  EXPECT_EQ(status_text(), "正在统计 " + main_dir + test_files::native("b/") + " 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
 
   key(main_folder_view, "Left");  // up to main_dir
   EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir);
