@@ -3,17 +3,19 @@
 # the Linux build under a virtual X server, then the Windows build under
 # Wine and a virtual X server, once with LANG=zh_CN.UTF-8 and once with
 # LANG=C.UTF-8 (win64/run_tests.sh). Fails when a test fails or none ran. TS_LINUX_ONLY=1 runs the
-# Linux suite only.
+# Linux suite only. JOBS=N sets the parallelism of the builds and the tests
+# (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")"
+export JOBS=${JOBS:-$(nproc)}
 ./setup.sh
 status=0
 if ! ctest --test-dir build -N | grep -q "Total Tests: [1-9]"; then
   echo "no tests were built" >&2
   exit 1
 fi
-(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)") || status=1
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS") || status=1
 if [ -z "${TS_LINUX_ONLY:-}" ]; then
-  JOBS=$(nproc) win64/run_tests.sh || status=1
+  win64/run_tests.sh || status=1
 fi
 exit $status
