@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Sets TwinSweep up (packages and build) and runs the whole test suite under a
-# virtual X server.
+# Sets TwinSweep up (packages and both builds) and runs the whole test suite:
+# the Linux build under a virtual X server, then the Windows build under
+# Wine and a virtual X server, once with LANG=zh_CN.UTF-8 and once with
+# LANG=C.UTF-8 (win64/run_tests.sh). Fails when a test fails or none ran. TS_LINUX_ONLY=1 runs the
+# Linux suite only. JOBS=N sets the parallelism of the builds and the tests
+# (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")"
+export JOBS=${JOBS:-$(nproc)}
 ./setup.sh
-cd build
-if ! ctest -N | grep -q "Total Tests: [1-9]"; then
+status=0
+if ! ctest --test-dir build -N | grep -q "Total Tests: [1-9]"; then
   echo "no tests were built" >&2
   exit 1
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+(cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS") || status=1
+if [ -z "${TS_LINUX_ONLY:-}" ]; then
+  win64/run_tests.sh || status=1
+fi
+exit $status

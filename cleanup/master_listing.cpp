@@ -102,8 +102,9 @@ std::string master_up_target(store::Db& db, const std::string& current) {
   // folder part, absolute and normalised, with one trailing separator. A
   // root is its own parent; a parent that already ends with the separator
   // (the root) takes no second one.
+  // A root's key ("/", "C:\") holds one separator only.
+  if (store::separator_count(current) <= 1) return current;
   std::string stripped = current.substr(0, current.size() - platform::kPathSeparator.size());
-  if (stripped.empty()) return current;
   std::string parent = platform::abs_path(platform::dir_name(stripped));
   if (parent.size() < platform::kPathSeparator.size() || parent.compare(parent.size() - platform::kPathSeparator.size(), platform::kPathSeparator.size(), platform::kPathSeparator) != 0)
     parent += platform::kPathSeparator;

@@ -66,9 +66,19 @@ FileDigest digest_of(const std::string& filename, const std::atomic<bool>* cance
   // whatever the file's size. Its pages come from the system, not the
   // allocator, so they go back when the thread ends (an allocator's arena
   // would keep the workers' megabytes for the rest of the program).
-  static thread_local platform::PageBuffer buffer(kChunkSize);
+  // With mingw-w64 a thread_local object that has a destructor crashes the
+  // thread's exit (winpthreads runs the destructor after the emulated TLS
+  // storage is gone), so the Windows build takes the pages per file; only
+  // the pages a file fills are ever touched.
+#ifdef _WIN32
+  platform::PageBuffer file_buffer(kChunkSize);
+  platform::PageBuffer& buffer = file_buffer;
+#else
+  static thread_local platform::PageBuffer thread_buffer(kChunkSize);
+  platform::PageBuffer& buffer = thread_buffer;
+#endif
   // The chunk reader: the next kOneMB bytes (fewer at the end), none at the end.
-  auto read_chunk = [&file]() -> size_t {
+  auto read_chunk = [&file, &buffer]() -> size_t {
     const size_t got = platform::read_full(file, reinterpret_cast<char*>(buffer.data()), buffer.size());
     if (got == static_cast<size_t>(-1)) throw std::system_error(errno, std::generic_category(), "read");
     return got;

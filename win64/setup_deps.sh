@@ -31,7 +31,7 @@ packages=(
   wine wine64 fonts-wine libgnutls30
   libxrender1 libxrandr2 libxi6 libxcursor1 libxcomposite1 libxinerama1 libxfixes3 libxxf86vm1
   dpkg-dev gcc libc6-dev make cmake perl tcl8.6 googletest bc
-  xvfb xauth x11-utils imagemagick fonts-arphic-uming locales zip unzip
+  xvfb xauth x11-utils imagemagick fonts-arphic-uming locales zip unzip xdotool sqlite3
 )
 missing=()
 for p in "${packages[@]}"; do

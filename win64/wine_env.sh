@@ -22,7 +22,8 @@ fi
 
 # The prefix is ready once it was booted and the registry entries are in; .ts-ready marks that.
 # Besides the font names: Xvfb runs no window manager, and Wine waits 2 s for one to confirm each
-# hidden or destroyed top-level window unless its windows are unmanaged ("Managed"="N").
+# hidden or destroyed top-level window unless its windows are unmanaged ("Managed"="N"); and a
+# program that crashes ends at once instead of waiting in Wine's debugger (AeDebug without one).
 ts_wine_prepare() {
   [[ -f $WINEPREFIX/.ts-ready ]] && return 0
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -40,7 +41,8 @@ ts_wine_prepare() {
       '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
       '"宋体"="AR PL UMing CN"' '"新宋体"="AR PL UMing CN"' \
       '"SimSun"="AR PL UMing CN"' '"NSimSun"="AR PL UMing CN"' '' \
-      '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' |
+      '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' '' \
+      '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\AeDebug]' '"Debugger"=""' '"Auto"="1"' |
       iconv -f UTF-8 -t UTF-16 > "$reg"
     "$WINE" regedit /S "Z:${reg//\//\\}" </dev/null >/dev/null 2>&1 9>&-
     "$WINESERVER" -w

@@ -9,6 +9,7 @@
 #include "cleanup/related_compute.h"
 #include "tests/cleanup/page3_fixture.h"
 #include "tests/support/shm_dir.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -20,7 +21,7 @@ class ByteNames : public Page3DbTest {
  protected:
   void SetUp() override {
     Page3DbTest::SetUp();
-    main_dir = root + "m/";
+    main_dir = root + test_files::native("m/");
     utf8 = add("m/utf8/x.txt", "pair");
     latin = add("m/caf\xe9.txt", "pair");
     gbk = add("m/" + kGbkFolder + "/x.txt", "pair");
@@ -51,7 +52,7 @@ TEST_F(ByteNames, AreListedWithTheirExactPaths) {
   std::vector<std::string> keys;
   for (const cleanup::RelatedFolder& e : *related) keys.push_back(e.key);
   std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(keys, (std::vector<std::string>{main_dir, main_dir + "utf8/", main_dir + kGbkFolder + "/", root + "o/"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{main_dir, main_dir + test_files::native("utf8/"), main_dir + kGbkFolder + "/", root + test_files::native("o/")}));
 }
 
 TEST_F(ByteNames, DeleteOrArchiveActsOnExactlyTheChosenCopy) {

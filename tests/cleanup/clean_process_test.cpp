@@ -5,9 +5,11 @@
 #include "tests/support/stat_time.h"
 #include "cleanup/clean_process.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "cleanup/file_list_query.h"
 #include "store/format.h"
 #include "tests/cleanup/page3_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +26,12 @@ namespace {
 const std::string kDeleted = "\xEF\xB8\x8F" "已删除";
 const std::string kArchived = "\xEF\xB8\x8F" "已归档";
 
+#ifndef _WIN32
 bool same_file_system(const std::string& a, const std::string& b) {
   struct stat sa{}, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
+#endif
 
 class CleanRun : public Page3DbTest {
  protected:
@@ -40,10 +45,10 @@ TEST_F(CleanRun, DeletingOneCopyOfAPairRewritesTheCountAndDropsBothFoldersWithAn
   const std::string a = add("p/q/a.txt", "same content");
   const std::string b = add("r/b.txt", "same content");
   recount();
-  const std::vector<std::string> dropped = {"/", root, root + "p/", root + "p/q/", root + "r/"};
+  const std::vector<std::string> dropped = {test_files::os_path("/"), root, root + test_files::native("p/"), root + test_files::native("p/q/"), root + test_files::native("r/")};
   for (auto& k : dropped) cache(k);
-  cache(root + "other/");
-  cache(root + "p/q/deeper/");
+  cache(root + test_files::native("other/"));
+  cache(root + test_files::native("p/q/deeper/"));
 
   cleanup::CleanResult res = run({a}, cleanup::CleanOperation::remove);
   EXPECT_EQ(res.done_counter, 1);
@@ -52,8 +57,8 @@ TEST_F(CleanRun, DeletingOneCopyOfAPairRewritesTheCountAndDropsBothFoldersWithAn
   EXPECT_FALSE(has_row(a));
   EXPECT_EQ(dup_count(b), 1);
   for (auto& k : dropped) EXPECT_FALSE(cached(k)) << k;
-  EXPECT_TRUE(cached(root + "other/"));
-  EXPECT_TRUE(cached(root + "p/q/deeper/"));  // below, not an ancestor
+  EXPECT_TRUE(cached(root + test_files::native("other/")));
+  EXPECT_TRUE(cached(root + test_files::native("p/q/deeper/")));  // below, not an ancestor
   EXPECT_FALSE(db->in_transaction());
   EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", kDeleted, a}}));
   EXPECT_EQ(rep.statuses, (std::vector<std::string>{"已执行1 个重复文件 删除。成功：1 ；失败：0 。"}));
@@ -85,16 +90,14 @@ TEST_F(CleanRun, DeletingEveryCopyCountsDownAndKeepsTheLast) {
 TEST_F(CleanRun, TheDatabaseFilesAreNeverDeletedNorMovedWhateverTheirRowsSay) {
   const std::string copy = add("x/copy", "pair");
   const std::string second_name = root + "second-name.db";
-  ASSERT_EQ(0, link(db_file().c_str(), second_name.c_str()));
+  ASSERT_TRUE(test_files::hard_link(db_file(), second_name));
   for (const std::string& own : {db_file(), second_name}) put(own, 1, scan::recorded_digest(rep, copy));
   recount();
   // The rows match the file as it is now (its writes go to the log), so
   // only its identity can keep it.
   db->wait_for_checkpoint();
-  struct stat st{};
-  ASSERT_EQ(0, stat(db_file().c_str(), &st));
   db->execute("update target_file set filesize = ?, modifytime = ? where filename in (?, ?)",
-              {static_cast<int64_t>(st.st_size), recorded_mtime(st), db_file(), second_name});
+              {test_files::file_size(db_file()), recorded_mtime(db_file()), db_file(), second_name});
   db->commit();
   fs::create_directory(root + "archive");
   for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
@@ -116,16 +119,16 @@ TEST_F(CleanRun, AFileGoneFromDiskFailsKeepsItsRowAndDropsNoCache) {
   const std::string a = add("x/a", "pair");
   const std::string b = add("y/b", "pair");
   recount();
-  cache(root + "x/");
-  cache(root + "y/");
+  cache(root + test_files::native("x/"));
+  cache(root + test_files::native("y/"));
   fs::remove(a);
   cleanup::CleanResult res = run({a}, cleanup::CleanOperation::remove);
   EXPECT_EQ(res.done_counter, 0);
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_TRUE(has_row(a));
   EXPECT_EQ(dup_count(b), 2);
-  EXPECT_TRUE(cached(root + "x/"));
-  EXPECT_TRUE(cached(root + "y/"));
+  EXPECT_TRUE(cached(root + test_files::native("x/")));
+  EXPECT_TRUE(cached(root + test_files::native("y/")));
   EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", store::log_subject(a, "文件不存在或无法访问")}}));
 }
 
@@ -140,19 +143,19 @@ TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
       {"same size, new time",
        [](store::Db&, const std::string& p) {
          std::ofstream(p, std::ios::binary) << "PAIR";  // same length, other content
-         struct timespec t[2] = {{0, UTIME_OMIT}, {1234567890, 5}};
-         utimensat(AT_FDCWD, p.c_str(), t, 0);
+         test_files::set_mtime(p, 1234567890, 500);
        }},
       {"new size", [](store::Db&, const std::string& p) { std::ofstream(p, std::ios::app) << " and more"; }},
       {"row gone", [](store::Db& d, const std::string& p) { d.execute("delete from target_file where filename = ?", {p}); }},
+#ifndef _WIN32  // Windows links are reparse points, which Wine does not make
       {"now a link",
        [](store::Db&, const std::string& p) {
          std::string kept = p + ".kept";
          fs::rename(p, kept);
          fs::create_symlink(kept, p);
        }},
+#endif
   };
-  ShmDir archive;
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
   for (const Case& c : cases) {
@@ -171,10 +174,10 @@ TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
       EXPECT_EQ(res.fail_counter, 1);
       EXPECT_TRUE(fs::exists(fs::symlink_status(a)));
       EXPECT_EQ(read_whole_file(a), before);
-      EXPECT_FALSE(fs::exists(purge + "/a"));
+      EXPECT_FALSE(fs::exists(purge + test_files::native("/a")));
       ASSERT_EQ(rep.logs.size(), 1u);
       EXPECT_EQ(rep.logs[0].result, type + "失败！");
-      fs::remove(purge + "/a");
+      fs::remove(purge + test_files::native("/a"));
     }
   }
 }
@@ -201,8 +204,8 @@ TEST_F(CleanRun, ADatabaseStepIsUndoneWholeWhenItsSecondStatementFails) {
   const std::string c = add("z/c", "second pair");
   const std::string d = add("w/d", "second pair");
   recount();
-  cache(root + "x/");
-  cache(root + "y/");
+  cache(root + test_files::native("x/"));
+  cache(root + test_files::native("y/"));
   db->execute("create temp table refused as select hashchecksum from target_file where filename = ?", {a});
   db->execute("create temp trigger refuse before update on target_file when old.hashchecksum in (select hashchecksum "
               "from refused) begin select raise(abort, 'refused'); end");
@@ -213,8 +216,8 @@ TEST_F(CleanRun, ADatabaseStepIsUndoneWholeWhenItsSecondStatementFails) {
   EXPECT_FALSE(fs::exists(a));  // the disk step had been done
   EXPECT_TRUE(has_row(a));
   EXPECT_EQ(dup_count(b), 2);
-  EXPECT_TRUE(cached(root + "x/"));
-  EXPECT_TRUE(cached(root + "y/"));
+  EXPECT_TRUE(cached(root + test_files::native("x/")));
+  EXPECT_TRUE(cached(root + test_files::native("y/")));
   EXPECT_FALSE(fs::exists(c));
   EXPECT_FALSE(has_row(c));
   EXPECT_EQ(dup_count(d), 1);
@@ -260,7 +263,7 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       for (int i = 0; i < 30; ++i)
         files.push_back(add(run_dir + "d" + std::to_string(i / 10) + "/" + run_dir.substr(0, 2) + "f" + std::to_string(i),
                             run_dir + " content " + std::to_string(i)));
-      for (int i = 0; i < 30; ++i) add(run_dir + "kept/k" + std::to_string(i), run_dir + " content " + std::to_string(i));
+      for (int i = 0; i < 30; ++i) add(run_dir + test_files::native("kept/k") + std::to_string(i), run_dir + " content " + std::to_string(i));
       recount();
       for (int d = 0; d < 3; ++d) cache(root + run_dir + "d" + std::to_string(d) + "/");
       db->execute("create table held as select filename, hashchecksum from target_file where filename = ?", {files[15]});
@@ -285,8 +288,8 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
         EXPECT_EQ(has_row(files[i]), i >= 10) << i;  // the second ten were rolled back
       }
       for (int i = way.reached; i < 30; ++i) EXPECT_TRUE(fs::exists(files[i]) && has_row(files[i])) << i;
-      EXPECT_FALSE(cached(root + run_dir + "d0/"));  // dropped with the first ten's commit
-      EXPECT_TRUE(cached(root + run_dir + "d1/"));
+      EXPECT_FALSE(cached(root + run_dir + test_files::native("d0/")));  // dropped with the first ten's commit
+      EXPECT_TRUE(cached(root + run_dir + test_files::native("d1/")));
       const std::string done = std::to_string(res.done_counter), failed = std::to_string(res.fail_counter);
       EXPECT_EQ(rep.statuses.back(), "数据库无法写入，" + type + "已中止。成功：" + done + " ；失败：" + failed + " 。");
       EXPECT_EQ(cleanup::clean_unwritable_text(op, res), "成功：" + done + "；失败：" + failed + "。\n数据库无法写入，已完成的" + type +
@@ -355,7 +358,7 @@ TEST_F(CleanRun, TwoFilesOfOneNameArchivedTheFirstMovesTheSecondFails) {
   EXPECT_EQ(res.fail_counter, 1);
   EXPECT_FALSE(fs::exists(b));
   EXPECT_TRUE(fs::exists(a));
-  EXPECT_EQ(read_whole_file(purge + "/same.txt"), "twin");
+  EXPECT_EQ(read_whole_file(purge + test_files::native("/same.txt")), "twin");
   EXPECT_FALSE(has_row(b));
   EXPECT_TRUE(has_row(a));
   EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", kArchived, b}, {"归档", "归档失败！", store::log_subject(a, "无法移入归档目录")}}));
@@ -379,6 +382,8 @@ TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
   EXPECT_TRUE(fs::exists(a));
 }
 
+// A second file system and permission bits: Linux only.
+#ifndef _WIN32
 TEST_F(CleanRun, ArchiveAcrossFileSystemsKeepsContentTimesAndPermissions) {
   ShmDir shm;
   if (shm.path.empty() || same_file_system(shm.path, tmp.path())) GTEST_SKIP() << "no second file system";
@@ -391,7 +396,7 @@ TEST_F(CleanRun, ArchiveAcrossFileSystemsKeepsContentTimesAndPermissions) {
   recount();
   cleanup::CleanResult res = run({a}, cleanup::CleanOperation::archive, shm.path);
   ASSERT_EQ(res.done_counter, 1);
-  const std::string target = shm.path + "/photo.jpg";
+  const std::string target = shm.path + test_files::native("/photo.jpg");
   EXPECT_FALSE(fs::exists(a));
   struct stat st{};
   ASSERT_EQ(stat(target.c_str(), &st), 0);  // before reading it sets the access time
@@ -403,6 +408,7 @@ TEST_F(CleanRun, ArchiveAcrossFileSystemsKeepsContentTimesAndPermissions) {
   EXPECT_FALSE(has_row(a));
   EXPECT_EQ(dup_count(b), 1);
 }
+#endif
 
 TEST_F(CleanRun, TheArchiveFolderIsReadAtEveryMove) {
   const std::string first = tmp.mkdir("first"), second = tmp.mkdir("second");
@@ -429,6 +435,9 @@ TEST_F(CleanRun, TheArchiveFolderIsReadAtEveryMove) {
 // The database file removed (or replaced) under the run: no file is
 // deleted or archived, since no removal could be recorded, and every file
 // counts as failed. (The window refuses the run before it starts.)
+// Windows does not let the open database file be removed (SQLite opens it
+// without FILE_SHARE_DELETE): Linux only.
+#ifndef _WIN32
 TEST_F(CleanRun, DatabaseFileGoneRemovesNothing) {
   const std::string archive = tmp.mkdir("archive");
   std::vector<std::string> copies;
@@ -445,6 +454,7 @@ TEST_F(CleanRun, DatabaseFileGoneRemovesNothing) {
     EXPECT_TRUE(fs::is_empty(archive));
   }
 }
+#endif
 
 TEST(CleanTexts, QuestionAndResultBoxes) {
   EXPECT_EQ(cleanup::clean_question_title(cleanup::CleanOperation::remove), "文件删除确认");

@@ -7,6 +7,7 @@
 #include "store/stop_request.h"
 #include "tests/support/stopping_reporter.h"
 #include "tests/cleanup/page3_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -28,12 +29,12 @@ TEST_F(CleanStop, EndsAfterTheCommitOfTheTenthFileWithTheirFoldersUncached) {
   std::vector<std::string> selected;
   for (int i = 0; i < 25; ++i) {
     const std::string n = std::to_string(i);
-    selected.push_back(add("d" + n + "/a", "content " + n));
-    add("keep" + n + "/b", "content " + n);
+    selected.push_back(add("d" + n + test_files::native("/a"), "content " + n));
+    add("keep" + n + test_files::native("/b"), "content " + n);
   }
   recount();
   for (int i = 0; i < 25; ++i) cache(root + "d" + std::to_string(i) + "/");
-  cache(root + "untouched/");
+  cache(root + test_files::native("untouched/"));
 
   StoppingReporter stopping;
   stopping.trigger = "已删除 10个文件";
@@ -47,7 +48,7 @@ TEST_F(CleanStop, EndsAfterTheCommitOfTheTenthFileWithTheirFoldersUncached) {
     EXPECT_EQ(!done, cached(root + "d" + std::to_string(i) + "/"));
   }
   EXPECT_FALSE(cached(root));  // an ancestor of every changed folder
-  EXPECT_TRUE(cached(root + "untouched/"));
+  EXPECT_TRUE(cached(root + test_files::native("untouched/")));
   // No end text: the window it was for is gone.
   for (const std::string& s : stopping.statuses) EXPECT_EQ(std::string::npos, s.find("已执行")) << s;
 }

@@ -3,42 +3,51 @@
 #include "tests/support/shm_dir.h"
 #include "cleanup/file_move.h"
 
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+#ifndef _WIN32
 dev_t device(const std::string& p) {
   struct stat st{};
   stat(p.c_str(), &st);
   return st.st_dev;
 }
+#endif
 
 using FileMove = FileTest;
 
 TEST_F(FileMove, AnExistingNameIsNeverReplacedOnOneOrAcrossFileSystems) {
-  ShmDir shm;
   std::vector<std::string> targets = {tmp.mkdir("same")};
+  std::vector<bool> link_cases = {false};
+#ifndef _WIN32  // a second file system on /dev/shm, and links (Wine makes no reparse points)
+  ShmDir shm;
   if (!shm.path.empty() && device(shm.path) != device(tmp.path())) targets.push_back(shm.path);
+  link_cases.push_back(true);
+#endif
   for (const std::string& folder : targets) {
-    for (bool dangling_link : {false, true}) {
+    for (bool dangling_link : link_cases) {
       SCOPED_TRACE(folder + (dangling_link ? " link" : " file"));
       const std::string src = tmp.write("src/f.txt", "source");
-      const std::string dst = folder + "/f.txt";
+      const std::string dst = test_files::join(folder, "f.txt");
       fs::remove(dst);
       if (dangling_link)
-        fs::create_symlink(folder + "/nowhere", dst);
+        fs::create_symlink(folder + test_files::native("/nowhere"), dst);
       else
         std::ofstream(dst) << "already here";
       std::string error;
@@ -46,10 +55,10 @@ TEST_F(FileMove, AnExistingNameIsNeverReplacedOnOneOrAcrossFileSystems) {
       EXPECT_NE(error, "");
       EXPECT_EQ(read_whole_file(src), "source");
       if (dangling_link)
-        EXPECT_EQ(fs::read_symlink(dst), folder + "/nowhere");
+        EXPECT_EQ(fs::read_symlink(dst), folder + test_files::native("/nowhere"));
       else
         EXPECT_EQ(read_whole_file(dst), "already here");
-      EXPECT_FALSE(fs::exists(folder + "/nowhere"));
+      EXPECT_FALSE(fs::exists(test_files::fs_path(test_files::join(folder, "nowhere"))));
       fs::remove(dst);
     }
   }
@@ -63,14 +72,16 @@ TEST_F(FileMove, ArchiveMoveChecksTheFolderAndTheName) {
   EXPECT_FALSE(cleanup::archive_move(src, src));  // not a folder
   EXPECT_FALSE(cleanup::archive_move(tmp.mkdir("x/sub"), purge));  // not a file
   EXPECT_TRUE(cleanup::archive_move(src, purge));
-  EXPECT_EQ(read_whole_file(purge + "/a.bin"), "a");
+  EXPECT_EQ(read_whole_file(test_files::join(purge, "a.bin")), "a");
   EXPECT_FALSE(fs::exists(src));
   const std::string again = tmp.write("y/a.bin", "b");
   EXPECT_FALSE(cleanup::archive_move(again, purge));
-  EXPECT_EQ(read_whole_file(purge + "/a.bin"), "a");
+  EXPECT_EQ(read_whole_file(test_files::join(purge, "a.bin")), "a");
   EXPECT_EQ(read_whole_file(again), "b");
 }
 
+// Mounts, file-size limits and fork: Linux only.
+#ifndef _WIN32
 // A target file system that fills up during the copy: a small tmpfs where
 // the system lets this process mount one, else a file-size limit, which
 // fails the copy's writes in the same place.
@@ -78,7 +89,7 @@ TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
   const std::string src = tmp.write("big/data.bin", std::string(512 * 1024, 'x'));
   ShmDir shm;
   if (shm.path.empty()) GTEST_SKIP() << "no tmpfs";
-  const std::string small = shm.path + "/small";
+  const std::string small = shm.path + test_files::native("/small");
   fs::create_directory(small);
   const bool mounted = mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0;
   struct rlimit saved{};
@@ -90,10 +101,10 @@ TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
     setrlimit(RLIMIT_FSIZE, &lim);
   }
   std::string error;
-  const bool moved = cleanup::move_no_replace(src, small + "/data.bin", &error);
+  const bool moved = cleanup::move_no_replace(src, small + test_files::native("/data.bin"), &error);
   if (!mounted) setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, old_handler);
-  const bool partial_left = fs::exists(small + "/data.bin");
+  const bool partial_left = fs::exists(small + test_files::native("/data.bin"));
   if (mounted) umount2(small.c_str(), MNT_DETACH);
 
   EXPECT_FALSE(moved);
@@ -124,10 +135,12 @@ TEST_F(FileMove, AKilledCopyLeavesNothingUnderTheFinalName) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the copy was not killed";
-  EXPECT_FALSE(fs::exists(fs::symlink_status(shm.path + "/big.bin")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(shm.path + test_files::native("/big.bin"))));
   EXPECT_EQ(read_whole_file(src), content);
   EXPECT_TRUE(cleanup::archive_move(src, shm.path));
-  EXPECT_EQ(read_whole_file(shm.path + "/big.bin"), content);
+  EXPECT_EQ(read_whole_file(shm.path + test_files::native("/big.bin")), content);
 }
+
+#endif
 
 }  // namespace

@@ -2,11 +2,13 @@
 // that stays must exist as recorded, be another file and hold the same
 // bytes; the file is reached through its folder without links; the
 // database's write lock comes before the disk.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "tests/cleanup/page3_fixture.h"
 #include "tests/support/shm_dir.h"
 #include "tests/support/stat_time.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -27,18 +30,18 @@ namespace {
 // cp -p, rsync -t or touch -d would; with `ns_later`, a modification time
 // that many nanoseconds after the old one.
 void same_size_new_content(const std::string& p, long ns_later) {
-  struct stat st{};
-  stat(p.c_str(), &st);
+  platform::FileStatus st;
+  ASSERT_TRUE(platform::status_of_path(p, platform::Links::follow, st));
   std::string s = read_whole_file(p);
   for (char& c : s) c = static_cast<char>(c ^ 0x20);
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
-  struct timespec t[2] = {st.st_atim, st.st_mtim};
-  t[1].tv_nsec += ns_later;
-  if (t[1].tv_nsec >= 1000000000) {
-    t[1].tv_nsec -= 1000000000;
-    ++t[1].tv_sec;
+  test_files::write_file(p, s);
+  platform::FileTime m = st.mtime;
+  m.nsec += ns_later;
+  if (m.nsec >= 1000000000) {
+    m.nsec -= 1000000000;
+    ++m.sec;
   }
-  utimensat(AT_FDCWD, p.c_str(), t, 0);
+  test_files::set_times(p, st.atime.sec, st.atime.nsec, m.sec, m.nsec);
 }
 
 void same_size_and_time_new_content(const std::string& p) { same_size_new_content(p, 0); }
@@ -65,12 +68,14 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
   const Case cases[] = {
       {"partner edited", [](const std::string&, const std::string& b) { std::ofstream(b, std::ios::app) << "!"; }, false, kNoPartner, ""},
       {"partner gone", [](const std::string&, const std::string& b) { fs::remove(b); }, false, kNoPartner, ""},
+#ifndef _WIN32  // Windows links are reparse points, which Wine does not make
       {"partner replaced by a link to the file",
        [](const std::string& a, const std::string& b) {
          fs::remove(b);
          fs::create_symlink(a, b);
        },
        false, kNoPartner, ""},
+#endif
       {"partner is the same file (hard link)",
        [](const std::string& a, const std::string& b) {
          fs::remove(b);
@@ -93,8 +98,8 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
       SCOPED_TRACE(std::string(c.what) + " " + type);
       const std::string dir = "k" + std::to_string(n++) + "/";
       const std::string content = "the only content of " + dir;  // no partner in other cases
-      const std::string a = add(dir + "x/a", content);
-      const std::string b = add(dir + "y/b", content);
+      const std::string a = add(dir + test_files::native("x/a"), content);
+      const std::string b = add(dir + test_files::native("y/b"), content);
       recount();
       c.change(a, b);
       const std::string before = read_whole_file(a);
@@ -104,7 +109,7 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
       EXPECT_EQ(res.fail_counter, 1);
       EXPECT_EQ(read_whole_file(a), before);
       EXPECT_TRUE(has_row(a));
-      EXPECT_FALSE(fs::exists(purge + "/a"));
+      EXPECT_FALSE(fs::exists(test_files::join(purge, "a")));
       const char* why = op == cleanup::CleanOperation::archive ? c.archive_reason : c.reason;
       EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", store::log_subject(a, why)}}));
     }
@@ -112,7 +117,7 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
   // The archive without any other copy loses nothing and goes ahead.
   const std::string single = add("single/s", "alone");
   EXPECT_EQ(cleanup::clean_files(*db, rep, {single}, cleanup::CleanOperation::archive, purge).done_counter, 1);
-  EXPECT_EQ(read_whole_file(purge + "/s"), "alone");
+  EXPECT_EQ(read_whole_file(test_files::join(purge, "s")), "alone");
 }
 
 // The partner found is another verified copy even when the first listed one
@@ -129,6 +134,9 @@ TEST_F(LastCopy, AnyOtherVerifiedCopyServesAsPartner) {
   EXPECT_EQ(read_whole_file(kept), "triple");
 }
 
+// Bind mounts and links (which Wine does not make as Windows reparse
+// points): Linux only.
+#ifndef _WIN32
 // One folder reached by two paths (a bind mount): the two rows name one
 // file, which no delete or archive may remove.
 TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
@@ -138,7 +146,7 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   if (mount((root + "orig").c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
     GTEST_SKIP() << "bind mount refused here (" << std::strerror(errno) << "); not run";
   struct stat st{};
-  const std::string b = view + "/f.txt";
+  const std::string b = view + test_files::native("/f.txt");
   stat(b.c_str(), &st);
   put(b, st.st_size, scan::recorded_digest(rep, b), store::kNoValue, recorded_mtime(st));
   recount();
@@ -150,7 +158,7 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   EXPECT_EQ(del.fail_counter, 2);
   EXPECT_EQ(arc.fail_counter, 1);
   EXPECT_EQ(left, "one file, two paths");
-  EXPECT_FALSE(fs::exists(purge + "/f.txt"));
+  EXPECT_FALSE(fs::exists(purge + test_files::native("/f.txt")));
 }
 
 // A parent folder replaced by a link after the scan: the recorded path now
@@ -159,14 +167,14 @@ TEST_F(LastCopy, AFolderSwappedForALinkFailsTheFile) {
   const std::string a = add("list/sub/f", "same bytes");
   add("keep/f", "same bytes");
   recount();
-  fs::rename(root + "list/sub", root + "moved");
+  fs::rename(root + test_files::native("list/sub"), root + "moved");
   // Elsewhere: a file of the same name, size and time, as an attacker would place.
   const std::string elsewhere = tmp.write("elsewhere/f", "same bytes");
   struct stat st{};
-  stat((root + "moved/f").c_str(), &st);
+  stat((root + test_files::native("moved/f")).c_str(), &st);
   const struct timespec t[2] = {st.st_atim, st.st_mtim};
   utimensat(AT_FDCWD, elsewhere.c_str(), t, 0);
-  fs::create_directory_symlink(root + "elsewhere", root + "list/sub");
+  fs::create_directory_symlink(root + "elsewhere", root + test_files::native("list/sub"));
   for (cleanup::CleanOperation op : {cleanup::CleanOperation::remove, cleanup::CleanOperation::archive}) {
     const std::string& type = cleanup::operation_word(op);
     SCOPED_TRACE(type);
@@ -174,10 +182,12 @@ TEST_F(LastCopy, AFolderSwappedForALinkFailsTheFile) {
     cleanup::CleanResult res = cleanup::clean_files(*db, rep, {a}, op, purge);
     EXPECT_EQ(res.fail_counter, 1);
     EXPECT_TRUE(fs::exists(elsewhere));
-    EXPECT_TRUE(fs::exists(root + "moved/f"));
+    EXPECT_TRUE(fs::exists(root + test_files::native("moved/f")));
     EXPECT_TRUE(fs::is_empty(purge));
   }
 }
+
+#endif
 
 // Another connection holds the write lock: no file is removed, all fail,
 // their rows stay, and the run says the database is in use. The run's

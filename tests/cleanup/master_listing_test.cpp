@@ -2,8 +2,11 @@
 #include "cleanup/master_listing.h"
 
 #include "tests/cleanup/page3_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using test_files::os_path;
 
 using MasterListing = Page3DbTest;
 
@@ -14,25 +17,25 @@ std::vector<std::pair<std::string, std::string>> pairs(const std::vector<cleanup
 }
 
 TEST_F(MasterListing, ChildFoldersAreTheChildrenWhoseSubtreeHoldsCountedDuplicates) {
-  const std::string listed_dir = root + "F/";
+  const std::string listed_dir = root + test_files::native("F/");
   store::state.filesize_min = 10;
-  put(listed_dir + "x/y/z/a", 100, digest_of("a1"), int64_t{2});   // deep below x
-  put(listed_dir + "x/w/b", 100, digest_of("a2"), int64_t{2});     // x again: one row for x
+  put(listed_dir + test_files::native("x/y/z/a"), 100, digest_of("a1"), int64_t{2});   // deep below x
+  put(listed_dir + test_files::native("x/w/b"), 100, digest_of("a2"), int64_t{2});     // x again: one row for x
   put(listed_dir + "direct", 100, digest_of("a3"), int64_t{2});    // directly in listed_dir: no row
-  put(listed_dir + "n/single", 100, digest_of("a4"), int64_t{1});  // not a duplicate
-  put(listed_dir + "s/small", 5, digest_of("a5"), int64_t{2});     // below the minimum
-  put(listed_dir + "e/err", 100, "error", int64_t{2});             // unreadable file
-  put(listed_dir + "k/c", 100, digest_of("a6"), int64_t{3});       // counted
-  put(root + "Fx/d", 100, digest_of("a7"), int64_t{2});   // a sibling whose name begins with listed_dir
-  put(root + "F%/d", 100, digest_of("a8"), int64_t{2});   // "%" is a plain character
+  put(listed_dir + test_files::native("n/single"), 100, digest_of("a4"), int64_t{1});  // not a duplicate
+  put(listed_dir + test_files::native("s/small"), 5, digest_of("a5"), int64_t{2});     // below the minimum
+  put(listed_dir + test_files::native("e/err"), 100, "error", int64_t{2});             // unreadable file
+  put(listed_dir + test_files::native("k/c"), 100, digest_of("a6"), int64_t{3});       // counted
+  put(root + test_files::native("Fx/d"), 100, digest_of("a7"), int64_t{2});   // a sibling whose name begins with listed_dir
+  put(root + test_files::native("F%/d"), 100, digest_of("a8"), int64_t{2});   // "%" is a plain character
   EXPECT_EQ(pairs(cleanup::master_child_folders(*db, listed_dir, store::state.filesize_min)),
-            (std::vector<std::pair<std::string, std::string>>{{listed_dir + "k/", "k"}, {listed_dir + "x/", "x"}}));
-  EXPECT_TRUE(cleanup::master_child_folders(*db, listed_dir + "x/y/z/", 10).empty());  // its duplicates lie directly in it
+            (std::vector<std::pair<std::string, std::string>>{{listed_dir + test_files::native("k/"), "k"}, {listed_dir + test_files::native("x/"), "x"}}));
+  EXPECT_TRUE(cleanup::master_child_folders(*db, listed_dir + test_files::native("x/y/z/"), 10).empty());  // its duplicates lie directly in it
 }
 
 TEST_F(MasterListing, HomeFoldersAreEveryMarkedFolderWithItsKey) {
-  mark(root + "b/");
-  mark(root + "a/");
+  mark(root + test_files::native("b/"));
+  mark(root + test_files::native("a/"));
   auto home = cleanup::master_home_folders(*db);
   ASSERT_EQ(home.size(), 2u);
   for (auto& f : home) EXPECT_EQ(f.key, f.name);
@@ -59,7 +62,7 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
     SCOPED_TRACE(c.folders);
     std::vector<cleanup::MasterFolder> folders;
     for (size_t i = 0; i < c.folders; ++i) {
-      std::string key = root + "d" + std::to_string(i) + "/";
+      std::string key = root + "d" + std::to_string(i) + os_path("/");
       folders.push_back({key, "d" + std::to_string(i)});
     }
     // Cached figures, so that the loop costs one lookup per folder.
@@ -80,8 +83,8 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
     EXPECT_EQ(r.statuses, expected);
   }
   EXPECT_EQ(cleanup::master_start_text("main", 0), "正在统计 main 下的目录信息，共：0个目录。");
-  EXPECT_EQ(cleanup::master_end_text(cleanup::master_start_text("/a/", 1234), 1234),
-            "正在统计 /a/ 下的目录信息，共：1234个目录。 - 已统计 1,234个，已完成。");
+  EXPECT_EQ(cleanup::master_end_text(cleanup::master_start_text(os_path("/a/"), 1234), 1234),
+            "正在统计 " + os_path("/a/") + " 下的目录信息，共：1234个目录。 - 已统计 1,234个，已完成。");
 }
 
 TEST_F(MasterListing, StatisticsStopWhenANewerRequestTookOver) {
@@ -94,23 +97,23 @@ TEST_F(MasterListing, StatisticsStopWhenANewerRequestTookOver) {
     }
   } r;
   r.flag = &newer;
-  EXPECT_FALSE(cleanup::master_statistics(*db, r, "S", {{root + "a/", "a"}}, 0, [&] { return newer; }));
-  EXPECT_FALSE(cached(root + "a/"));  // stopped before any statistics
+  EXPECT_FALSE(cleanup::master_statistics(*db, r, "S", {{root + test_files::native("a/"), "a"}}, 0, [&] { return newer; }));
+  EXPECT_FALSE(cached(root + test_files::native("a/")));  // stopped before any statistics
 }
 
 TEST_F(MasterListing, UpGoesToTheParentOrHomeFromAMarkedFolder) {
-  mark("/x/");
-  mark("/x/y/");
+  mark(os_path("/x/"));
+  mark(os_path("/x/y/"));
   struct Case {
     std::string current, expected;
   };
   for (const Case& c : {
-           Case{"/x/y/z/", "/x/y/"},  // the parent, not the marked /x/
-           Case{"/x/y/", "main"},     // a marked folder goes home
-           Case{"/x/Y/", "/x/"},      // letter case counts: not a marked folder
-           Case{"/q/r/", "/q/"},      // derived from the text, whether it exists or not
-           Case{"/q/", "/"},          // the root takes no second separator
-           Case{"/", "/"},            // the root is its own parent
+           Case{os_path("/x/y/z/"), os_path("/x/y/")},  // the parent, not the marked /x/
+           Case{os_path("/x/y/"), "main"},     // a marked folder goes home
+           Case{os_path("/x/Y/"), os_path("/x/")},      // letter case counts: not a marked folder
+           Case{os_path("/q/r/"), os_path("/q/")},      // derived from the text, whether it exists or not
+           Case{os_path("/q/"), os_path("/")},          // the root takes no second separator
+           Case{os_path("/"), os_path("/")},            // the root is its own parent
        }) {
     EXPECT_EQ(cleanup::master_up_target(*db, c.current), c.expected) << c.current;
   }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <memory>
 #include <optional>
@@ -22,6 +21,7 @@
 #include "tests/support/file_rows.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/stat_time.h"
+#include "tests/support/test_files.h"
 #include "tests/support/temp_dir.h"
 
 class Page3DbTest : public FreshDbTest {
@@ -32,14 +32,17 @@ class Page3DbTest : public FreshDbTest {
     // never pull the power.
     db->execute("PRAGMA synchronous = OFF");
     store::state.filesize_min = 0;
-    root = tmp.path() + "/";
+    root = tmp.path() + platform::kPathSeparator;
   }
   void TearDown() override { store::state.filesize_min = 0; }
+
+  // The helpers below take paths and keys with '/' between the names below
+  // root (root + "x/y/"), as the system's form (native) on Windows.
 
   // A row for `path` as the scan writes it; no file on disk needed.
   void put(const std::string& path, int64_t size, const store::Value& hash, const store::Value& dup_count = store::kNoValue,
            double mtime = 0.0) {
-    insert_file_row(*db, path, size, hash, dup_count, mtime);
+    insert_file_row(*db, test_files::native(path), size, hash, dup_count, mtime);
     db->commit();
   }
 
@@ -47,10 +50,8 @@ class Page3DbTest : public FreshDbTest {
   // digest. Returns its full path.
   std::string add(const std::string& rel, const std::string& content) {
     std::string path = tmp.write(rel, content);
-    struct stat st{};
-    stat(path.c_str(), &st);
-    const double mtime = recorded_mtime(st);
-    put(path, st.st_size, scan::recorded_digest(rep, path), store::kNoValue, mtime);
+    const double mtime = recorded_mtime(path);
+    put(path, test_files::file_size(path), scan::recorded_digest(rep, path), store::kNoValue, mtime);
     return path;
   }
 
@@ -61,21 +62,25 @@ class Page3DbTest : public FreshDbTest {
   }
 
   void mark(const std::string& key) {
-    db->execute("insert into target_path (pathname) values (?)", {key});
+    db->execute("insert into target_path (pathname) values (?)", {test_files::native(key)});
     db->commit();
   }
 
   std::optional<int64_t> dup_count(const std::string& path) {
-    store::Row r = db->query_one("select dup_count from target_file where filename = ?", {path});
+    store::Row r = db->query_one("select dup_count from target_file where filename = ?", {test_files::native(path)});
     if (r.empty()) return std::nullopt;
     return store::as_int(r[0]);
   }
-  bool has_row(const std::string& path) { return !db->query_one("select 1 from target_file where filename = ?", {path}).empty(); }
-  bool cached(const std::string& key) { return !db->query_one("select 1 from path_stat where pathname = ?", {key}).empty(); }
+  bool has_row(const std::string& path) {
+    return !db->query_one("select 1 from target_file where filename = ?", {test_files::native(path)}).empty();
+  }
+  bool cached(const std::string& key) {
+    return !db->query_one("select 1 from path_stat where pathname = ?", {test_files::native(key)}).empty();
+  }
   void cache(const std::string& key) {
     db->execute("insert into path_stat (pathname, dup_count, subdir_count, alldir_count, file_count, hashchecksum_count) "
                 "values (?, 0, 0, 0, 0, 0)",
-                {key});
+                {test_files::native(key)});
     db->commit();
   }
 

@@ -1,9 +1,11 @@
 // Local servers on 127.0.0.1 for the run-counter tests: an HTTPS server run
-// by the openssl command line with a certificate made for the test, and a
+// by the openssl command line with a certificate made for the test (Linux
+// only: Windows trusts its own certificate store, not SSL_CERT_FILE), and a
 // plain listener that counts connections and answers every one with a
 // plain-text HTTP 200; and a scoped environment variable for SSL_CERT_FILE.
 #pragma once
 
+#ifndef _WIN32
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -13,6 +15,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -25,10 +28,22 @@
 #include <thread>
 #include <vector>
 
+#include "platform/environment.h"
+#include "tests/support/local_socket.h"
 #include "tests/support/scoped_env.h"
 
-extern char** environ;
+namespace local_servers {
 
+// Requests of this test process go straight to the local servers, even on
+// a machine that names a proxy in the environment.
+inline void bypass_proxies() {
+  platform::set_environment_variable("no_proxy", "*");
+  platform::set_environment_variable("NO_PROXY", "*");
+}
+
+#ifndef _WIN32
+}  // namespace local_servers
+extern char** environ;
 namespace local_servers {
 
 // Runs a program (argument vector, no shell) in `dir` with its output
@@ -69,12 +84,6 @@ inline std::string make_cert(const std::string& dir, const std::string& name, co
   return dir + "/" + name + ".pem";
 }
 
-// Requests of this test process go straight to the local servers, even on
-// a machine that names a proxy in the environment.
-inline void bypass_proxies() {
-  setenv("no_proxy", "*", 1);
-  setenv("NO_PROXY", "*", 1);
-}
 
 // A port on 127.0.0.1 that was free a moment ago.
 inline int free_port() {
@@ -154,27 +163,21 @@ inline void write_answer(const std::string& path, const std::string& status, con
   std::ofstream(path, std::ios::binary) << "HTTP/1.0 " << status << "\r\nContent-Type: text/plain\r\n\r\n" << body;
 }
 
+#endif  // not _WIN32
+
 // A plain TCP listener on 127.0.0.1 that counts connections and answers each
 // with a plain-text HTTP 200 (which a TLS client rejects at once).
 class CountingListener {
  public:
   CountingListener() {
     bypass_proxies();
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 8) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-      throw std::runtime_error("cannot listen");
-    port_ = ntohs(a.sin_port);
+    fd_ = local_socket::listen_on_loopback(port_);
     thread_ = std::thread([this] { serve(); });
   }
   ~CountingListener() {
     stop_ = true;
     thread_.join();
-    close(fd_);
+    local_socket::close_socket(fd_);
   }
   CountingListener(const CountingListener&) = delete;
   CountingListener& operator=(const CountingListener&) = delete;
@@ -187,21 +190,18 @@ class CountingListener {
  private:
   void serve() {
     while (!stop_) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      int c = accept(fd_, nullptr, nullptr);
-      if (c < 0) continue;
+      if (!local_socket::readable_within(fd_, 50)) continue;
+      const local_socket::Socket c = local_socket::accept_one(fd_);
+      if (c == local_socket::kNoSocket) continue;
       ++count_;
-      pollfd q{c, POLLIN, 0};
-      char buf[4096];
-      if (poll(&q, 1, 2000) > 0) (void)!read(c, buf, sizeof buf);
+      if (local_socket::readable_within(c, 2000)) local_socket::read_some(c);
       const char answer[] = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nplain";
-      (void)!write(c, answer, sizeof answer - 1);
-      close(c);
+      local_socket::send_text(c, answer, sizeof answer - 1);
+      local_socket::close_socket(c);
     }
   }
 
-  int fd_ = -1;
+  local_socket::Socket fd_ = local_socket::kNoSocket;
   int port_ = 0;
   std::atomic<int> count_{0};
   std::atomic<bool> stop_{false};

@@ -8,8 +8,11 @@
 #include "scan/scan_dir.h"
 #include "scan/scan_run.h"
 #include "tests/scan/scan_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using test_files::os_path;
 
 using DupFinder = ScanTest;
 
@@ -24,20 +27,20 @@ TEST_F(DupFinder, CountsGroupsResetsFormerDuplicatesAndLeavesTheRestAlone) {
   };
   store::state.filesize_min = 10;
   const std::vector<Case> cases = {
-      {"/p/two1", 10, text("d2"), store::kNoValue, count(2)},
-      {"/p/two2", 50, text("d2"), count(5), count(2)},
-      {"/p/three1", 20, text("d3"), store::kNoValue, count(3)},
-      {"/p/three2", 20, text("d3"), store::kNoValue, count(3)},
-      {"/p/three3", 20, text("d3"), store::kNoValue, count(3)},
+      {os_path("/p/two1"), 10, text("d2"), store::kNoValue, count(2)},
+      {os_path("/p/two2"), 50, text("d2"), count(5), count(2)},
+      {os_path("/p/three1"), 20, text("d3"), store::kNoValue, count(3)},
+      {os_path("/p/three2"), 20, text("d3"), store::kNoValue, count(3)},
+      {os_path("/p/three3"), 20, text("d3"), store::kNoValue, count(3)},
       // Below the minimum: not counted, but a group's digest rewrites it.
-      {"/p/three_small", 1, text("d3"), store::kNoValue, count(3)},
-      {"/p/lone_small", 1, text("d1"), count(4), count(4)},
-      {"/p/former", 30, text("dx"), count(2), count(1)},
-      {"/p/never", 30, text("dy"), store::kNoValue, store::kNoValue},
-      {"/p/error1", 30, text("error"), count(2), count(2)},
-      {"/p/error2", 30, text("error"), count(2), count(2)},
-      {"/p/nohash1", 30, store::kNoValue, count(3), count(3)},
-      {"/p/nohash2", 30, store::kNoValue, store::kNoValue, store::kNoValue},
+      {os_path("/p/three_small"), 1, text("d3"), store::kNoValue, count(3)},
+      {os_path("/p/lone_small"), 1, text("d1"), count(4), count(4)},
+      {os_path("/p/former"), 30, text("dx"), count(2), count(1)},
+      {os_path("/p/never"), 30, text("dy"), store::kNoValue, store::kNoValue},
+      {os_path("/p/error1"), 30, text("error"), count(2), count(2)},
+      {os_path("/p/error2"), 30, text("error"), count(2), count(2)},
+      {os_path("/p/nohash1"), 30, store::kNoValue, count(3), count(3)},
+      {os_path("/p/nohash2"), 30, store::kNoValue, store::kNoValue, store::kNoValue},
   };
   for (auto& c : cases) put_row(c.file, c.size, c.hash, c.dup_before);
   scan::count_duplicates(*db, rep, store::state.filesize_min);
@@ -47,23 +50,23 @@ TEST_F(DupFinder, CountsGroupsResetsFormerDuplicatesAndLeavesTheRestAlone) {
 }
 
 TEST_F(DupFinder, RaisingTheMinimumKeepsCountsAndLoweringItRewritesThem) {
-  put_row("/p/a", 5, text("d"));
-  put_row("/p/b", 5, text("d"));
-  put_row("/p/c", 50, text("d"));
+  put_row(os_path("/p/a"), 5, text("d"));
+  put_row(os_path("/p/b"), 5, text("d"));
+  put_row(os_path("/p/c"), 50, text("d"));
   scan::count_duplicates(*db, rep, store::state.filesize_min);
-  EXPECT_EQ(count(3), row("/p/a")->dup_count);
+  EXPECT_EQ(count(3), row(os_path("/p/a"))->dup_count);
   store::state.filesize_min = 10;  // only c counts: no group of two, c is a former duplicate
   scan::count_duplicates(*db, rep, store::state.filesize_min);
-  EXPECT_EQ(count(3), row("/p/a")->dup_count);
-  EXPECT_EQ(count(1), row("/p/c")->dup_count);
+  EXPECT_EQ(count(3), row(os_path("/p/a"))->dup_count);
+  EXPECT_EQ(count(1), row(os_path("/p/c"))->dup_count);
   store::state.filesize_min = 100;
   db->execute("update target_file set dup_count = 2");
   db->commit();
   scan::count_duplicates(*db, rep, store::state.filesize_min);
-  EXPECT_EQ(count(2), row("/p/c")->dup_count);  // below the minimum now: left as it was
+  EXPECT_EQ(count(2), row(os_path("/p/c"))->dup_count);  // below the minimum now: left as it was
   store::state.filesize_min = 0;
   scan::count_duplicates(*db, rep, store::state.filesize_min);
-  for (auto f : {"/p/a", "/p/b", "/p/c"}) EXPECT_EQ(count(3), row(f)->dup_count) << f;
+  for (auto f : {os_path("/p/a"), os_path("/p/b"), os_path("/p/c")}) EXPECT_EQ(count(3), row(f)->dup_count) << f;
 }
 
 TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
@@ -82,7 +85,7 @@ TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
     SCOPED_TRACE(c.groups);
     db->execute("delete from target_file");
     for (int g = 0; g < c.groups; ++g)
-      for (std::string k : {"/a", "/b"}) {
+      for (std::string k : {os_path("/a"), os_path("/b")}) {
         const std::string hash = std::to_string(g);
         db->execute("insert into target_file (filename, pathname, hashchecksum, filesize) values (?, '/p/', ?, 1)",
                     {hash + k, hash});
@@ -117,21 +120,21 @@ TEST_F(DupFinder, RecountInTheSameSecondAsItsScanStillResetsLoneCopies) {
 
 TEST_F(DupFinder, TagTakesTheNextFreeSecondAndWaitsOnlyWhenBothAreTaken) {
   // The scan before it wrote this second's text: the next second's, at once.
-  put_row("/p/x", 1, text("d"), store::kNoValue, clock_text());
-  put_row("/p/y", 1, text("d"), store::kNoValue, clock_text());
+  put_row(os_path("/p/x"), 1, text("d"), store::kNoValue, clock_text());
+  put_row(os_path("/p/y"), 1, text("d"), store::kNoValue, clock_text());
   scan::count_duplicates(*db, rep, store::state.filesize_min);
   EXPECT_EQ(0, waits);
-  EXPECT_EQ(clock_text(1), row("/p/x")->scan_tag);
+  EXPECT_EQ(clock_text(1), row(os_path("/p/x"))->scan_tag);
 }
 
 TEST_F(DupFinder, TagWaitsPastTimesThatRowsAlreadyCarry) {
   // A clock set back: rows carry this and the next second's texts already.
-  put_row("/p/x", 1, text("d"), store::kNoValue, clock_text());
-  put_row("/p/y", 1, text("d"), store::kNoValue, clock_text(1));
+  put_row(os_path("/p/x"), 1, text("d"), store::kNoValue, clock_text());
+  put_row(os_path("/p/y"), 1, text("d"), store::kNoValue, clock_text(1));
   scan::count_duplicates(*db, rep, store::state.filesize_min);
   EXPECT_EQ(1, waits);
-  EXPECT_EQ(clock_text(1), row("/p/x")->scan_tag);  // after the wait: the second after the taken two
-  EXPECT_EQ(clock_text(1), row("/p/y")->scan_tag);
+  EXPECT_EQ(clock_text(1), row(os_path("/p/x"))->scan_tag);  // after the wait: the second after the taken two
+  EXPECT_EQ(clock_text(1), row(os_path("/p/y"))->scan_tag);
 }
 
 // The recount against the plain statements it replaces (the group query,
@@ -145,14 +148,14 @@ TEST_F(DupFinder, EndsAsTheGroupQueryAndOneUpdatePerGroupWould) {
     const int d = (i * 7919) % 4000;  // three rows a digest, fewer where the size or digest says so
     const store::Value hash = i % 97 == 0 ? text("error") : i % 89 == 0 ? store::kNoValue : text("d" + std::to_string(d));
     const store::Value before = i % 5 == 0 ? count(4) : i % 7 == 0 ? count(1) : store::kNoValue;
-    put_row("/p/f" + std::to_string(i), (i * 31) % 23, hash, before);
+    put_row(os_path("/p/f") + std::to_string(i), (i * 31) % 23, hash, before);
   }
-  db->execute("update target_file set filesize = NULL where filename like '/p/f1%3'");
-  db->execute("update target_file set filesize = 'big' where filename like '/p/f2%9'");
-  db->execute("update target_file set filesize = 12.5 where filename like '/p/f3%1'");
+  db->execute("update target_file set filesize = NULL where filename like ?", {os_path("/p/f1") + "%3"});
+  db->execute("update target_file set filesize = 'big' where filename like ?", {os_path("/p/f2") + "%9"});
+  db->execute("update target_file set filesize = 12.5 where filename like ?", {os_path("/p/f3") + "%1"});
   // The reset's own terms: a row without a tag, a count that is a text.
-  db->execute("update target_file set scan_tag = NULL where filename like '/p/f4%5'");
-  db->execute("update target_file set dup_count = 'many' where filename like '/p/f5%3'");
+  db->execute("update target_file set scan_tag = NULL where filename like ?", {os_path("/p/f4") + "%5"});
+  db->execute("update target_file set dup_count = 'many' where filename like ?", {os_path("/p/f5") + "%3"});
   db->commit();
   const std::string model_file = tmp / "model.db";
   db->execute("VACUUM INTO ?", {model_file});

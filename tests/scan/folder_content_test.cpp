@@ -1,22 +1,28 @@
 // Page 1's content list built from a real folder tree and database: order,
 // types, marks, statistics, links, failures; and the marking of folders.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "scan/folder_content.h"
+#include "platform/platform.h"
 #include "store/db.h"
 #include "store/pathlevel.h"
 #include "store/schema.h"
 #include "store/store.h"
 #include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
+#ifndef _WIN32
 #include "tests/support/permissions.h"
+#endif
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -43,6 +49,9 @@ class Page1Content : public FreshDbTest {
     return out;
   }
 
+// The tree holds links and a FIFO, and tells names apart by case: Linux
+// only (Windows links are reparse points, which Wine does not make).
+#ifndef _WIN32
   void link(const std::string& target, const std::string& rel) {
     ASSERT_EQ(0, symlink(target.c_str(), (tmp / rel).c_str())) << rel;
   }
@@ -66,14 +75,16 @@ class Page1Content : public FreshDbTest {
     const std::string digest_a(128, 'a'), digest_b(128, 'b'), digest_c(128, 'c');
     std::string m = tmp / "other/m/";
     record(m, "a", 3072, digest_a, 2);
-    record(m + "sub/", "b", 3072, digest_a, 2);
-    record(m + "sub/", "c", 100, digest_b, 1);
-    record(m + "sub2/", "d", 10, digest_c, 1);
+    record(m + test_files::native("sub/"), "b", 3072, digest_a, 2);
+    record(m + test_files::native("sub/"), "c", 100, digest_b, 1);
+    record(m + test_files::native("sub2/"), "d", 10, digest_c, 1);
   }
+#endif
 
   RecordingReporter rep;
 };
 
+#ifndef _WIN32
 TEST_F(Page1Content, FoldersAndLinksFirstThenFilesByLowerCaseNameWithoutMarks) {
   make_tree();
   EXPECT_EQ((std::vector<Cells>{
@@ -124,7 +135,7 @@ TEST_F(Page1Content, MarkIsAPrefixOfTheRealPathWithCaseTelling) {
   tmp.mkdir("other/M");
   tmp.mkdir("copy" + m);
   mark(m);
-  auto rows = list(tmp / ("copy" + tmp.path() + "/other"));
+  auto rows = list(tmp / ("copy" + tmp.path() + test_files::native("/other")));
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ("", rows[0][2]);
   rows = list(tmp / "other");
@@ -148,10 +159,15 @@ TEST_F(Page1Content, NamesThatDifferInCaseGoByExactNameAndAwkwardNamesStayAsThey
   EXPECT_EQ("2 B", rows.back().values[3]);
 }
 
+#endif
+
 TEST_F(Page1Content, EmptyFolderGivesNoRows) {
   tmp.mkdir("empty");
   EXPECT_TRUE(list(tmp / "empty").empty());
 }
+
+// Permission bits that even root must obey and a link: Linux only.
+#ifndef _WIN32
 
 TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped) {
   tmp.write("f", "x");
@@ -175,7 +191,7 @@ TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped
   std::string d = tmp.mkdir("d");
   tmp.mkdir("d/sub");
   tmp.write("d/file", "12");
-  ASSERT_EQ(0, symlink((locked + "/inside").c_str(), (d + "/behind").c_str()));
+  ASSERT_EQ(0, symlink((locked + test_files::native("/inside")).c_str(), (d + test_files::native("/behind")).c_str()));
   chmod(locked.c_str(), 0444);
   rep.logs.clear();
   std::vector<std::string> names;
@@ -185,12 +201,14 @@ TEST_F(Page1Content, FolderThatCannotBeListedFailsAndUnreadableEntriesAreSkipped
   chmod(locked.c_str(), 0700);
 }
 
+#endif
+
 TEST_F(Page1Content, MarkingStoresTheFolderKeyOnceAndCommits) {
   std::string f = tmp.mkdir("m");
   scan::mark_folder(*db, f);
   EXPECT_FALSE(db->in_transaction());
   store::Row first = db->query_one("select pathname, markedtime from target_path");
-  EXPECT_EQ(store::Value(f + "/"), first[0]);
+  EXPECT_EQ(store::Value(f + platform::kPathSeparator), first[0]);
   scan::mark_folder(*db, f);
   EXPECT_EQ(1, store::as_int(db->query_one("select count(*) from target_path")[0]));
   EXPECT_EQ(first, db->query_one("select pathname, markedtime from target_path"));

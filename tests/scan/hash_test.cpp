@@ -1,10 +1,12 @@
 // File digests: the SHA-512 of one file across chunk boundaries, files that
 // cannot be read, and stage 3 over a folder's rows with its texts.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <openssl/evp.h>
 
@@ -14,6 +16,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <chrono>
 #include <thread>
 
 #include "scan/file_digest.h"
@@ -24,7 +27,10 @@
 #include "scan/scan_dir.h"
 #include "store/units.h"
 #include "tests/scan/scan_fixture.h"
+#include "tests/support/test_files.h"
+#ifndef _WIN32
 #include "tests/support/permissions.h"
+#endif
 
 namespace {
 
@@ -68,25 +74,28 @@ TEST_F(Hash, DigestIsTheSha512OfTheWholeContentAcrossChunks) {
 }
 
 TEST_F(Hash, UnreadableEntriesGiveErrorAndOneLogEntryWithTheirRealPath) {
-  PermissionsEnforced guard;
   std::string folder = tmp.mkdir("folder");
-  std::string fifo = tmp / "fifo";  // would block a plain open and never end a read
-  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-  std::string linked = tmp / "via_link";
-  symlink(folder.c_str(), linked.c_str());
   // (path, real path logged, reason logged)
   struct Case {
     std::string path, logged, reason;
   };
-  std::vector<Case> cases = {{tmp / "missing", tmp / "missing", "文件或目录不存在"},
-                             {folder, folder, "不是普通文件"},
-                             {fifo, fifo, "不是普通文件"},
-                             {linked, folder, "不是普通文件"}};
+  std::vector<Case> cases = {{tmp / "missing", tmp / "missing", "文件或目录不存在"}, {folder, folder, "不是普通文件"}};
+  // FIFOs, links and permission bits that bind root: Linux only (Windows
+  // has no FIFOs in folders, and Wine makes no reparse points).
+#ifndef _WIN32
+  PermissionsEnforced guard;
+  std::string fifo = tmp / "fifo";  // would block a plain open and never end a read
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  std::string linked = tmp / "via_link";
+  symlink(folder.c_str(), linked.c_str());
+  cases.push_back({fifo, fifo, "不是普通文件"});
+  cases.push_back({linked, folder, "不是普通文件"});
   if (permissions_are_enforced()) {
     std::string locked = tmp.write("locked", "secret");
     chmod(locked.c_str(), 0);
     cases.push_back({locked, locked, "没有权限"});
   }
+#endif
   for (auto& c : cases) {
     SCOPED_TRACE(c.path);
     rep.logs.clear();
@@ -109,7 +118,7 @@ TEST_F(Hash, StageThreeTextsForNoneOneAndAHundredCandidates) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.files);
-    std::string top = tmp.mkdir("case" + std::to_string(c.files)) + "/";
+    std::string top = tmp.mkdir("case" + std::to_string(c.files)) + platform::kPathSeparator;
     for (int i = 0; i < c.files; ++i) tmp.write("case" + std::to_string(c.files) + "/f" + std::to_string(i), std::to_string(i));
     scan::record_folder(*db, rep, top);
     rep.statuses.clear();
@@ -145,7 +154,7 @@ TEST_F(Hash, FileGoneOrChangedAfterRecordingGetsTheStateStageThreeFinds) {
   tmp.write("data/gone", "g");
   tmp.write("data/changed", "before");
   scan::record_folder(*db, rep, data);
-  unlink((data + "gone").c_str());
+  test_files::remove_path(data + "gone");
   tmp.write("data/changed", "after!");
   scan::hash_folder(*db, rep, data);
   EXPECT_EQ("error", digest(data + "gone"));
@@ -156,6 +165,8 @@ TEST_F(Hash, FileGoneOrChangedAfterRecordingGetsTheStateStageThreeFinds) {
 
 // Special files are never opened: a writer blocked on a FIFO stays blocked
 // (an open for reading would release it), and a device gives "error" too.
+// FIFOs and fork: Linux only.
+#ifndef _WIN32
 TEST_F(Hash, SpecialFilesGiveErrorWithoutBeingOpened) {
   const std::string fifo = tmp / "fifo";
   ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
@@ -174,6 +185,7 @@ TEST_F(Hash, SpecialFilesGiveErrorWithoutBeingOpened) {
   waitpid(writer, &status, 0);
   EXPECT_EQ(2u, rep.logs.size());
 }
+#endif
 
 // A file that grows while it is read gets no digest: its row stays without
 // one and the next scan hashes it again.
@@ -182,14 +194,14 @@ TEST_F(Hash, AFileWrittenWhileReadKeepsNoDigest) {
   scan::record_folder(*db, rep, data);
   std::atomic<bool> stop{false};
   std::thread appender([&] {
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND);
+    std::ofstream out(test_files::fs_path(path), std::ios::binary | std::ios::app);
     const char chunk[4096] = {};
     // Slower than the read, so that the read ends; bounded in any case.
     for (int i = 0; i < 2000 && !stop; ++i) {
-      (void)!write(fd, chunk, sizeof chunk);
-      usleep(1000);
+      out.write(chunk, sizeof chunk);
+      out.flush();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    close(fd);
   });
   const scan::FileDigest seen = scan::hash_file(path);
   scan::hash_folder(*db, rep, data);
@@ -216,12 +228,12 @@ TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
   }
   scan::record_folder(*db, rep, data);
   std::vector<std::string> gone;
-  for (const store::Row& r : db->query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and "
-                                "pathname >= ? and pathname < ?",
-                                store::subtree_params(data))) {
+  for (const store::Row& r : db->query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
+                                           store::subtree_sql("pathname"),
+                                       store::subtree_params(data))) {
     const std::string f = store::as_text(r[0]);
     if (std::stoi(f.substr(f.rfind('f') + 1)) % 7 == 0) {
-      unlink(f.c_str());
+      test_files::remove_path(f);
       gone.push_back(f);
     }
   }

@@ -1,10 +1,12 @@
 // Stages 1 and 2 of a scan on real folder trees: the life of a row under a
 // rescan, the progress boundaries, links, awkward names, unreadable and
 // vanishing entries, deep trees.
-#include <fcntl.h>
 #include <sqlite3.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,13 +18,15 @@
 #include "store/pathlevel.h"
 #include "store/subtree.h"
 #include "tests/scan/scan_fixture.h"
+#include "tests/support/test_files.h"
+#ifndef _WIN32
 #include "tests/support/permissions.h"
+#endif
 
 namespace {
 
 void set_mtime(const std::string& path, time_t sec, long nsec = 0) {
-  struct timespec ts[2] = {{sec, nsec}, {sec, nsec}};
-  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), ts, 0)) << path;
+  ASSERT_TRUE(test_files::set_mtime(path, sec, nsec)) << path;
 }
 
 std::vector<std::string> with(const std::vector<std::string>& all, const std::string& part) {
@@ -32,7 +36,7 @@ std::vector<std::string> with(const std::vector<std::string>& all, const std::st
   return out;
 }
 
-std::vector<LogEntry> sorted(std::vector<LogEntry> v) {
+[[maybe_unused]] std::vector<LogEntry> sorted(std::vector<LogEntry> v) {  // for the link test
   std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return std::tie(a.operation, a.path) < std::tie(b.operation, b.path); });
   return v;
 }
@@ -55,20 +59,20 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
   };
   for (auto& c : cases) {
     tmp.write("data/sub/" + c.name, c.before);
-    set_mtime(data + "sub/" + c.name, 1000000000, c.nsec);
+    set_mtime(data + test_files::native("sub/") + c.name, 1000000000, c.nsec);
   }
   put_row("/elsewhere/outside", 5, store::Value(std::string("keep")), store::kNoValue, "1999-01-01 00:00:00");
 
   scan::record_folder(*db, rep, data);
   scan::hash_folder(*db, rep, data);
-  const std::string first_tag = row(data + "sub/same")->scan_tag;
+  const std::string first_tag = row(data + test_files::native("sub/same"))->scan_tag;
   std::map<std::string, std::string> first_digest;
-  for (auto& c : cases) first_digest[c.name] = digest(data + "sub/" + c.name);
+  for (auto& c : cases) first_digest[c.name] = digest(data + test_files::native("sub/") + c.name);
 
   for (auto& c : cases) {
-    std::string p = data + "sub/" + c.name;
+    std::string p = data + test_files::native("sub/") + c.name;
     if (c.name == "gone") {
-      unlink(p.c_str());
+      test_files::remove_path(p);
       continue;
     }
     tmp.write("data/sub/" + c.name, c.after);
@@ -80,7 +84,7 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
   EXPECT_TRUE(rep.logs.empty());
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto r = row(data + "sub/" + c.name);
+    auto r = row(data + test_files::native("sub/") + c.name);
     if (c.name == "gone") {
       EXPECT_FALSE(r);
       continue;
@@ -94,15 +98,15 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
     else
       EXPECT_EQ(first_digest[c.name], store::as_text(r->hashchecksum));  // same time and size: old digest kept
   }
-  auto fresh = row(data + "sub/new");
+  auto fresh = row(data + test_files::native("sub/new"));
   ASSERT_TRUE(fresh);
-  EXPECT_EQ(data + "sub/", fresh->pathname);
+  EXPECT_EQ(data + test_files::native("sub/"), fresh->pathname);
   EXPECT_TRUE(store::is_null(fresh->hashchecksum));
   EXPECT_TRUE(store::is_null(fresh->dup_count));
-  store::PathLevel pl = store::path_level(data + "sub/");
+  store::PathLevel pl = store::path_level(data + test_files::native("sub/"));
   EXPECT_EQ(pl.l1 ? store::Value(*pl.l1) : store::kNoValue, fresh->l1);
   EXPECT_EQ(pl.l4 ? store::Value(*pl.l4) : store::kNoValue, fresh->l4);
-  EXPECT_EQ(1000000000.25, std::get<double>(row(data + "sub/same_frac")->modifytime));
+  EXPECT_EQ(1000000000.25, std::get<double>(row(data + test_files::native("sub/same_frac"))->modifytime));
 
   auto outside = row("/elsewhere/outside");
   ASSERT_TRUE(outside);
@@ -114,7 +118,7 @@ TEST_F(ScanDir, RescanWithinTheSameSecondStillDropsTheRowOfADeletedFile) {
   tmp.write("data/a", "1");
   tmp.write("data/b", "2");
   scan::record_folder(*db, rep, data);
-  unlink((data + "b").c_str());
+  test_files::remove_path(data + "b");
   scan::record_folder(*db, rep, data);  // the clock has not moved on
   EXPECT_TRUE(row(data + "a"));
   EXPECT_FALSE(row(data + "b"));
@@ -136,9 +140,9 @@ TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.files);
-    std::string top = tmp.mkdir("case" + std::to_string(c.files)) + "/";
+    std::string top = tmp.mkdir("case" + std::to_string(c.files)) + platform::kPathSeparator;
     tmp.mkdir("case" + std::to_string(c.files) + "/a");
-    for (int i = 0; i < c.files; ++i) std::ofstream(top + "a/f" + std::to_string(i)) << i;
+    for (int i = 0; i < c.files; ++i) std::ofstream(top + test_files::native("a/f") + std::to_string(i)) << i;
     rep.statuses.clear();
     scan::record_folder(*db, rep, top);
     const std::string prefix = "扫描 " + top + " -> ";
@@ -155,7 +159,7 @@ TEST_F(ScanDir, ProgressTextsComeAtEveryThousandthPathAndNotBefore) {
 
 TEST_F(ScanDir, EmptyFolderRemovesEveryRowUnderIt) {
   put_row(data + "old", 1, store::kNoValue);
-  put_row(data + "deep/er/old", 1, store::kNoValue);
+  put_row(data + test_files::native("deep/er/old"), 1, store::kNoValue);
   put_row(tmp / "sibling", 1, store::kNoValue);
   scan::record_folder(*db, rep, data);
   EXPECT_TRUE(rep.statuses.empty());
@@ -163,8 +167,10 @@ TEST_F(ScanDir, EmptyFolderRemovesEveryRowUnderIt) {
   EXPECT_TRUE(row(tmp / "sibling"));
 }
 
+// Windows links are reparse points, which Wine does not make.
+#ifndef _WIN32
 TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
-  std::string outside = tmp.mkdir("outside") + "/";
+  std::string outside = tmp.mkdir("outside") + platform::kPathSeparator;
   tmp.write("outside/o.txt", "o");
   tmp.write("data/real.txt", "r");
   tmp.write("data/sub/s.txt", "s");
@@ -175,7 +181,7 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
   symlink("nope", (data + "dangling").c_str());
   symlink("loop2", (data + "loop1").c_str());
   symlink("loop1", (data + "loop2").c_str());
-  symlink("..", (data + "sub/up").c_str());  // back to the scanned folder
+  symlink("..", (data + test_files::native("sub/up")).c_str());  // back to the scanned folder
 
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
@@ -201,8 +207,8 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
     EXPECT_TRUE(store::is_null(out->hashchecksum));
     auto self = row(tmp / "data");
     ASSERT_TRUE(self);
-    EXPECT_EQ(tmp.path() + "/", self->pathname);
-    EXPECT_TRUE(row(data + "sub/s.txt"));
+    EXPECT_EQ(tmp.path() + test_files::native("/"), self->pathname);
+    EXPECT_TRUE(row(data + test_files::native("sub/s.txt")));
 
     std::vector<LogEntry> logs = sorted(rep.logs);
     ASSERT_EQ(4u, logs.size());
@@ -215,15 +221,20 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
   }
   EXPECT_EQ(6, count_rows());
 }
+#endif
 
 TEST_F(ScanDir, AwkwardNamesAreRecordedAsTheyAre) {
   // Names are bytes: one that is not UTF-8 is a file like any other.
-  const std::vector<std::string> names = {
-      "a b.txt", "[x].txt", "$HOME.txt", "{y}.txt", "q\"uote'.txt", "100%.txt", "_u_.txt", "中文.txt",
-      "😀.txt",  "-dash",   ".hidden",   "back\\slash", "[exec rm -rf x]/{$HOME} [1]", "bad\xff\xfe.txt"};
+  std::vector<std::string> names = {"a b.txt", "[x].txt", "$HOME.txt", "{y}.txt", "100%.txt", "_u_.txt",
+                                    "中文.txt", "😀.txt",  "-dash",     ".hidden", "[exec rm -rf x]/{$HOME} [1]"};
+#ifndef _WIN32
+  // Windows refuses quotes in names and reads a backslash as a separator;
+  // its names are UTF-16, so there are no stray bytes either.
+  names.insert(names.end(), {"q\"uote'.txt", "back\\slash", "bad\xff\xfe.txt"});
+#endif
   for (auto& n : names) tmp.write("data/" + n, n);
   scan::record_folder(*db, rep, data);
-  for (auto& n : names) EXPECT_TRUE(row(data + n)) << n;
+  for (auto& n : names) EXPECT_TRUE(row(data + test_files::native(n))) << n;
   EXPECT_EQ(static_cast<int64_t>(names.size()), count_rows());
   EXPECT_TRUE(rep.logs.empty());
 }
@@ -234,30 +245,33 @@ TEST_F(ScanDir, SubtreeOfAScanIsALiteralPrefix) {
   for (std::string wild : {"x_", "x%"}) {
     SCOPED_TRACE(wild);
     tmp.mkdir("data/" + wild);
-    put_row(data + "xy/f", 1, store::kNoValue);
-    put_row(data + wild + "/gone", 1, store::kNoValue);
-    scan::record_folder(*db, rep, data + wild + "/");
-    EXPECT_TRUE(row(data + "xy/f"));
-    EXPECT_FALSE(row(data + wild + "/gone"));
+    put_row(data + test_files::native("xy/f"), 1, store::kNoValue);
+    put_row(data + wild + test_files::native("/gone"), 1, store::kNoValue);
+    scan::record_folder(*db, rep, data + wild + test_files::native("/"));
+    EXPECT_TRUE(row(data + test_files::native("xy/f")));
+    EXPECT_FALSE(row(data + wild + test_files::native("/gone")));
     db->execute("delete from target_file");
     db->commit();
   }
 }
 
+// Permission bits that even root must obey: Linux only.
+#ifndef _WIN32
 TEST_F(ScanDir, UnreadableFolderIsLoggedAndItsOldRowsGo) {
   PermissionsEnforced guard;
   if (!permissions_are_enforced()) GTEST_SKIP() << "permissions are not enforced here";
   tmp.write("data/locked/f", "x");
   tmp.write("data/ok/g", "y");
   scan::record_folder(*db, rep, data);
-  ASSERT_TRUE(row(data + "locked/f"));
+  ASSERT_TRUE(row(data + test_files::native("locked/f")));
   chmod((data + "locked").c_str(), 0);
   scan::record_folder(*db, rep, data);
   chmod((data + "locked").c_str(), 0700);
   EXPECT_EQ(std::vector<LogEntry>({{"扫描目录", "失败", store::log_subject(data + "locked", "没有权限")}}), rep.logs);
-  EXPECT_FALSE(row(data + "locked/f"));
-  EXPECT_TRUE(row(data + "ok/g"));
+  EXPECT_FALSE(row(data + test_files::native("locked/f")));
+  EXPECT_TRUE(row(data + test_files::native("ok/g")));
 }
+#endif
 
 TEST_F(ScanDir, MissingScannedFolderFailsTheScan) {
   EXPECT_THROW(scan::record_folder(*db, rep, tmp / "missing/"), std::exception);
@@ -265,9 +279,12 @@ TEST_F(ScanDir, MissingScannedFolderFailsTheScan) {
 
 // The database file moved away under the scan: every write is refused, and
 // the scan fails once rather than logging each of its paths as failed.
+// Windows does not let the open database file be moved (SQLite opens it
+// without FILE_SHARE_DELETE): Linux only.
+#ifndef _WIN32
 TEST_F(ScanDir, DatabaseFileMovedAwayFailsTheScanOnce) {
   for (int i = 0; i < 50; ++i) tmp.write("data/f" + std::to_string(i), "x");
-  ASSERT_EQ(0, rename(db_file().c_str(), (db_file() + ".moved").c_str()));
+  ASSERT_TRUE(test_files::rename_path(db_file(), db_file() + ".moved"));
   try {
     scan::record_folder(*db, rep, data);
     ADD_FAILURE() << "the scan reported success";
@@ -276,41 +293,45 @@ TEST_F(ScanDir, DatabaseFileMovedAwayFailsTheScanOnce) {
   }
   EXPECT_TRUE(rep.logs.empty());
 }
+#endif
 
 TEST_F(ScanDir, FileDeletedBetweenWalkAndRecordIsLoggedAndItsRowDeleted) {
   // The walk reports at its 1000th path; the file goes right then.
   for (int i = 0; i < 1000; ++i) tmp.write("data/a/f" + std::to_string(i), "x");
   scan::record_folder(*db, rep, data);
-  ASSERT_TRUE(row(data + "a/f7"));
+  ASSERT_TRUE(row(data + test_files::native("a/f7")));
   struct Deleting : RecordingReporter {
     std::string victim;
     void status(const std::string& t) override {
-      if (!victim.empty()) unlink(victim.c_str());
+      if (!victim.empty()) test_files::remove_path(victim);
       RecordingReporter::status(t);
     }
   } deleting;
-  deleting.victim = data + "a/f7";
+  deleting.victim = data + test_files::native("a/f7");
   scan::record_folder(*db, deleting, data);
-  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", store::log_subject(data + "a/f7", "文件或目录不存在")}}),
+  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", store::log_subject(data + test_files::native("a/f7"), "文件或目录不存在")}}),
             deleting.logs);
-  EXPECT_FALSE(row(data + "a/f7"));
+  EXPECT_FALSE(row(data + test_files::native("a/f7")));
   EXPECT_EQ(999, count_rows());
 }
 
 TEST_F(ScanDir, FiveHundredLevelsDeep) {
   std::string rel = "data";
   for (int i = 0; i < 500; ++i) rel += "/d";
-  tmp.write(rel + "/bottom", "b");
+  tmp.write(rel + test_files::native("/bottom"), "b");
   scan::record_folder(*db, rep, data);
-  std::string bottom = tmp / (rel + "/bottom");
+  std::string bottom = tmp / (rel + test_files::native("/bottom"));
   auto r = row(bottom);
   ASSERT_TRUE(r);
-  EXPECT_EQ(tmp / (rel + "/"), r->pathname);
+  EXPECT_EQ(tmp / (rel + test_files::native("/")), r->pathname);
   EXPECT_TRUE(rep.logs.empty());
 }
 
 }  // namespace
 
+// The model comparison's tree holds links and a name that is not UTF-8:
+// Linux only.
+#ifndef _WIN32
 // Records texts and log entries in one sequence, and with each text what the
 // database holds at that point (the scan commits right after each text).
 struct SequenceReporter : store::Reporter {
@@ -392,21 +413,21 @@ TEST_F(ScanDir, RescanOfAMixedTreeEndsAsRecordingEachPathInTurnWould) {
   scan::hash_folder(*db, rep, data);
   // Stored values of other kinds than a scan writes: text and absent times,
   // a fractional size; a row outside the folder; one whose file will go.
-  db->execute("update target_file set modifytime = 'soon' where filename = ?", {data + "d1/f1"});
-  db->execute("update target_file set modifytime = NULL where filename = ?", {data + "d1/f2"});
-  db->execute("update target_file set filesize = 1.5 where filename = ?", {data + "d1/f3"});
+  db->execute("update target_file set modifytime = 'soon' where filename = ?", {data + test_files::native("d1/f1")});
+  db->execute("update target_file set modifytime = NULL where filename = ?", {data + test_files::native("d1/f2")});
+  db->execute("update target_file set filesize = 1.5 where filename = ?", {data + test_files::native("d1/f3")});
   put_row("/elsewhere/kept", 3, store::Value(std::string("h")));
   // Changed, grown, removed, new files; failures; repeated paths.
-  for (int f = 10; f < 60; ++f) set_mtime(data + "d2/f" + std::to_string(f), 1234567890, 5);
+  for (int f = 10; f < 60; ++f) set_mtime(data + test_files::native("d2/f") + std::to_string(f), 1234567890, 5);
   for (int f = 0; f < 40; ++f) tmp.write("data/d3/f" + std::to_string(f), "grown content");
-  for (int f = 0; f < 30; ++f) unlink((data + "d4/f" + std::to_string(f)).c_str());
+  for (int f = 0; f < 30; ++f) unlink((data + test_files::native("d4/f") + std::to_string(f)).c_str());
   for (int f = 0; f < 100; ++f) tmp.write("data/new/n" + std::to_string(f), "n");
   tmp.write("data/new/bad\xff.txt", "b");
-  symlink("nowhere", (data + "d5/dangling").c_str());
+  symlink("nowhere", (data + test_files::native("d5/dangling")).c_str());
   for (int f = 0; f < 5; ++f)
-    symlink((data + "d6/f" + std::to_string(f)).c_str(), (data + "d6/link" + std::to_string(f)).c_str());
-  symlink((data + "d0/f0").c_str(), (data + "d12/link_far").c_str());
-  symlink((data + "new/n0").c_str(), (data + "new/link_new").c_str());
+    symlink((data + test_files::native("d6/f") + std::to_string(f)).c_str(), (data + test_files::native("d6/link") + std::to_string(f)).c_str());
+  symlink((data + test_files::native("d0/f0")).c_str(), (data + test_files::native("d12/link_far")).c_str());
+  symlink((data + test_files::native("new/n0")).c_str(), (data + test_files::native("new/link_new")).c_str());
   db->commit();
 
   // The same database twice: once for the scan, once for the model.
@@ -436,7 +457,8 @@ TEST_F(ScanDir, RescanOfAMixedTreeEndsAsRecordingEachPathInTurnWould) {
   const store::Rows expected = dump(model), got = dump(*db);
   ASSERT_EQ(expected.size(), got.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], got[i]) << store::as_text(expected[i][1]);
-  EXPECT_EQ(tag, row(data + "d6/f0")->scan_tag);
-  EXPECT_TRUE(store::is_null(row(data + "d1/f1")->hashchecksum));  // a text time counts as changed
-  EXPECT_FALSE(store::is_null(row(data + "d0/f0")->hashchecksum));
+  EXPECT_EQ(tag, row(data + test_files::native("d6/f0"))->scan_tag);
+  EXPECT_TRUE(store::is_null(row(data + test_files::native("d1/f1"))->hashchecksum));  // a text time counts as changed
+  EXPECT_FALSE(store::is_null(row(data + test_files::native("d0/f0"))->hashchecksum));
 }
+#endif

@@ -22,6 +22,7 @@
 #include "tests/support/file_rows.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_files.h"
 
 struct FileRow {
   std::string pathname;
@@ -44,15 +45,17 @@ class ScanTest : public FreshDbTest {
       ++seconds;
       ++waits;
     };
-    data = tmp.mkdir("data") + "/";
+    data = tmp.mkdir("data") + platform::kPathSeparator;
   }
   void TearDown() override { scan::scan_clock() = saved_clock_; }
 
+  // row() and put_row() take paths with '/' between the names below data
+  // (data + "sub/f"), as the system's form on Windows.
   std::optional<FileRow> row(const std::string& filename) {
     store::Row r = db->query_one(
         "select pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, hashchecksum, modifytime, filesize, "
         "dup_count, scan_tag from target_file where filename = ?",
-        {filename});
+        {test_files::native(filename)});
     if (r.empty()) return std::nullopt;
     return FileRow{store::as_text(r[0]), r[1], r[2], r[3], r[4], r[5], r[6], store::as_int(r[7]), r[8], store::as_text(r[9])};
   }
@@ -65,7 +68,7 @@ class ScanTest : public FreshDbTest {
   // A row as the scan would have written it, for tests that start from data.
   void put_row(const std::string& filename, int64_t size, const store::Value& hash, const store::Value& dup_count = store::kNoValue,
                const std::string& tag = "2000-01-01 00:00:00") {
-    insert_file_row(*db, filename, size, hash, dup_count, 0.0, tag);
+    insert_file_row(*db, test_files::native(filename), size, hash, dup_count, 0.0, tag);
     db->commit();
   }
 

@@ -21,6 +21,7 @@
 #include "store/format.h"
 #include "store/writer_lock_file.h"
 #include "tests/scan/scan_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ TEST_F(ScanIdentity, OwnFilesAreNeverRecordedSoAnotherProcessLeavesTheLiveLogAlo
   tmp.write("data/plain.txt", "plain");
   tmp.mkdir("data/other");
   ASSERT_EQ(0, symlink(db_path.c_str(), (data + "link_to_db").c_str()));
-  ASSERT_EQ(0, symlink((db_path + "-shm").c_str(), (data + "other/link_to_shm").c_str()));
-  ASSERT_EQ(0, link(db_path.c_str(), (data + "other/second_name.db").c_str()));
+  ASSERT_EQ(0, symlink((db_path + "-shm").c_str(), (data + test_files::native("other/link_to_shm")).c_str()));
+  ASSERT_EQ(0, link(db_path.c_str(), (data + test_files::native("other/second_name.db")).c_str()));
   ASSERT_TRUE(platform::is_file(db_path + "-wal"));
   // As an earlier version of the scan left it.
   insert_file_row(live, db_path, 4096, store::Value(std::string(128, 'a')));
@@ -120,7 +121,7 @@ TEST_F(ScanIdentity, OwnFilesAreNeverRecordedSoAnotherProcessLeavesTheLiveLogAlo
   ASSERT_EQ(0, other_process_opens_and_closes(db_path));
   EXPECT_TRUE(platform::is_file(db_path + "-wal"));
   EXPECT_TRUE(platform::is_file(db_path + "-shm"));
-  live.execute("insert into target_path (pathname) values (?)", {store::Value(data + "later/")});
+  live.execute("insert into target_path (pathname) values (?)", {store::Value(data + test_files::native("later/"))});
   live.commit();
   store::Db reader(db_path);
   EXPECT_EQ(1, store::as_int(reader.query_one("select count(*) from target_path")[0]));
@@ -131,9 +132,9 @@ TEST_F(ScanIdentity, OwnFilesAreNeverRecordedSoAnotherProcessLeavesTheLiveLogAlo
 TEST_F(ScanIdentity, ScanOfANestedMarkedFolderKeepsOneRowPerFile) {
   tmp.write("data/inner/deep/f", "f");
   tmp.write("data/g", "g");
-  const Names all{data + "inner/deep/f", data + "g"};
+  const Names all{data + test_files::native("inner/deep/f"), data + "g"};
   scan::record_folder(*db, rep, data);
-  scan::record_folder(*db, rep, data + "inner/");
+  scan::record_folder(*db, rep, data + test_files::native("inner/"));
   EXPECT_EQ(all, filenames(*db));
   scan::record_folder(*db, rep, data);
   EXPECT_EQ(all, filenames(*db));
@@ -175,11 +176,11 @@ TEST_F(ScanIdentity, FolderReachedTwiceThroughABindMountIsWalkedOnce) {
   const int rc = in_child([&] {
     if (!own_mount_namespace()) return kNoMountNamespace;
     if (mount((data + "a").c_str(), (data + "b").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-        mount(data.c_str(), (data + "c/loop").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        mount(data.c_str(), (data + test_files::native("c/loop")).c_str(), nullptr, MS_BIND, nullptr) != 0)
       return kMountRefused;
     store::Db child_db(db_file());
     // As if an earlier scan had seen the mount and recorded both paths.
-    for (const std::string& f : {data + "a/only.bin", data + "b/only.bin"})
+    for (const std::string& f : {data + test_files::native("a/only.bin"), data + test_files::native("b/only.bin")})
       insert_file_row(child_db, f, 4, store::kNoValue, store::kNoValue, 0.0, "2000-01-01 00:00:00");
     child_db.commit();
     RecordingReporter child_rep;
@@ -194,8 +195,8 @@ TEST_F(ScanIdentity, FolderReachedTwiceThroughABindMountIsWalkedOnce) {
 
   // The listing order decides which path of data/a and data/b comes first.
   const Names rows = filenames(*db);
-  const Names under_a{data + "a/only.bin", data + "a/sub/deeper.bin"};
-  const Names under_b{data + "b/only.bin", data + "b/sub/deeper.bin"};
+  const Names under_a{data + test_files::native("a/only.bin"), data + test_files::native("a/sub/deeper.bin")};
+  const Names under_b{data + test_files::native("b/only.bin"), data + test_files::native("b/sub/deeper.bin")};
   EXPECT_TRUE(rows == under_a || rows == under_b) << rows.size() << " rows";
   const std::string second = rows == under_a ? data + "b" : data + "a";
   const std::string reason = "与已扫描的目录是同一目录";
@@ -206,7 +207,7 @@ TEST_F(ScanIdentity, FolderReachedTwiceThroughABindMountIsWalkedOnce) {
     logs.push_back({op, result, path});
   std::sort(logs.begin(), logs.end(), [](const LogEntry& x, const LogEntry& y) { return x.path < y.path; });
   EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "跳过", store::log_subject(second, reason)},
-                                   {"扫描目录", "跳过", store::log_subject(data + "c/loop", reason)}}),
+                                   {"扫描目录", "跳过", store::log_subject(data + test_files::native("c/loop"), reason)}}),
             logs);
 }
 

@@ -13,6 +13,7 @@
 #include "tests/support/db_fixture.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -92,14 +93,20 @@ TEST_F(SettingsDbTest, FilesizeFirstStoreInsertsThenUpdatesOneRow) {
 TEST_F(SettingsDbTest, PurgeDirOutcomes) {
   const std::string a = tmp.mkdir("archive a");
   const std::string b = tmp.mkdir("b");
-  fs::create_directory_symlink(a, tmp / "link to a");
+#ifdef _WIN32
+  // Wine makes no Windows links (reparse points): the folder goes by its own name.
+  const std::string link_to_a = a;
+#else
+  const std::string link_to_a = tmp / "link to a";
+  fs::create_directory_symlink(a, link_to_a);
+#endif
 
   // No choice: nothing stored, no status.
   EXPECT_EQ("未选新目录，请先选择目录。", settings::store_archive_dir(*db, rep, std::nullopt, ""));
   EXPECT_TRUE(config("purge_dir").empty());
 
   // First save through a link stores the real path.
-  EXPECT_EQ("已设置", settings::store_archive_dir(*db, rep, std::nullopt, tmp / "link to a"));
+  EXPECT_EQ("已设置", settings::store_archive_dir(*db, rep, std::nullopt, link_to_a));
   store::Rows rows = config("purge_dir");
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ(store::Value{a}, rows[0][0]);
@@ -109,7 +116,7 @@ TEST_F(SettingsDbTest, PurgeDirOutcomes) {
   // The folder in force, also reached through the link, is no change.
   const std::optional<std::string> in_force = a;
   EXPECT_EQ("与原目录相同，无需更新。", settings::store_archive_dir(*db, rep, in_force, a));
-  EXPECT_EQ("与原目录相同，无需更新。", settings::store_archive_dir(*db, rep, in_force, tmp / "link to a"));
+  EXPECT_EQ("与原目录相同，无需更新。", settings::store_archive_dir(*db, rep, in_force, link_to_a));
 
   // A different folder updates the one row; a folder that does not exist is
   // not tested here.
@@ -123,14 +130,20 @@ TEST_F(SettingsDbTest, PurgeDirOutcomes) {
 
 TEST_F(FileTest, DbInfoTextShowsSizeAndRealPath) {
   const std::string real_folder = tmp.mkdir("data");
-  fs::create_directory_symlink(real_folder, tmp / "via link");
+#ifdef _WIN32
+  // Wine makes no Windows links (reparse points): the folder goes by its own name.
+  const std::string via_link = real_folder;
+#else
+  const std::string via_link = tmp / "via link";
+  fs::create_directory_symlink(real_folder, via_link);
+#endif
   {
-    store::Db db(tmp / "via link/x.db");
+    store::Db db(test_files::join(via_link, "x.db"));
     store::create_schema(db);
   }
-  const std::string file = real_folder + "/x.db";
+  const std::string file = test_files::join(real_folder, "x.db");
   const auto size = static_cast<int64_t>(fs::file_size(file));
   EXPECT_EQ("文件占用容量：" + store::size_with_unit(store::Value{size}) + "；数据库文件：" + file,
-            settings::database_info_text(tmp / "via link/x.db"));
+            settings::database_info_text(test_files::join(via_link, "x.db")));
   EXPECT_THROW(settings::database_info_text(tmp / "missing.db"), std::exception);
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Windows does not let a file that SQLite holds open be moved, removed or
+// replaced (it is opened without FILE_SHARE_DELETE), so only Linux can lose
+// the file under an open connection.
+#ifndef _WIN32
 int64_t rows_in(store::Db& db) { return store::as_int(db.query_one("select count(*) from t")[0]); }
 
 // The refusal every write meets once the file is gone.
@@ -190,6 +193,8 @@ TEST_F(DbFileLost, FileAtItsPathIsNeverRefused) {
   add_rows(1);
   EXPECT_EQ(102, rows_in(*db));
 }
+
+#endif
 
 // The log of a large operation is cut back once it is copied into the file;
 // a reader that keeps the background checkpoint from cutting it leaves it to

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/platform.h"
 #include "store/db.h"
 #include "store/path_stat.h"
 #include "store/pathlevel.h"
@@ -12,8 +13,11 @@
 #include "tests/support/db_fixture.h"
 #include "tests/support/file_rows.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_files.h"
 
 namespace {
+
+using test_files::os_path;
 
 class PathStat : public FreshDbTest {
  protected:
@@ -43,56 +47,56 @@ store::Row tuple(int64_t a, const store::Value& b, int64_t c, int64_t d, int64_t
 }
 
 TEST_F(PathStat, UnrecordedFolderGivesZerosAndAbsentSumsAndIsCached) {
-  EXPECT_EQ(tuple(store::folder_statistics(*db, "/nothing/here/", min_size)), tuple(0, store::kNoValue, 0, 0, 0, store::kNoValue, 0, store::kNoValue));
+  EXPECT_EQ(tuple(store::folder_statistics(*db, os_path("/nothing/here/"), min_size)), tuple(0, store::kNoValue, 0, 0, 0, store::kNoValue, 0, store::kNoValue));
   EXPECT_EQ(cached_rows(), 1);
   EXPECT_FALSE(db->in_transaction());  // the row is committed at once
 }
 
 TEST_F(PathStat, SecondCallIsACacheHitWithIdenticalFigures) {
   // Distinct values at every position, so that a swapped column shows.
-  add("/a/", "f1", 100, std::string(128, 'a'), int64_t{2});
-  add("/a/", "f2", 100, std::string(128, 'a'), int64_t{2});
-  add("/a/b/", "f3", 7, "error");
-  add("/a/b/c/", "f4", 30, store::kNoValue, store::kNoValue);
-  add("/a/d/", "f5", 1000);
-  const store::Row fresh = tuple(store::folder_statistics(*db, "/a/", min_size));
+  add(os_path("/a/"), "f1", 100, std::string(128, 'a'), int64_t{2});
+  add(os_path("/a/"), "f2", 100, std::string(128, 'a'), int64_t{2});
+  add(os_path("/a/b/"), "f3", 7, "error");
+  add(os_path("/a/b/c/"), "f4", 30, store::kNoValue, store::kNoValue);
+  add(os_path("/a/d/"), "f5", 1000);
+  const store::Row fresh = tuple(store::folder_statistics(*db, os_path("/a/"), min_size));
   EXPECT_EQ(fresh, tuple(2, int64_t{200}, 2, 4, 5, int64_t{1237}, 3, int64_t{200}));
 
-  add("/a/", "late", 5000, std::string(128, 'b'), int64_t{3});
-  EXPECT_EQ(tuple(store::folder_statistics(*db, "/a/", min_size)), fresh);
+  add(os_path("/a/"), "late", 5000, std::string(128, 'b'), int64_t{3});
+  EXPECT_EQ(tuple(store::folder_statistics(*db, os_path("/a/"), min_size)), fresh);
   EXPECT_EQ(cached_rows(), 1);
 
   // Stored by column name: the table's order of the last two columns is
   // the reverse of pathinfo's.
   store::Row stored = db->query_one("select filesize_curr_sum, hashchecksum_count, datavalid from path_stat where pathname = ?",
-                             {std::string("/a/")});
+                             {std::string(os_path("/a/"))});
   EXPECT_EQ(stored, (store::Row{int64_t{200}, int64_t{3}, store::kNoValue}));
 }
 
 TEST_F(PathStat, CacheLookupIgnoresTheMinimumInForce) {
-  add("/m/", "x", 10, std::string(128, 'c'), int64_t{2});
-  add("/m/", "y", 10, std::string(128, 'c'), int64_t{2});
-  EXPECT_EQ(store::folder_statistics(*db, "/m/", min_size).dup_count, 2);
+  add(os_path("/m/"), "x", 10, std::string(128, 'c'), int64_t{2});
+  add(os_path("/m/"), "y", 10, std::string(128, 'c'), int64_t{2});
+  EXPECT_EQ(store::folder_statistics(*db, os_path("/m/"), min_size).dup_count, 2);
   min_size = 1000;
-  EXPECT_EQ(store::folder_statistics(*db, "/m/", min_size).dup_count, 2);
+  EXPECT_EQ(store::folder_statistics(*db, os_path("/m/"), min_size).dup_count, 2);
   store::clear_folder_statistics(*db);
-  EXPECT_EQ(tuple(store::folder_statistics(*db, "/m/", min_size)), tuple(0, store::kNoValue, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
+  EXPECT_EQ(tuple(store::folder_statistics(*db, os_path("/m/"), min_size)), tuple(0, store::kNoValue, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
 }
 
 TEST_F(PathStat, FolderCounts) {
-  add("/a/b/x/", "1", 1);
-  add("/a/b/y/z/", "2", 2);
-  store::FolderStatistics a = store::folder_statistics(*db, "/a/", min_size);
+  add(os_path("/a/b/x/"), "1", 1);
+  add(os_path("/a/b/y/z/"), "2", 2);
+  store::FolderStatistics a = store::folder_statistics(*db, os_path("/a/"), min_size);
   EXPECT_EQ(a.subdir_count, 1);
   EXPECT_EQ(a.alldir_count, 2);
   EXPECT_EQ(a.filesize_curr_sum, store::kNoValue);
-  store::FolderStatistics b = store::folder_statistics(*db, "/a/b/", min_size);
+  store::FolderStatistics b = store::folder_statistics(*db, os_path("/a/b/"), min_size);
   EXPECT_EQ(b.subdir_count, 2);
   EXPECT_EQ(b.alldir_count, 2);
 
-  add("/only/", "1", 3);
-  add("/only/", "2", 4);
-  store::FolderStatistics only = store::folder_statistics(*db, "/only/", min_size);
+  add(os_path("/only/"), "1", 3);
+  add(os_path("/only/"), "2", 4);
+  store::FolderStatistics only = store::folder_statistics(*db, os_path("/only/"), min_size);
   EXPECT_EQ(only.subdir_count, 0);
   EXPECT_EQ(only.alldir_count, 1);
   EXPECT_EQ(only.filesize_curr_sum, store::Value(int64_t{7}));
@@ -100,20 +104,20 @@ TEST_F(PathStat, FolderCounts) {
 }
 
 TEST_F(PathStat, SubtreeIsAnExactPrefixWithPlainWildcards) {
-  add("/a/", "in", 1);
-  add("/a/deep/er/", "in", 2);
-  add("/ab/", "out", 100);
-  add("/a_b/", "in", 4);
-  add("/aXb/", "out", 200);
-  add("/A_B/", "out", 400);
-  add("/a%/", "in", 8);
-  add("/a%/x/", "in", 16);
-  add("/aZZ/", "out", 800);
+  add(os_path("/a/"), "in", 1);
+  add(os_path("/a/deep/er/"), "in", 2);
+  add(os_path("/ab/"), "out", 100);
+  add(os_path("/a_b/"), "in", 4);
+  add(os_path("/aXb/"), "out", 200);
+  add(os_path("/A_B/"), "out", 400);
+  add(os_path("/a%/"), "in", 8);
+  add(os_path("/a%/x/"), "in", 16);
+  add(os_path("/aZZ/"), "out", 800);
   const std::pair<std::string, int64_t> cases[] = {
-      {"/a/", 3},  // /ab/ is not below /a/
-      {"/a_b/", 4},
-      {"/a%/", 24},
-      {"/", 1531},  // the drive root: no level filter, everything
+      {os_path("/a/"), 3},  // /ab/ is not below /a/
+      {os_path("/a_b/"), 4},
+      {os_path("/a%/"), 24},
+      {os_path("/"), 1531},  // the drive root: no level filter, everything
   };
   for (const auto& [key, sum] : cases) {
     SCOPED_TRACE(key);
@@ -124,50 +128,50 @@ TEST_F(PathStat, SubtreeIsAnExactPrefixWithPlainWildcards) {
 TEST_F(PathStat, LevelFourFolderCountsOnlyItsOwnSubtree) {
   // /a/b/c/d/ and /a/b/c/e/ share one level-4 key; the subtree test keeps
   // them apart.
-  add("/a/b/c/d/", "1", 1);
-  add("/a/b/c/d/f/", "2", 2);
-  add("/a/b/c/e/", "3", 4);
-  store::FolderStatistics d = store::folder_statistics(*db, "/a/b/c/d/", min_size);
+  add(os_path("/a/b/c/d/"), "1", 1);
+  add(os_path("/a/b/c/d/f/"), "2", 2);
+  add(os_path("/a/b/c/e/"), "3", 4);
+  store::FolderStatistics d = store::folder_statistics(*db, os_path("/a/b/c/d/"), min_size);
   EXPECT_EQ(d.file_count, 2);
   EXPECT_EQ(d.subdir_count, 1);
-  EXPECT_EQ(store::folder_statistics(*db, "/a/b/c/", min_size).file_count, 3);
+  EXPECT_EQ(store::folder_statistics(*db, os_path("/a/b/c/"), min_size).file_count, 3);
 }
 
 TEST_F(PathStat, LevelFilterNarrowsTheSubtree) {
   // A row whose stored level key differs from its folder's (as a row of
   // another letter case does on a case-blind system) is left out.
-  add("/p/q/", "good", 1);
+  add(os_path("/p/q/"), "good", 1);
   db->execute("insert into target_file (filename, pathname, pathnamel1, pathnamel2, filesize) values (?, ?, ?, ?, ?)",
-              {std::string("/p/q/odd"), std::string("/p/q/"), std::string("/p/"), std::string("/P/Q/"), int64_t{50}});
+              {std::string(os_path("/p/q/odd")), std::string(os_path("/p/q/")), std::string(os_path("/p/")), std::string(os_path("/P/Q/")), int64_t{50}});
   db->commit();
-  EXPECT_EQ(store::folder_statistics(*db, "/p/q/", min_size).file_count, 1);
+  EXPECT_EQ(store::folder_statistics(*db, os_path("/p/q/"), min_size).file_count, 1);
   // Own files are matched on the folder key alone.
-  EXPECT_EQ(store::folder_statistics(*db, "/p/q/", min_size).filesize_curr_sum, store::Value(int64_t{51}));
+  EXPECT_EQ(store::folder_statistics(*db, os_path("/p/q/"), min_size).filesize_curr_sum, store::Value(int64_t{51}));
 }
 
 TEST_F(PathStat, DuplicateCriterion) {
   const std::string h(128, 'd');
-  add("/d/", "zero1", 0, h, int64_t{2});     // size 0 counts while the minimum is 0
-  add("/d/", "zero2", 0, h, int64_t{2});
-  add("/d/", "single", 10, h, int64_t{1});   // no longer a duplicate
-  add("/d/", "never", 10, h, store::kNoValue);          // never counted
-  add("/d/", "err", 10, "error", int64_t{2});
-  add("/d/", "nohash", 10, store::kNoValue, int64_t{2});
-  add("/d/", "big1", 500, h, int64_t{2});
-  add("/d/", "big2", 500, h, int64_t{2});
-  store::FolderStatistics all = store::folder_statistics(*db, "/d/", min_size);
+  add(os_path("/d/"), "zero1", 0, h, int64_t{2});     // size 0 counts while the minimum is 0
+  add(os_path("/d/"), "zero2", 0, h, int64_t{2});
+  add(os_path("/d/"), "single", 10, h, int64_t{1});   // no longer a duplicate
+  add(os_path("/d/"), "never", 10, h, store::kNoValue);          // never counted
+  add(os_path("/d/"), "err", 10, "error", int64_t{2});
+  add(os_path("/d/"), "nohash", 10, store::kNoValue, int64_t{2});
+  add(os_path("/d/"), "big1", 500, h, int64_t{2});
+  add(os_path("/d/"), "big2", 500, h, int64_t{2});
+  store::FolderStatistics all = store::folder_statistics(*db, os_path("/d/"), min_size);
   EXPECT_EQ(all.dup_count, 4);
   EXPECT_EQ(all.dup_size, store::Value(int64_t{1000}));
   EXPECT_EQ(all.hashchecksum_count, 6);  // neither "error" nor absent
 
   store::clear_folder_statistics(*db);
   min_size = 500;
-  store::FolderStatistics big = store::folder_statistics(*db, "/d/", min_size);
+  store::FolderStatistics big = store::folder_statistics(*db, os_path("/d/"), min_size);
   EXPECT_EQ(big.dup_count, 2);
   EXPECT_EQ(big.dup_size, store::Value(int64_t{1000}));
   min_size = 501;
   store::clear_folder_statistics(*db);
-  store::FolderStatistics none = store::folder_statistics(*db, "/d/", min_size);
+  store::FolderStatistics none = store::folder_statistics(*db, os_path("/d/"), min_size);
   EXPECT_EQ(none.dup_count, 0);
   EXPECT_EQ(none.dup_size, store::kNoValue);
 }
@@ -198,7 +202,7 @@ store::Row figures_from_rows(store::Db& db, const std::string& prefix, int64_t m
       dup_size = dup_size.value_or(0) + bytes;
     }
     folders.insert(folder);
-    if (folder != prefix) children.insert(folder.substr(0, folder.find('/', prefix.size())));
+    if (folder != prefix) children.insert(folder.substr(0, folder.find(platform::kPathSeparator[0], prefix.size())));
   }
   auto opt = [](const std::optional<int64_t>& v) { return v ? store::Value(*v) : store::kNoValue; };
   return {dups, opt(dup_size), int64_t(children.size()), int64_t(folders.size()), files, opt(size), hashed, opt(own_size)};
@@ -216,29 +220,29 @@ TEST_F(PathStat, CachedRowsEqualTheFiguresOfTheRowsBelow) {
     store::Value hash, dup_count;
   };
   const File files[] = {
-      {"/a/1", 10, h, int64_t{2}},           {"/a/2", 10, h, int64_t{2}},
-      {"/a/b/1", 3, g, int64_t{3}},          {"/a/b/2", 30, g, int64_t{3}},
-      {"/a/b/nosize", -1, g, int64_t{3}},    {"/a/b./1", 7, g, int64_t{3}},
-      {"/a/b0/1", 70, h, int64_t{2}},        {"/a/b/%/1", 5, "error", int64_t{2}},
-      {"/a/b/_x/1", 9, store::kNoValue, store::kNoValue},    {"/a/b/_x/2", 11, h, int64_t{1}},
-      {"/a/b/c/d/e/f/1", 100, g, int64_t{3}}, {"/a/b/c/d/e/f/g/2", 200, h, int64_t{2}},
-      {"/a/b/c/d/x/3", 0, h, int64_t{2}},    {"/a/中文/名字", 40, g, int64_t{3}},
-      {"/a/onlynull/1", -1, store::kNoValue, store::kNoValue}, {"/z/1", 1, h, int64_t{2}},
+      {os_path("/a/1"), 10, h, int64_t{2}},           {os_path("/a/2"), 10, h, int64_t{2}},
+      {os_path("/a/b/1"), 3, g, int64_t{3}},          {os_path("/a/b/2"), 30, g, int64_t{3}},
+      {os_path("/a/b/nosize"), -1, g, int64_t{3}},    {os_path("/a/b./1"), 7, g, int64_t{3}},
+      {os_path("/a/b0/1"), 70, h, int64_t{2}},        {os_path("/a/b/%/1"), 5, "error", int64_t{2}},
+      {os_path("/a/b/_x/1"), 9, store::kNoValue, store::kNoValue},    {os_path("/a/b/_x/2"), 11, h, int64_t{1}},
+      {os_path("/a/b/c/d/e/f/1"), 100, g, int64_t{3}}, {os_path("/a/b/c/d/e/f/g/2"), 200, h, int64_t{2}},
+      {os_path("/a/b/c/d/x/3"), 0, h, int64_t{2}},    {os_path("/a/中文/名字"), 40, g, int64_t{3}},
+      {os_path("/a/onlynull/1"), -1, store::kNoValue, store::kNoValue}, {os_path("/z/1"), 1, h, int64_t{2}},
   };
   for (const File& f : files) {
     insert_file_row(*db, f.path, f.size, f.hash, f.dup_count);
     if (f.size < 0) db->execute("update target_file set filesize = NULL where filename = ?", {f.path});
   }
-  insert_file_row(*db, "/a/b/c/d/odd", 1000, h, int64_t{2});
-  db->execute("update target_file set pathnamel4 = '/a/b/c/x/' where filename = '/a/b/c/d/odd'");
+  insert_file_row(*db, os_path("/a/b/c/d/odd"), 1000, h, int64_t{2});
+  db->execute("update target_file set pathnamel4 = ? where filename = ?", {os_path("/a/b/c/x/"), os_path("/a/b/c/d/odd")});
   db->commit();
 
-  const char* keys[] = {"/",        "/a/",     "/a/b/",       "/a/b./",        "/a/b0/",     "/a/b/%/",
-                        "/a/b/_x/", "/a/b/c/", "/a/b/c/d/",   "/a/b/c/d/e/",   "/a/b/c/d/e/f/", "/a/中文/",
-                        "/a/onlynull/", "/a/none/", "/z/"};
+  const std::string keys[] = {os_path("/"),        os_path("/a/"),     os_path("/a/b/"),       os_path("/a/b./"),        os_path("/a/b0/"),     os_path("/a/b/%/"),
+                        os_path("/a/b/_x/"), os_path("/a/b/c/"), os_path("/a/b/c/d/"),   os_path("/a/b/c/d/e/"),   os_path("/a/b/c/d/e/f/"), os_path("/a/中文/"),
+                        os_path("/a/onlynull/"), os_path("/a/none/"), os_path("/z/")};
   for (int64_t min : {int64_t{0}, int64_t{10}}) {
     store::clear_folder_statistics(*db);
-    for (const char* key : keys) {
+    for (const std::string& key : keys) {
       SCOPED_TRACE(std::string(key) + " from " + std::to_string(min));
       const store::Row expected = figures_from_rows(*db, key, min);
       EXPECT_EQ(tuple(store::folder_statistics(*db, key, min)), expected);
@@ -251,7 +255,7 @@ TEST_F(PathStat, CachedRowsEqualTheFiguresOfTheRowsBelow) {
 }
 
 TEST_F(PathStat, DeletingCachedRows) {
-  for (const char* key : {"/a/", "/a/b/", "/a/b/c/", "/ab/", "/a_/", "/a%/", "/x/"}) store::folder_statistics(*db, key, min_size);
+  for (const std::string& key : {os_path("/a/"), os_path("/a/b/"), os_path("/a/b/c/"), os_path("/ab/"), os_path("/a_/"), os_path("/a%/"), os_path("/x/")}) store::folder_statistics(*db, key, min_size);
   ASSERT_EQ(cached_rows(), 7);
 
   store::clear_folder_statistics(*db);

@@ -139,7 +139,11 @@ TEST_F(Schema, TypesFollowTheDeclarations) {
   EXPECT_TRUE(std::regex_match(inserted, stamp)) << inserted;
   std::time_t t = std::time(nullptr);
   std::tm utc{};
+#ifdef _WIN32
+  gmtime_s(&utc, &t);
+#else
   gmtime_r(&t, &utc);
+#endif
   char today[16];
   std::strftime(today, sizeof today, "%Y-%m-%d", &utc);
   // Unless the test runs across midnight UTC.

@@ -92,6 +92,9 @@ TEST_F(ConfSet, DevModeMakesNoFetchButLoadsTheSettings) {
   EXPECT_FALSE(has_marker());
 }
 
+// The HTTPS server is an openssl process trusted through SSL_CERT_FILE:
+// Linux only.
+#ifndef _WIN32
 TEST_F(ConfSet, SuccessfulFirstRunCountRecordsTheMarkerOnce) {
   const std::string cert = make_cert(tmp.path(), "srv", "IP:127.0.0.1");
   write_answer(tmp / "first.txt", "200 OK", "thanks\n");
@@ -119,5 +122,7 @@ TEST_F(ConfSet, SuccessfulFirstRunCountRecordsTheMarkerOnce) {
   load();
   EXPECT_EQ(counter.connections(), 0);
 }
+
+#endif
 
 }  // namespace

@@ -2,12 +2,17 @@
 // file systems; removed with its content afterwards. Also reads a whole file.
 #pragma once
 
+#include <string>
+
+#include "tests/support/test_files.h"
+
+using test_files::read_whole_file;
+
+// /dev/shm is Linux's memory file system; Windows has no such second one.
+#ifndef _WIN32
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 struct ShmDir {
   std::string path;  // empty when it could not be made
@@ -22,8 +27,4 @@ struct ShmDir {
   ShmDir(const ShmDir&) = delete;
   ShmDir& operator=(const ShmDir&) = delete;
 };
-
-inline std::string read_whole_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+#endif

@@ -10,8 +10,9 @@ class TempDir {
   TempDir();
   ~TempDir();
   const std::string& path() const { return path_; }
-  // path() joined with a relative name.
-  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+  // path() joined with a relative name written with '/' (the system's
+  // separator on Windows).
+  std::string operator/(const std::string& rel) const;
   // Writes a file (creating its folders) with the given content.
   std::string write(const std::string& rel, const std::string& content) const;
   std::string mkdir(const std::string& rel) const;

@@ -2,9 +2,13 @@
 #include "counter/counter.h"
 #include "tests/ui/app_fixture.h"
 
-#include <stdlib.h>
-#include <unistd.h>
+#include <system_error>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include "platform/environment.h"
 #include "platform/platform.h"
 #include "store/store.h"
 #include "ui/tk/tk.h"
@@ -12,8 +16,26 @@
 
 using namespace ui;
 
+namespace {
+// The running test program's own path, as the system gives it.
+std::string own_executable() {
+#ifdef _WIN32
+  wchar_t buf[32768];
+  const DWORD n = GetModuleFileNameW(nullptr, buf, 32768);
+  const int len = WideCharToMultiByte(CP_UTF8, 0, buf, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(len), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, buf, static_cast<int>(n), out.data(), len, nullptr, nullptr);
+  return out;
+#else
+  return platform::real_path("/proc/self/exe");
+#endif
+}
+}  // namespace
+
 void StartupTest::SetUp() {
-  setenv("HOME", home.path().c_str(), 1);
+  // The home folder: HOME on Linux, USERPROFILE on Windows.
+  platform::set_environment_variable("HOME", home.path());
+  platform::set_environment_variable("USERPROFILE", home.path());
   store::state.dev_mode = 1;
   tk::Dialogs& d = tk::dialogs();
   saved_dialogs_ = d;
@@ -31,7 +53,7 @@ void StartupTest::SetUp() {
 }
 
 int StartupTest::start() {
-  std::string exe = platform::real_path("/proc/self/exe");
+  std::string exe = own_executable();
   char* argv[] = {exe.data(), nullptr};
   return start_up(1, argv);
 }
@@ -46,7 +68,9 @@ void StartupTest::TearDown() {
   tk::shutdown();
   store::state.conn.reset();
   app = App{};
-  if (chdir("/") != 0) {
+  try {
+    platform::change_dir(platform::kPathSeparator == "/" ? "/" : "C:\\");
+  } catch (const std::system_error&) {
   }
 }
 
@@ -57,8 +81,10 @@ void AppTest::SetUp() {
   ASSERT_EQ(-1, start());
 }
 
-std::string data_folder(const std::string& home) { return home + "/岚舟重复文件清理"; }
-std::string database_file(const std::string& home) { return data_folder(home) + "/velmoratwinsweep.db"; }
+std::string data_folder(const std::string& home) { return home + platform::kPathSeparator + "岚舟重复文件清理"; }
+std::string database_file(const std::string& home) {
+  return data_folder(home) + platform::kPathSeparator + "velmoratwinsweep.db";
+}
 
 void StartupTest::click_row(const std::string& tv, const std::string& item, int times, const std::string& state) {
   tk::call({tv, "see", item});

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/platform.h"
 #include "store/db.h"
 #include "store/store.h"
 #include "store/writer_guard.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/support/test_files.h"
 #include "ui/pages/page2/page2_state.h"
 #include "ui/pages/page2/page2_widgets.h"
 #include "ui/pages/page5/page5_widgets.h"
@@ -27,7 +29,7 @@ const std::string kLost = "数据库文件已被移走或替换，";
 class DatabaseMoved : public AppTest {
  protected:
   void before_start_up() override {
-    tree = home.mkdir("tree") + "/";
+    tree = home.mkdir("tree") + platform::kPathSeparator;
     add_files(0, 200);
   }
   void add_files(int first, int count) {
@@ -115,7 +117,7 @@ TEST_F(DatabaseMoved, RemovedDatabaseFailsTheScanInsteadOfReportingSuccess) {
     pump();
   }
   EXPECT_NE(std::string::npos, tk::get_var(status_var).find("失败：" + kLost)) << tk::get_var(status_var);
-  EXPECT_FALSE(fs::exists(db_file));
+  EXPECT_FALSE(test_files::exists(db_file));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/layout.h"
 #include "ui/failure_sink.h"
 #include "ui/main_window.h"
+#include "tests/support/wine.h"
 
 using namespace ui;
 
@@ -80,8 +81,11 @@ TEST_F(MainWindowTest, StyleThemeAndListFonts) {
   bool installed = false;
   for (auto& f : families) installed = installed || f.str() == fonts.font_label;
   EXPECT_TRUE(installed) << fonts.font_label;
-  // Buttons without a font of their own get the same family.
-  EXPECT_EQ(fonts.font_label, tk::calls({"font", "actual", "TkDefaultFont", "-family"}));
+  // Buttons without a font of their own get the same family (under Wine the
+  // mapped face answers for 宋体, see kWineFontReason).
+  if (!under_wine()) {
+    EXPECT_EQ(fonts.font_label, tk::calls({"font", "actual", "TkDefaultFont", "-family"}));
+  }
 }
 
 TEST_F(MainWindowTest, StatusBarPlacesAndTexts) {
@@ -105,6 +109,7 @@ TEST_F(MainWindowTest, StatusBarPlacesAndTexts) {
 // list may reach past the right edge. (Text boxes are left out: their size
 // follows the metrics of the installed Chinese font, not the theme.)
 TEST_F(MainWindowTest, ButtonsFitBetweenTheirNeighboursOnEveryPage) {
+  if (under_wine()) GTEST_SKIP() << kWineFontReason;
   struct Box {
     std::string name;
     int x, y, w, h;

@@ -7,6 +7,7 @@
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 #include "ui/pages/page6/page6.h"
+#include "tests/support/test_files.h"
 
 using namespace ui;
 
@@ -86,7 +87,7 @@ TEST_F(Page6Test, EachPictureStandsAloneOnItsLineAfterItsSection) {
   }
   // The pictures are FA to FE from the guide folder beside the program.
   for (size_t i = 0; i < 5; ++i)
-    EXPECT_EQ(app.program_dir + "/guide/F" + std::string(1, static_cast<char>('A' + i)) + ".gif",
+    EXPECT_EQ(app.program_dir + test_files::native("/guide/F") + std::string(1, static_cast<char>('A' + i)) + ".gif",
               tk::calls({page6.images[i], "cget", "-file"}));
   EXPECT_EQ("81.0", tk::calls({about_view, "index", "insert"}));
   EXPECT_EQ(5, page6.guide_count);

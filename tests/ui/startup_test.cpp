@@ -1,7 +1,9 @@
 // Start-up: first and second start, the guarded data phase with its
 // messages, and the probe.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "store/store.h"
 #include "ui/widget_names.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/support/test_files.h"
 #include "ui/tk/tk.h"
 #include "ui/app.h"
 
@@ -23,10 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::string read_file(const std::string& path) { return test_files::read_whole_file(path); }
 
 std::vector<std::string> table_names(store::Db& db) {
   std::vector<std::string> names;
@@ -54,7 +54,7 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
   EXPECT_EQ(database_file(home.path()), app.db_file);
   EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(store::conn()));
 
-  std::string gif = read_file(data_folder(home.path()) + "/velmoradonate.gif");
+  std::string gif = read_file(test_files::join(data_folder(home.path()), "velmoradonate.gif"));
   ASSERT_GE(gif.size(), 10u);
   EXPECT_EQ("GIF89a", gif.substr(0, 6));
   EXPECT_EQ(std::make_pair(375, 239), gif_size(gif));
@@ -70,11 +70,11 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
 // hold; the donation picture is written again over whatever is there.
 class SecondStart : public AppTest {
   void before_start_up() override {
-    fs::create_directories(data_folder(home.path()));
+    test_files::make_dirs(data_folder(home.path()));
     store::Db db(database_file(home.path()));
     db.execute("create table target_path (pathname text primary key not null unique,"
                " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
-    db.execute("insert into target_path (pathname) values (?)", {store::Value{home.path() + "/"}});
+    db.execute("insert into target_path (pathname) values (?)", {store::Value{test_files::join(home.path(), "")}});
     db.commit();
     home.write("岚舟重复文件清理/velmoradonate.gif", "not the picture");
   }
@@ -83,10 +83,10 @@ class SecondStart : public AppTest {
 TEST_F(SecondStart, KeepsDataAndRewritesThePicture) {
   auto rows = store::conn().query("select pathname from target_path");
   ASSERT_EQ(1u, rows.size());
-  EXPECT_EQ(home.path() + "/", store::as_text(rows[0][0]));
+  EXPECT_EQ(test_files::join(home.path(), ""), store::as_text(rows[0][0]));
   EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(store::conn()));
   EXPECT_EQ(read_file(std::string(TS_SOURCE_DIR) + "/resources/velmoradonate.gif"),
-            read_file(data_folder(home.path()) + "/velmoradonate.gif"));
+            read_file(test_files::join(data_folder(home.path()), "velmoradonate.gif")));
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -125,13 +125,20 @@ TEST_F(GuardedFailure, FileInPlaceOfDataFolderShowsTheDataFolderMessageAndOpensN
 }
 
 TEST_F(GuardedFailure, UnwritablePictureShowsTheDataFileMessageAndSkipsTheRestOfTheDataPhase) {
-  std::string picture = data_folder(home.path()) + "/velmoradonate.gif";
-  if (geteuid() == 0) {
+  std::string picture = test_files::join(data_folder(home.path()), "velmoradonate.gif");
+#ifdef _WIN32
+  const bool superuser = true;  // no permission bits to use: a folder in the picture's place
+#else
+  const bool superuser = geteuid() == 0;
+#endif
+  if (superuser) {
     // Permissions do not stop the superuser; a folder in the picture's place does.
-    fs::create_directories(picture);
+    test_files::make_dirs(picture);
   } else {
+#ifndef _WIN32
     home.write("岚舟重复文件清理/velmoradonate.gif", "old");
     chmod(picture.c_str(), 0444);
+#endif
   }
   expect_failure("无法创建数据文件！\n请检查 " + data_folder(home.path()) + " 目录的写入权限。");
   // The connection was opened (the file exists) but no schema step ran.
@@ -158,7 +165,7 @@ class LockedAtStart : public GuardedFailure {
   }
   void expect_in_use(bool exclusive) {
     store::state.busy_timeout = kWait;
-    fs::create_directories(data_folder(home.path()));
+    test_files::make_dirs(data_folder(home.path()));
     const std::string file = database_file(home.path());
     store::Db other(file);
     if (exclusive) {
@@ -190,7 +197,7 @@ TEST_F(LockedAtStart, WriterBesideTheLog) { expect_in_use(false); }
 // lacks a column the program reads ends start-up before any window shows,
 // without a message.
 TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
-  fs::create_directories(data_folder(home.path()));
+  test_files::make_dirs(data_folder(home.path()));
   {
     store::Db db(database_file(home.path()));
     db.execute("create table target_path (pathname text primary key not null unique,"
@@ -211,7 +218,7 @@ TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
 }
 
 TEST_F(StartupTest, FolderInPlaceOfDatabaseFileEndsWithoutWindow) {
-  fs::create_directories(database_file(home.path()));
+  test_files::make_dirs(database_file(home.path()));
   EXPECT_EQ(1, start());
   ASSERT_EQ(1u, warnings.size());
   EXPECT_EQ("系统错误", warnings[0].first);

@@ -1,6 +1,7 @@
 // Closing the window in the middle of a scan, in the real window: the scan
 // ends at its next commit point without a failure shown, the window is
 // hidden at once and the one-writer guard is free again.
+#include "platform/platform.h"
 #include "store/db.h"
 #include "store/stop_request.h"
 #include "store/store.h"
@@ -25,7 +26,7 @@ class WindowClose : public AppTest {
 };
 
 TEST_F(WindowClose, DuringTheDigestStageTheScanEndsQuietlyAtItsCommitPoint) {
-  const std::string data = home.mkdir("data") + "/";
+  const std::string data = home.mkdir("data") + platform::kPathSeparator;
   for (int i = 0; i < 250; ++i) home.write("data/f" + std::to_string(i), "same content");
   store::conn().execute("insert into target_path (pathname) values (?)", {data});
   store::conn().commit();

@@ -17,6 +17,7 @@
 #include "ui/pages/page5/page5_widgets.h"
 #include "ui/tk/tk.h"
 #include "ui/widget_names.h"
+#include "tests/support/test_files.h"
 
 using namespace ui;
 
@@ -41,7 +42,7 @@ class CompactionWindow : public AppTest {
     db.commit();
     db.wait_for_checkpoint();
     file = database_file(home.path());
-    before = fs::file_size(file);
+    before = test_files::file_size(file);
     other = std::make_unique<store::Db>(file);
     other->execute("insert into sys_config (item, int_value) values ('other', 1)");
     ASSERT_TRUE(other->in_transaction());
@@ -75,7 +76,7 @@ TEST_F(CompactionWindow, TheWindowHandlesItsEventsWhileTheCompactionRuns) {
   EXPECT_EQ(1, turns);
   EXPECT_EQ("数据库整理压缩", holder_then);
   EXPECT_EQ("", store::WriterGuard::holder());
-  EXPECT_LT(fs::file_size(file) * 4, before);
+  EXPECT_LT(test_files::file_size(file) * 4, before);
   EXPECT_EQ(0, number("pragma freelist_count"));
   EXPECT_EQ(2, number("select count(*) from sys_config where item in ('kept', 'other')"));
   EXPECT_TRUE(questions.empty());

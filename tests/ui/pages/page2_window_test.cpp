@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/platform.h"
 #include "ui/pages/page2/page2.h"
 #include "ui/pages/page2/page2_widgets.h"
 #include "ui/pages/page2/page2_state.h"
@@ -18,6 +19,7 @@
 #include "store/writer_guard.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
+#include "tests/support/test_files.h"
 
 using namespace ui;
 
@@ -28,7 +30,7 @@ class Page2Window : public AppTest {
   void SetUp() override {
     AppTest::SetUp();
     if (HasFatalFailure()) return;
-    data = home.mkdir("data") + "/";
+    data = home.mkdir("data") + platform::kPathSeparator;
     // Runs at every status text, that is inside the long operations.
     tk::create_command("test_on_status", [this](const tk::Words&) {
       statuses.push_back(status());
@@ -129,20 +131,22 @@ TEST_F(Page2Window, ScanRecordsHashesRecountsAndEndsWithItsFinalText) {
   EXPECT_TRUE(warnings.empty());
 
   // A rescan with one copy gone: the other copy is no duplicate any more.
-  unlink((data + "sub/two").c_str());
+  unlink((data + test_files::native("sub/two")).c_str());
   press(scan_button);
   EXPECT_EQ(1, dup_count(data + "one"));
   EXPECT_EQ(std::vector<std::vector<std::string>>({{"17 B", "2", "2", "0 B", "0", "0%", "1", data}}), rows());
 }
 
 // A marked folder whose name is not UTF-8 (Latin-1 and GBK bytes): its row
-// shows the name escaped and the scan works on its exact key.
+// shows the name escaped and the scan works on its exact key. Windows names
+// are UTF-16: Linux only.
+#ifndef _WIN32
 TEST_F(Page2Window, AFolderWhoseNameIsNotUtf8IsScannedByItsExactKey) {
   const std::string name = "caf\xe9 \xb2\xe2\xca\xd4";
-  const std::string key = data + name + "/";
+  const std::string key = data + name + platform::kPathSeparator;
   const std::string escaped = data + "caf\\xe9 \\xb2\\xe2\\xca\\xd4/";
   home.write("data/" + name + "/\xff", "same content");
-  home.write("data/" + name + "/ok.txt", "same content");
+  home.write("data/" + name + test_files::native("/ok.txt"), "same content");
   mark(key);
   reload_marked_list();
   const std::string item = tk::tree_children(marked_view).at(0);
@@ -158,6 +162,7 @@ TEST_F(Page2Window, AFolderWhoseNameIsNotUtf8IsScannedByItsExactKey) {
   EXPECT_EQ(std::vector<std::vector<std::string>>({{"24 B", "2", "2", "24 B", "2", "100%", "1", key}}), rows());
   EXPECT_EQ("0 项", tk::get_var(log_count_var));
 }
+#endif
 
 TEST_F(Page2Window, ScanRefusesWithoutASelectionAndWhileOneRuns) {
   on_scan_pressed();
@@ -198,7 +203,7 @@ TEST_F(Page2Window, ScanRefusesWithoutASelectionAndWhileOneRuns) {
 }
 
 TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
-  const std::string gone = home.mkdir("gone") + "/";
+  const std::string gone = home.mkdir("gone") + platform::kPathSeparator;
   mark(gone);
   reload_marked_list();
   select(gone);
@@ -223,7 +228,7 @@ TEST_F(Page2Window, FailedScanLeavesThePageUsable) {
 }
 
 TEST_F(Page2Window, UnmarkingRemovesTheFolderAndItsFilesFromEveryCount) {
-  const std::string a = home.mkdir("a") + "/", b = home.mkdir("b") + "/";
+  const std::string a = home.mkdir("a") + platform::kPathSeparator, b = home.mkdir("b") + platform::kPathSeparator;
   home.write("a/x", "copy");
   home.write("b/y", "copy");
   mark(a);

@@ -20,6 +20,7 @@
 #include "ui/pages/page3/page3_widgets.h"
 #include "ui/tk/tk.h"
 #include "ui/widget_names.h"
+#include "tests/support/test_files.h"
 
 using namespace ui;
 
@@ -43,10 +44,10 @@ class Page3Fill : public AppTest {
   // elsewhere/ (6,000 rows, more than one slice of the fill), and small/
   // with two pairs of its own.
   void before_start_up() override {
-    big = home.path() + "/big/";
-    small = home.path() + "/small/";
-    elsewhere = home.path() + "/elsewhere/";
-    fs::create_directories(data_folder(home.path()));
+    big = test_files::join(home.path(), "big/");
+    small = test_files::join(home.path(), "small/");
+    elsewhere = test_files::join(home.path(), "elsewhere/");
+    test_files::make_dirs(data_folder(home.path()));
     store::Db db(database_file(home.path()));
     store::create_schema(db);
     for (int i = 0; i < kBigContents; ++i) {
@@ -57,7 +58,7 @@ class Page3Fill : public AppTest {
     }
     for (int i = 0; i < 2; ++i) {
       insert_file_row(db, small + "a" + std::to_string(i), 10 + i, digest(100000 + i), int64_t{2});
-      insert_file_row(db, small + "b/a" + std::to_string(i), 10 + i, digest(100000 + i), int64_t{2});
+      insert_file_row(db, small + test_files::native("b/a") + std::to_string(i), 10 + i, digest(100000 + i), int64_t{2});
     }
     for (const std::string& f : {big, small}) db.execute("insert into target_path (pathname) values (?)", {f});
     db.commit();

@@ -2,8 +2,10 @@
 // clicks and keys, related folders, the selection buttons, a delete run
 // answered by the test, the archive warnings, the one-writer guard, opening
 // a folder, and a newer request overtaking a running rebuild.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -27,6 +29,7 @@
 #include "tests/ui/app_fixture.h"
 #include "tests/support/recording_reporter.h"
 #include "tests/support/stat_time.h"
+#include "tests/support/test_files.h"
 #include "ui/tk/tk.h"
 
 using namespace ui;
@@ -48,29 +51,28 @@ class Page3Window : public AppTest {
   // second pair whose other copy lies in other_dir, outside every marked folder.
   // Names with a blank and Chinese characters go over whole everywhere.
   void before_start_up() override {
-    main_dir = home.mkdir("数据 m") + "/";
-    other_dir = home.mkdir("other o") + "/";
-    fs::create_directories(data_folder(home.path()));
+    main_dir = home.mkdir("数据 m") + platform::kPathSeparator;
+    other_dir = home.mkdir("other o") + platform::kPathSeparator;
+    test_files::make_dirs(data_folder(home.path()));
     store::Db db(database_file(home.path()));
     store::create_schema(db);
-    ax = record(db, main_dir + "a/x.txt", "pair one");
-    bx = record(db, main_dir + "b/x.txt", "pair one");
-    ay = record(db, main_dir + "a/y.txt", "pair two!");
+    ax = record(db, main_dir + test_files::native("a/x.txt"), "pair one");
+    bx = record(db, main_dir + test_files::native("b/x.txt"), "pair one");
+    ay = record(db, main_dir + test_files::native("a/y.txt"), "pair two!");
     oy = record(db, other_dir + "y.txt", "pair two!");
-    record(db, main_dir + "c/single.txt", "alone");
+    record(db, main_dir + test_files::native("c/single.txt"), "alone");
     count_copies(db);
     db.execute("insert into target_path (pathname) values (?)", {main_dir});
     db.commit();
   }
 
-  std::string record(store::Db& db, const std::string& path, const std::string& content) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-    struct stat st{};
-    stat(path.c_str(), &st);
+  // A real file and its row; `rel_path` may name its folders with '/'.
+  std::string record(store::Db& db, const std::string& rel_path, const std::string& content) {
+    const std::string path = test_files::native(rel_path);
+    test_files::write_file(path, content);
     RecordingReporter r;
-    insert_file_row(db, path, static_cast<int64_t>(st.st_size), scan::recorded_digest(r, path), store::kNoValue,
-                    recorded_mtime(st));
+    insert_file_row(db, path, test_files::file_size(path), scan::recorded_digest(r, path), store::kNoValue,
+                    recorded_mtime(path));
     return path;
   }
 
@@ -190,7 +192,7 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, sorted({ax, ay, bx, oy}));  // every copy, the one in other_dir too
   EXPECT_EQ(tk::get_var(file_list_count_var), "4 项");
-  EXPECT_EQ(column(related_view, 4), (Names{other_dir, main_dir + "a/", main_dir + "b/"}));
+  EXPECT_EQ(column(related_view, 4), (Names{other_dir, main_dir + test_files::native("a/"), main_dir + test_files::native("b/")}));
   EXPECT_EQ(tk::get_var(related_count_var), "3 项");
 
   click(main_folder_view, 4, main_dir, 2);  // double click enters
@@ -211,9 +213,9 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   EXPECT_EQ(state(main_folder_open_button), "normal");
   key(main_folder_view, "Return");
   expect_nothing_to_open("Return");
-  EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir + "b/");
+  EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir + test_files::native("b/"));
   EXPECT_EQ(file_paths(), (Names{bx, ax}));  // the copy under the main folder first
-  EXPECT_EQ(status_text(), "正在统计 " + main_dir + "b/ 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
+  EXPECT_EQ(status_text(), "正在统计 " + main_dir + test_files::native("b/") + " 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
 
   key(main_folder_view, "Left");  // up to main_dir
   EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir);
@@ -261,7 +263,7 @@ TEST_F(Page3Window, ARelatedFolderNarrowsTheListAndCanBecomeTheMainFolder) {
   EXPECT_EQ(page3.main_folder, other_dir);
   EXPECT_EQ(tk::text_get(cleanup_folder_text), other_dir);
   EXPECT_EQ(file_paths(), (Names{oy, ay}));  // the main folder's copy first
-  EXPECT_EQ(column(related_view, 4), (Names{main_dir + "a/"}));
+  EXPECT_EQ(column(related_view, 4), (Names{main_dir + test_files::native("a/")}));
   // With no related folder chosen the button only disables itself.
   press(related_to_main_button);
   EXPECT_EQ(state(related_to_main_button), "disabled");
@@ -278,15 +280,15 @@ TEST_F(Page3Window, ADeleteRunLeavesDiskDatabaseAndListConsistent) {
   press(delete_button);
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_EQ(questions[0], (std::pair<std::string, std::string>{"文件删除确认", "共删除2个文件，请确认。"}));
-  EXPECT_TRUE(fs::exists(bx) && fs::exists(oy));
+  EXPECT_TRUE(test_files::exists(bx) && test_files::exists(oy));
   EXPECT_EQ(selected_paths(), sorted({bx, oy}));  // "no" keeps the selection
   EXPECT_TRUE(tk::tree_children(log_view).empty());
 
   answer_yes = true;
   press(delete_button);
-  EXPECT_FALSE(fs::exists(bx));
-  EXPECT_FALSE(fs::exists(oy));
-  EXPECT_TRUE(fs::exists(ax) && fs::exists(ay));
+  EXPECT_FALSE(test_files::exists(bx));
+  EXPECT_FALSE(test_files::exists(oy));
+  EXPECT_TRUE(test_files::exists(ax) && test_files::exists(ay));
   store::Db& db = store::conn();
   EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {bx}).empty());
   EXPECT_TRUE(db.query_one("select 1 from target_file where filename = ?", {oy}).empty());
@@ -328,7 +330,7 @@ TEST_F(Page3Window, WarningsBeforeAnyWork) {
   }
   EXPECT_EQ(warnings.back().first, "操作进行中");
   EXPECT_TRUE(questions.empty());
-  EXPECT_TRUE(fs::exists(bx));
+  EXPECT_TRUE(test_files::exists(bx));
   // Selection buttons on an empty list change nothing.
   tk::call({"treeview_clean_MasterPath_GoHome"});
   pump();
@@ -342,12 +344,16 @@ TEST_F(Page3Window, ArchiveRunMovesTheSelectedCopy) {
   click(file_list_view, 1, oy);
   press(archive_button);
   EXPECT_EQ(questions.back().first, "文件归档确认");
-  EXPECT_FALSE(fs::exists(oy));
-  EXPECT_TRUE(fs::exists(*store::state.purge_dir + "/y.txt"));
+  EXPECT_FALSE(test_files::exists(oy));
+  EXPECT_TRUE(test_files::exists(test_files::join(*store::state.purge_dir, "y.txt")));
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
   EXPECT_EQ(file_paths(), (Names{ax, bx}));
 }
 
+// Linux only from here to the next test: a newline in a folder name and
+// names that are not UTF-8 (Windows refuses the one and has UTF-16 names),
+// and openers found through PATH (Windows opens through ShellExecuteW).
+#ifndef _WIN32
 // A file in a folder whose name holds a newline, and an archive folder
 // whose name holds an emoji, chosen on page 5.
 class Page3OddNames : public Page3Window {
@@ -389,8 +395,8 @@ TEST_F(Page3OddNames, AnEmojiArchiveFolderTakesAFileWhoseFolderNameHoldsANewline
   click(file_list_view, 1, nx);
   press(archive_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
-  EXPECT_FALSE(fs::exists(nx));
-  EXPECT_TRUE(fs::exists(archive + "/x.txt"));
+  EXPECT_FALSE(test_files::exists(nx));
+  EXPECT_TRUE(test_files::exists(archive + test_files::native("/x.txt")));
   // Page 4 names the file on its one row.
   Names log = shown(log_view, 3);
   EXPECT_TRUE(one_line(log));
@@ -429,9 +435,9 @@ TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
   answer_yes = true;
   press(delete_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"删除处理结果", "成功：2；失败：0。"}));
-  EXPECT_FALSE(fs::exists(latin));
-  EXPECT_FALSE(fs::exists(ff));
-  for (const std::string& p : {ax, bx, gbk, ay, oy}) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_FALSE(test_files::exists(latin));
+  EXPECT_FALSE(test_files::exists(ff));
+  for (const std::string& p : {ax, bx, gbk, ay, oy}) EXPECT_TRUE(test_files::exists(p)) << p;
   EXPECT_EQ(sorted({ax, bx, gbk, ay, oy}), sorted(file_paths()));
   Names log = shown(log_view, 3);
   EXPECT_TRUE(has(log, platform::escape_invalid_utf8(latin)));
@@ -447,11 +453,13 @@ TEST_F(Page3ByteNames, AreShownEscapedAndTheChosenCopyIsDeletedOrArchived) {
   click(file_list_view, 1, gbk);
   press(archive_button);
   EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"归档处理结果", "成功：1；失败：0。"}));
-  EXPECT_FALSE(fs::exists(gbk));
-  EXPECT_TRUE(fs::exists(*store::state.purge_dir + "/x.txt"));
-  EXPECT_TRUE(fs::exists(ax) && fs::exists(bx));
+  EXPECT_FALSE(test_files::exists(gbk));
+  EXPECT_TRUE(test_files::exists(*store::state.purge_dir + test_files::native("/x.txt")));
+  EXPECT_TRUE(test_files::exists(ax) && test_files::exists(bx));
 }
 
+// The stand-in opener is a shell script found through PATH, as xdg-open is;
+// Windows opens through ShellExecuteW.
 // An opener on PATH that writes down what it was given.
 class Page3OpenFolder : public Page3Window {
  protected:
@@ -459,8 +467,8 @@ class Page3OpenFolder : public Page3Window {
     Page3Window::before_start_up();
     bin = home.mkdir("bin");
     record_file = home / "opened.txt";
-    std::ofstream(bin + "/xdg-open") << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record_file << "'\n";
-    chmod((bin + "/xdg-open").c_str(), 0755);
+    std::ofstream(bin + test_files::native("/xdg-open")) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record_file << "'\n";
+    chmod((bin + test_files::native("/xdg-open")).c_str(), 0755);
     saved_path = getenv("PATH") ? getenv("PATH") : "";
     setenv("PATH", (bin + ":" + saved_path).c_str(), 1);
   }
@@ -469,7 +477,7 @@ class Page3OpenFolder : public Page3Window {
     Page3Window::TearDown();
   }
   std::string opened(int wait_ms) {
-    for (int i = 0; i < wait_ms / 20 && !fs::exists(record_file); ++i)
+    for (int i = 0; i < wait_ms / 20 && !test_files::exists(record_file); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::ifstream in(record_file);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -507,6 +515,8 @@ TEST_F(Page3Window, AnOpenerThatCannotStartIsShownAsAFailure) {
   EXPECT_EQ((Names{"打开目录", "失败", main_dir}), Names(last.begin() + 1, last.end()));
   EXPECT_EQ(state(main_folder_open_button), "normal");
 }
+
+#endif
 
 TEST_F(Page3Window, ANewerRequestDuringARebuildWins) {
   // The home list asked for while the related folders are worked out.

@@ -1,12 +1,6 @@
 // Page 5 in the running window: its widgets after start-up, the minimum-size
 // button with its recount, the quick-set row, the archive folder, the
 // database maintenance, the one-writer refusals and the donation button.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -32,6 +26,8 @@
 #include "store/writer_guard.h"
 #include "tests/counter/local_servers.h"
 #include "tests/support/file_rows.h"
+#include "tests/support/local_socket.h"
+#include "tests/support/test_files.h"
 #include "tests/ui/app_fixture.h"
 #include "ui/tk/tk.h"
 #include "ui/app.h"
@@ -41,6 +37,8 @@ using namespace ui;
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_files::os_path;
 
 const std::string kCurrsizeTail = "。设值后，将重新统计重复文件数据，请留意状态栏。（扫描时无法更改）";
 const std::string kPurgeDirHead = "用于归档重复文件，以便手动清理。 已设置目录：";
@@ -68,7 +66,7 @@ int64_t count(const std::string& table) { return store::as_int(store::conn().que
 
 // A database in the home folder, prepared before start-up.
 void with_database(const std::string& home, const std::function<void(store::Db&)>& fill) {
-  fs::create_directories(data_folder(home));
+  test_files::make_dirs(data_folder(home));
   store::Db db(database_file(home));
   store::create_schema(db);
   fill(db);
@@ -248,13 +246,13 @@ class Page5RecountTest : public Page5Test {
  protected:
   void before_start_up() override {
     with_database(home.path(), [](store::Db& db) {
-      db.execute("insert into target_path (pathname) values ('/t/')");
-      add_file(db, "/t/", "small1", 100, "aaaa", 2);
-      add_file(db, "/t/", "small2", 100, "aaaa", 2);
-      add_file(db, "/t/", "big1", 5000, "bbbb", 2);
-      add_file(db, "/t/", "big2", 5000, "bbbb", 2);
-      db.execute("insert into path_stat (pathname, dup_count) values ('/t/', 99)");
-      db.execute("insert into path_stat (pathname, dup_count) values ('/elsewhere/', 99)");
+      db.execute("insert into target_path (pathname) values (?)", {os_path("/t/")});
+      add_file(db, os_path("/t/"), "small1", 100, "aaaa", 2);
+      add_file(db, os_path("/t/"), "small2", 100, "aaaa", 2);
+      add_file(db, os_path("/t/"), "big1", 5000, "bbbb", 2);
+      add_file(db, os_path("/t/"), "big2", 5000, "bbbb", 2);
+      db.execute("insert into path_stat (pathname, dup_count) values (?, 99)", {os_path("/t/")});
+      db.execute("insert into path_stat (pathname, dup_count) values (?, 99)", {os_path("/elsewhere/")});
     });
   }
 };
@@ -266,13 +264,13 @@ TEST_F(Page5RecountTest, NewMinimumRecountsEmptiesCacheAndRefreshesPages) {
 
   // The stale cache is gone; page 2's rebuild cached the folder afresh.
   EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where dup_count = 99")[0]));
-  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where pathname = '/elsewhere/'")[0]));
+  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where pathname = ?", {os_path("/elsewhere/")})[0]));
   auto items = tk::tree_children(marked_view);
   ASSERT_EQ(1u, items.size());
   auto values = tk::tree_values(marked_view, items[0]);
   ASSERT_EQ(8u, values.size());
   EXPECT_EQ("2", values[4]);    // 重复项: the small copies, below the minimum now, no longer count
-  EXPECT_EQ("/t/", values[7]);  // 目录
+  EXPECT_EQ(os_path("/t/"), values[7]);  // 目录
   EXPECT_EQ("最小处理文件尺寸设置已更新！相关数据也已完成更新！", status_bar());
   EXPECT_EQ("原设值：1,000 B" + kCurrsizeTail, text_of(min_size_caption));
 
@@ -326,7 +324,7 @@ TEST_F(Page5RecountTest, WritersRefusedWhileAnotherHoldsTheGuard) {
 
 TEST_F(Page5RecountTest, ResetAndCompactionRefusedDuringAScan) {
   // A real folder to scan, marked in place of the prepared one.
-  const std::string folder = home.mkdir("scanme") + "/";
+  const std::string folder = home.mkdir("scanme") + platform::kPathSeparator;
   home.write("scanme/one.txt", "same");
   home.write("scanme/two.txt", "same");
   store::conn().execute("insert into target_path (pathname) values (?)", {folder});
@@ -358,7 +356,13 @@ TEST_F(Page5RecountTest, ResetAndCompactionRefusedDuringAScan) {
 TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
   const std::string a = home.mkdir("archive a");
   const std::string b = home.mkdir("archive b");
-  fs::create_directory_symlink(a, home / "link to a");
+#ifdef _WIN32
+  // Wine makes no Windows links (reparse points): the folder goes by its own name.
+  const std::string link_to_a = a;
+#else
+  const std::string link_to_a = home / "link to a";
+  fs::create_directory_symlink(a, link_to_a);
+#endif
   auto save = [] { invoke(archive_save_button); };
   auto choose = [this](const std::string& answer) {
     chosen_directory = answer;
@@ -377,7 +381,7 @@ TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
   EXPECT_EQ("", page5.purge_dir_new);
 
   // Chosen through a link: the real path is shown and stored.
-  choose(home / "link to a");
+  choose(link_to_a);
   EXPECT_EQ("新选择目录：" + a, text_of(archive_new_caption));
   EXPECT_TRUE(config_rows("purge_dir").empty());  // choosing stores nothing
   save();
@@ -435,25 +439,15 @@ class ClosingListener {
  public:
   // hold: how long each connection stays open before it is closed.
   explicit ClosingListener(std::chrono::milliseconds hold = std::chrono::milliseconds(0)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd_, 8) != 0)
-      throw std::runtime_error("listener");
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    fd_ = local_socket::listen_on_loopback(port_);
     thread_ = std::thread([this, hold] {
       while (!stop_) {
-        pollfd p{fd_, POLLIN, 0};
-        if (poll(&p, 1, 50) > 0) {
-          int c = accept(fd_, nullptr, nullptr);
-          if (c >= 0) {
+        if (local_socket::readable_within(fd_, 50)) {
+          const local_socket::Socket c = local_socket::accept_one(fd_);
+          if (c != local_socket::kNoSocket) {
             ++connections_;
             std::this_thread::sleep_for(hold);
-            close(c);
+            local_socket::close_socket(c);
           }
         }
       }
@@ -462,13 +456,13 @@ class ClosingListener {
   ~ClosingListener() {
     stop_ = true;
     thread_.join();
-    close(fd_);
+    local_socket::close_socket(fd_);
   }
   int port() const { return port_; }
   int connections() const { return connections_; }
 
  private:
-  int fd_ = -1;
+  local_socket::Socket fd_ = local_socket::kNoSocket;
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
@@ -547,6 +541,8 @@ TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker)
   }
 
   // A trusted server that answers: the marker follows, written by the window.
+  // It is an openssl process trusted through SSL_CERT_FILE: Linux only.
+#ifndef _WIN32
   TempDir certs;
   const std::string cert = local_servers::make_cert(certs.path(), "srv", "IP:127.0.0.1");
   local_servers::write_answer(certs / "first.txt", "200 OK", "thanks\n");
@@ -557,6 +553,7 @@ TEST_F(Page5Test, FirstRunFetchNeverHoldsTheWindowAndOnlySuccessWritesTheMarker)
   await_counter();
   EXPECT_EQ(1u, marker());
   EXPECT_FALSE(store::conn().in_transaction());
+#endif
 
   store::state.counter_url_db_initial = saved_url;
 }
@@ -567,10 +564,10 @@ class Page5ResetTest : public Page5Test {
   void before_start_up() override {
     archive = home.mkdir("arch");
     with_database(home.path(), [this](store::Db& db) {
-      db.execute("insert into target_path (pathname) values ('/t/')");
-      add_file(db, "/t/", "a", 100, "aaaa", 2);
-      add_file(db, "/t/", "b", 100, "aaaa", 2);
-      db.execute("insert into path_stat (pathname, dup_count) values ('/elsewhere/', 7)");
+      db.execute("insert into target_path (pathname) values (?)", {os_path("/t/")});
+      add_file(db, os_path("/t/"), "a", 100, "aaaa", 2);
+      add_file(db, os_path("/t/"), "b", 100, "aaaa", 2);
+      db.execute("insert into path_stat (pathname, dup_count) values (?, 7)", {os_path("/elsewhere/")});
       db.execute("insert into sys_config (item, int_value) values ('filesize_min', 10)");
       db.execute("insert into sys_config (item, str_value) values ('purge_dir', ?)", {archive});
       db.execute("insert into sys_config (item, int_value) values ('DB_Initialed_Counter', 1)");
@@ -585,7 +582,7 @@ TEST_F(Page5ResetTest, ResetAsksThenEmptiesAllButTheSettings) {
   ASSERT_EQ(1u, items.size());
   tk::tree_selection_set(marked_view, {items[0]});
   pump();
-  ASSERT_EQ("/t/", page2.selected_path);
+  ASSERT_EQ(os_path("/t/"), page2.selected_path);
   ASSERT_NE("disabled", state_of(scan_button));
   const std::string info = text_of(db_info_caption);
 
@@ -623,15 +620,15 @@ TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
   store::Db& db = store::conn();
   const std::string pad(400, 'x');
   for (int i = 0; i < 3000; ++i) {
-    db.execute("insert into target_file (filename, pathname, filesize) values (?, '/t/', 1)",
-               {"/t/" + std::to_string(i) + pad});
+    db.execute("insert into target_file (filename, pathname, filesize) values (?, ?, 1)",
+               {os_path("/t/") + std::to_string(i) + pad, os_path("/t/")});
   }
   db.commit();
   db.execute("delete from target_file");
   db.commit();
   db.wait_for_checkpoint();  // the log is copied into the file in the background
   const std::string file = database_file(home.path());
-  const auto before = fs::file_size(file);
+  const auto before = test_files::file_size(file);
   invoke(db_info_button);
   const std::string info_before = text_of(db_info_caption);
 
@@ -640,7 +637,7 @@ TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
   invoke(compact_button);
   EXPECT_FALSE(db.in_transaction());
   EXPECT_EQ(1u, config_rows("pending").size());
-  const auto after = fs::file_size(file);
+  const auto after = test_files::file_size(file);
   EXPECT_LT(after * 4, before);
 
   // The caption shows the new size only when asked.
@@ -650,24 +647,28 @@ TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
   EXPECT_EQ(0u, text_of(db_info_caption).rfind("文件占用容量：" + store::size_with_unit(store::Value{int64_t(after)}) + "；", 0));
 }
 
+// The stand-in opener is a shell script found through PATH, as xdg-open is;
+// Windows opens through ShellExecuteW.
+#ifndef _WIN32
 TEST_F(Page5Test, DonationButtonHandsTheAddressToTheDesktopOpener) {
   // A stand-in opener first in PATH records its argument.
   const std::string bin = home.mkdir("bin");
   const std::string out = home / "opened.txt";
   {
-    std::ofstream script(bin + "/xdg-open");
+    std::ofstream script(bin + test_files::native("/xdg-open"));
     script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << out << ".part' && mv '" << out << ".part' '" << out << "'\n";
   }
-  fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+  fs::permissions(bin + test_files::native("/xdg-open"), fs::perms::owner_all);
   const std::string saved_path = getenv("PATH") ? getenv("PATH") : "";
   setenv("PATH", (bin + ":" + saved_path).c_str(), 1);
 
   invoke(paypal_button);
   setenv("PATH", saved_path.c_str(), 1);
-  for (int i = 0; i < 100 && !fs::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 100 && !test_files::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::ifstream in(out);
   std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(store::state.url_paypal, got);
   EXPECT_TRUE(warnings.empty());
   EXPECT_TRUE(infos.empty());
 }
+#endif

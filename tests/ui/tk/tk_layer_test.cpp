@@ -299,6 +299,9 @@ TEST_F(TkTest, TheToolkitsDialogsSpeakChinese) {
   EXPECT_EQ("&是", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "&Yes"}));
   EXPECT_EQ("&否", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "&No"}));
   EXPECT_EQ("选择文件夹", tk::calls({"namespace", "inscope", "::tk", "::msgcat::mc", "Choose Directory"}));
+  // On Windows the box is the system's own (MessageBoxW), whose buttons are
+  // no Tk widgets to read: Linux only from here.
+#ifndef _WIN32
   // Opens a real yes/no box, reads its buttons and answers "no".
   BoxTurn turn;
   std::vector<std::string> buttons;
@@ -318,4 +321,5 @@ TEST_F(TkTest, TheToolkitsDialogsSpeakChinese) {
   tk::Dialogs real = tk::dialogs();
   EXPECT_FALSE(real.yesno("清空数据库确认", "确定要清空吗？"));
   EXPECT_EQ((std::vector<std::string>{"是", "否"}), buttons);
+#endif
 }

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Drives the real program from the zip the way a user would, under Wine and Xvfb (1280x1024): a fresh
+# prefix, the zip unpacked into C:\TwinSweep, a folder tree with Chinese and emoji names and copies
+# in the user's home; then, by pointer clicks (xdotool) at the places the fixed layout gives: marks
+# two folders on page 1, scans both on page 2, deletes one copy and archives another on page 3 (the
+# archive folder is set in the settings table beforehand, since the folder chooser is Windows' own),
+# closes the window, and checks the files on disk and the database (integrity, backslash keys).
+# Screenshots of every page go to OUT (default build-win64/tour). Needs the zip (make_windows_zip.sh).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+top=$(dirname "$here")
+if [[ -z ${DISPLAY:-} ]]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+out=${OUT:-$top/build-win64/tour}
+zip_file=${ZIP:-$top/dist/twinsweep-win64.zip}
+export TS_WINE_NO_PATH=1 TS_WINEPREFIX=$out/wineprefix
+unset TCL_LIBRARY TK_LIBRARY
+rm -rf "$out" && mkdir -p "$out"
+source "$here/wine_env.sh"
+trap ts_wine_stop EXIT
+ts_wine_start
+app=$WINEPREFIX/drive_c/TwinSweep
+mkdir -p "$app" && (cd "$app" && unzip -q "$zip_file")
+home=$WINEPREFIX/drive_c/users/$(id -un)
+mkdir -p "$home/照片 📷/2024" "$home/照片 📷/备份" "$home/文档"
+printf 'same picture bytes' > "$home/照片 📷/2024/海边😀.jpg"
+printf 'same picture bytes' > "$home/照片 📷/备份/海边😀.jpg"
+printf 'same picture bytes' > "$home/文档/副本.jpg"
+printf 'another text' > "$home/文档/笔记.txt"
+printf 'another text' > "$home/照片 📷/笔记 copy.txt"
+
+start() {
+  (cd "$app/bin" && LANG=zh_CN.UTF-8 "$WINE" 'C:\TwinSweep\bin\twinsweep.exe' >>"$out/program.txt" 2>&1) &
+  sleep 6
+}
+shot() { sleep "${2:-1.5}"; import -window root "$out/$1.png"; }
+click() { xdotool mousemove "$1" "$2" click 1; }
+tab() { click "$1" 243; }   # the notebook's tabs
+close_window() { click 1123 223; sleep 3; }
+page1=204 page2=300 page3=400 page4=500 page5=619 page6=765
+
+# First run: the six pages; mark 照片 📷 and 文档 (rows of the content list) and scan both.
+start
+shot page1_start
+click 439 698; sleep 1; click 1072 351; sleep 1.5
+click 439 678; sleep 1; click 1072 351; sleep 1.5
+tab $page1; shot page1
+tab $page2; sleep 1
+click 778 319; sleep 0.7; click 814 272; sleep 4
+click 778 339; sleep 0.7; click 814 272; shot page2 4
+tab $page3; shot page3 2
+tab $page4; shot page4
+tab $page5; shot page5
+tab $page6; shot page6
+close_window
+
+# Second run, with the archive folder set: on page 3 pick 照片 📷, delete the first copy, archive
+# the third row's file; each confirmation box is answered with Return (是, then 确定).
+mkdir -p "$home/归档 📦"
+sqlite3 "$home/岚舟重复文件清理/velmoratwinsweep.db" \
+  "insert into sys_config (item, str_value) values ('purge_dir', 'C:\\users\\$(id -un)\\归档 📦')"
+start
+tab $page3; sleep 1.5
+click 501 382; shot page3_files 2.5
+click 440 559; sleep 0.8; click 1071 511; shot page3_delete_box 2
+xdotool key Return; sleep 2; xdotool key Return; shot page3_deleted 2
+click 440 600; sleep 0.8; click 979 511; shot page3_archive_box 2
+xdotool key Return; sleep 2; xdotool key Return; shot page3_archived 2
+tab $page4; shot page4_log
+close_window
+
+echo "== files left"
+(cd "$home" && find "照片 📷" 文档 "归档 📦" -type f | sort)
+echo "== database"
+sqlite3 "$home/岚舟重复文件清理/velmoratwinsweep.db" "pragma integrity_check; select pathname from target_path order by 1;
+  select filename, pathname, dup_count from target_file order by 1;"
+echo "screenshots: $out"
