@@ -46,12 +46,14 @@ std::vector<std::string> make_pairs(store::Db& db, const std::string& root, int 
     for (const char* side : {"/a/f", "/b/f"}) {
       const std::string p = root + side + std::to_string(i);
       std::ofstream(p, std::ios::binary) << content;
-      struct stat st{};
+      struct stat st {};
       stat(p.c_str(), &st);
       const double mtime = platform::mtime_seconds(platform::FileTime{st.st_mtim.tv_sec, st.st_mtim.tv_nsec});
       const std::string key = p.substr(0, p.rfind('/') + 1);
       const store::PathLevel lv = store::path_level(key);
-      auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::Value(store::kNoValue); };
+      auto opt = [](const std::optional<std::string>& s) {
+        return s ? store::Value(*s) : store::Value(store::kNoValue);
+      };
       db.execute(
           "insert into target_file (filename, modifytime, filesize, pathname, pathnamel1, pathnamel2, pathnamel3, "
           "pathnamel4, hashchecksum, dup_count, scan_tag) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 2, 'bench')",
@@ -76,9 +78,11 @@ double run_once(const std::string& base, int pairs, size_t size, bool verify) {
   std::ofstream("/proc/sys/vm/drop_caches") << "3";
   QuietReporter q;
   const auto t0 = std::chrono::steady_clock::now();
-  const cleanup::CleanResult r = cleanup::clean_files(db, q, doomed, cleanup::CleanOperation::remove, std::nullopt, verify);
+  const cleanup::CleanResult r =
+      cleanup::clean_files(db, q, doomed, cleanup::CleanOperation::remove, std::nullopt, verify);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  if (r.done_counter != pairs) std::fprintf(stderr, "only %lld of %d deleted\n", static_cast<long long>(r.done_counter), pairs);
+  if (r.done_counter != pairs)
+    std::fprintf(stderr, "only %lld of %d deleted\n", static_cast<long long>(r.done_counter), pairs);
   fs::remove_all(root);
   return s;
 }

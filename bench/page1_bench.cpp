@@ -40,10 +40,10 @@ struct Quiet : store::Reporter {
   void log(const std::string&, const std::string&, const std::string&) override {}
 } quiet;
 
-constexpr int kFolders = 1000;       // marked sub-folders of the listed folder
-constexpr int kSubFolders = 4;       // folders inside each of them
-int files_per_sub = 50;              // recorded files in each of those
-constexpr int kGroup = 4;            // copies per digest
+constexpr int kFolders = 1000;  // marked sub-folders of the listed folder
+constexpr int kSubFolders = 4;  // folders inside each of them
+int files_per_sub = 50;         // recorded files in each of those
+constexpr int kGroup = 4;       // copies per digest
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -114,10 +114,10 @@ int main(int argc, char** argv) {
     if (recorded == 0) {
       fill(db, listed);
       std::printf("fill: %.2f s\n", seconds_since(t0));
-    // The fill's log is copied back before the timings start, so that no
-    // checkpoint of it runs beside them.
-    db.wait_for_checkpoint();
-    db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
+      // The fill's log is copied back before the timings start, so that no
+      // checkpoint of it runs beside them.
+      db.wait_for_checkpoint();
+      db.execute("PRAGMA main.wal_checkpoint(TRUNCATE);");
     } else {
       std::printf("recorded files: %lld (database used again)\n", static_cast<long long>(recorded));
     }

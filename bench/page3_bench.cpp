@@ -303,14 +303,16 @@ int main(int argc, char** argv) {
       std::printf("-- %s statistics cache, round %d\n", warm ? "warm" : "cold", round);
       t0 = std::chrono::steady_clock::now();
       auto home = cleanup::master_home_folders(db);
-      auto recs = cleanup::master_statistics(db, q, cleanup::master_start_text("main", home.size()), home, store::state.filesize_min, nullptr);
+      auto recs = cleanup::master_statistics(db, q, cleanup::master_start_text("main", home.size()), home,
+                                             store::state.filesize_min, nullptr);
       cleanup::master_sort(*recs);
       times[warm][0].push_back(seconds_since(t0));
       report("home list", times[warm][0].back(), recs->size());
 
       t0 = std::chrono::steady_clock::now();
       auto children = cleanup::master_child_folders(db, ROOT + "big/", store::state.filesize_min);
-      recs = cleanup::master_statistics(db, q, cleanup::master_start_text(ROOT + "big/", children.size()), children, store::state.filesize_min, nullptr);
+      recs = cleanup::master_statistics(db, q, cleanup::master_start_text(ROOT + "big/", children.size()), children,
+                                        store::state.filesize_min, nullptr);
       cleanup::master_sort(*recs);
       times[warm][1].push_back(seconds_since(t0));
       report("entering big/ (child folders)", times[warm][1].back(), recs->size());
@@ -334,7 +336,8 @@ int main(int argc, char** argv) {
 
   const std::string rel = related->front().key;
   t0 = std::chrono::steady_clock::now();
-  auto rel_rows = cleanup::file_list_rows(cleanup::file_list_query(db, main_folder, rel, store::state.filesize_min), main_folder, rel);
+  auto rel_rows = cleanup::file_list_rows(cleanup::file_list_query(db, main_folder, rel, store::state.filesize_min),
+                                          main_folder, rel);
   report("file list of photos/ with a related folder", seconds_since(t0), rel_rows.size());
 
   if (getenv("DISPLAY")) {

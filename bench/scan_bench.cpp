@@ -142,7 +142,9 @@ long peak_rss_kb() {
 // A scan or recount waits until no row carries the current second's tag;
 // the benchmark waits for that outside the timed part.
 void wait_for_fresh_second(store::Db& db) {
-  while (!db.query("select 1 from target_file where scan_tag = ? limit 1", {scan::scan_tag_text(scan::scan_clock().now())}).empty())
+  while (
+      !db.query("select 1 from target_file where scan_tag = ? limit 1", {scan::scan_tag_text(scan::scan_clock().now())})
+           .empty())
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
@@ -308,14 +310,16 @@ int main(int argc, char** argv) {
     fresh_db();
     cmd_first.runs.push_back(seconds_of([&] { scan_command(*db, rep, folder); }));
     gap_first = std::max(gap_first, rep.max_gap);
-    std::printf("longest stretch, first scan %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
+    std::printf("longest stretch, first scan %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(),
+                rep.gap_to.c_str());
     // The next button is pressed a moment later, once the log written by
     // the scan is copied back in the background (untimed; a button pressed
     // at once waits for it with the window drawing, see the tests).
     db->wait_for_checkpoint();
     cmd_same.runs.push_back(seconds_of([&] { scan_command(*db, rep, folder); }));
     gap_same = std::max(gap_same, rep.max_gap);
-    std::printf("longest stretch, rescan %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
+    std::printf("longest stretch, rescan %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(),
+                rep.gap_to.c_str());
     // A user un-marks a folder a moment after a scan, not within its
     // second; back to back, the recount would wait for a free tag.
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
@@ -331,7 +335,8 @@ int main(int argc, char** argv) {
       rep.turn("end");
     }));
     gap_recount = std::max(gap_recount, rep.max_gap);
-    std::printf("longest stretch, recount %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
+    std::printf("longest stretch, recount %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(),
+                rep.gap_to.c_str());
     // The compaction as its button runs it, right after the recount. Its
     // redraws handle no event (the window only draws), so only the calls
     // that keep the window alive count as turns here.
@@ -346,7 +351,8 @@ int main(int argc, char** argv) {
       rep.turn("end");
     }));
     gap_compact = std::max(gap_compact, rep.max_gap);
-    std::printf("longest stretch, compaction %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(), rep.gap_to.c_str());
+    std::printf("longest stretch, compaction %.3f s: [%s] to [%s]\n", rep.max_gap, rep.gap_from.c_str(),
+                rep.gap_to.c_str());
   }
   print(cmd_first);
   print(cmd_same);
@@ -427,8 +433,10 @@ int main(int argc, char** argv) {
     recount.runs.push_back(seconds_of([&] { scan::count_duplicates(*db, rep, store::state.filesize_min); }));
   }
   print(recount);
-  const int64_t groups = store::as_int(db->query_one("select count(distinct hashchecksum) from target_file where dup_count > 1")[0]);
-  std::printf("duplicate groups: %lld; log entries: %lld\n", static_cast<long long>(groups), static_cast<long long>(rep.logs));
+  const int64_t groups =
+      store::as_int(db->query_one("select count(distinct hashchecksum) from target_file where dup_count > 1")[0]);
+  std::printf("duplicate groups: %lld; log entries: %lld\n", static_cast<long long>(groups),
+              static_cast<long long>(rep.logs));
   std::printf("peak memory: %ld KB\n", peak_rss_kb());
   std::printf("RESULT peak_rss_kb %ld 0 0\n", peak_rss_kb());
 

@@ -48,7 +48,8 @@ int64_t draw_size(Rng& rng, const std::vector<SizeBand>& mix) {
   for (auto& b : mix) total += b.share;
   double x = rng.unit() * total;
   for (auto& b : mix) {
-    if (x < b.share || &b == &mix.back()) return b.lo + static_cast<int64_t>(rng.unit() * static_cast<double>(b.hi - b.lo + 1));
+    if (x < b.share || &b == &mix.back())
+      return b.lo + static_cast<int64_t>(rng.unit() * static_cast<double>(b.hi - b.lo + 1));
     x -= b.share;
   }
   return 0;
@@ -106,7 +107,8 @@ Tree make_tree(const std::string& root_in, const TreeSpec& spec) {
     fs::create_directories(p);
     leaf[static_cast<size_t>(l)] = p;
   }
-  for (auto it = fs::recursive_directory_iterator(tree.root); it != fs::recursive_directory_iterator(); ++it) ++tree.folders;
+  for (auto it = fs::recursive_directory_iterator(tree.root); it != fs::recursive_directory_iterator(); ++it)
+    ++tree.folders;
 
   Rng rng(spec.seed);
   std::vector<std::pair<int64_t, uint64_t>> originals;  // (size, content seed)

@@ -18,9 +18,10 @@ struct SizeBand {
 struct TreeSpec {
   int64_t files = 10000;
   double dup_share = 0.2;  // share of the files that are copies of an earlier file
-  std::vector<SizeBand> sizes = {{0.70, 0, 16 * 1024}, {0.25, 16 * 1024, 1024 * 1024}, {0.05, 1024 * 1024, 8 * 1024 * 1024}};
-  int depth = 3;   // folder levels below the root that hold the files
-  int fanout = 10; // sub-folders per folder
+  std::vector<SizeBand> sizes = {
+      {0.70, 0, 16 * 1024}, {0.25, 16 * 1024, 1024 * 1024}, {0.05, 1024 * 1024, 8 * 1024 * 1024}};
+  int depth = 3;    // folder levels below the root that hold the files
+  int fanout = 10;  // sub-folders per folder
   uint64_t seed = 1;
 };
 

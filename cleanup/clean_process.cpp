@@ -32,7 +32,7 @@ struct RunContext {
   const std::string& word;  // the operation's word in the texts
   const std::optional<std::string>& purge_dir;
   bool verify_content;
-  store::OwnFiles own_files;             // never removed nor moved, whatever a row says
+  store::OwnFiles own_files;      // never removed nor moved, whatever a row says
   std::set<std::string> removed;  // files whose disk step this run has done
   bool db_locked = false;         // another program holds the write lock
   int64_t position = 0;
@@ -49,7 +49,8 @@ bool hold_lock(RunContext& c) {
 // A delete removes the file only while another recorded copy stays: a
 // different file that exists as recorded and, compared right before the
 // removal, holds the same bytes.
-Refusal delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const platform::FileStatus& st, const store::Row& row) {
+Refusal delete_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self,
+                    const platform::FileStatus& st, const store::Row& row) {
   Partner partner;
   if (!find_partner(c.db, path, row[0], st, c.removed, partner)) return Refusal::no_partner;
   platform::FileStatus opened;
@@ -79,7 +80,8 @@ Refusal delete_step(RunContext& c, const std::string& path, const platform::Pinn
 
 // An archive moves the file, which loses nothing, unless another listed
 // copy is this very file under a second name.
-Refusal archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self, const platform::FileStatus& st, const store::Row& row) {
+Refusal archive_step(RunContext& c, const std::string& path, const platform::PinnedEntry& self,
+                     const platform::FileStatus& st, const store::Row& row) {
   if (!c.purge_dir) return Refusal::no_archive_dir;
   if (another_row_is_the_same_file(c.db, path, row[0], st, c.removed)) return Refusal::same_file;
   if (!hold_lock(c)) return Refusal::db_locked;
@@ -91,7 +93,8 @@ Refusal archive_step(RunContext& c, const std::string& path, const platform::Pin
 // new content must not be lost). The reason when it was refused or failed.
 Refusal disk_step(RunContext& c, const std::string& path) {
   if (!hold_lock(c)) return Refusal::db_locked;
-  store::Row row = c.db.query_one("select hashchecksum, filesize, modifytime from target_file where filename = ? ;", {path});
+  store::Row row =
+      c.db.query_one("select hashchecksum, filesize, modifytime from target_file where filename = ? ;", {path});
   if (row.empty()) return Refusal::no_record;
   platform::PinnedEntry self;
   platform::FileStatus st;
@@ -101,7 +104,7 @@ Refusal disk_step(RunContext& c, const std::string& path) {
   if (c.own_files.contains(st.id)) return Refusal::own_file;
   if (!matches_record(st, row[1], row[2])) return Refusal::changed;
   Refusal why = c.operation == CleanOperation::archive ? archive_step(c, path, self, st, row)
-                                                        : delete_step(c, path, self, st, row);
+                                                       : delete_step(c, path, self, st, row);
   if (why == Refusal::none) c.removed.insert(path);
   return why;
 }
@@ -116,7 +119,8 @@ void database_steps(store::Db& db, const std::string& path, std::set<std::string
   folders.insert(platform::dir_name(path));
   for (const store::Row& r : db.query("select filename from target_file where hashchecksum = ? ;", {digest}))
     folders.insert(platform::dir_name(store::as_text(r[0])));
-  const int64_t count = store::as_int(db.query_one("select count(hashchecksum) from target_file where hashchecksum = ? ; ", {digest})[0]);
+  const int64_t count =
+      store::as_int(db.query_one("select count(hashchecksum) from target_file where hashchecksum = ? ; ", {digest})[0]);
   if (count != 0) db.execute("update target_file set dup_count = ? where hashchecksum = ?", {count, digest});
 }
 
@@ -178,10 +182,12 @@ bool commit_batch(store::Db& db, std::set<std::string>& touched_folders) {
 }  // namespace
 
 CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<std::string>& files,
-                        CleanOperation operation, const std::optional<std::string>& purge_dir,
-                        bool verify_content) {
+                        CleanOperation operation, const std::optional<std::string>& purge_dir, bool verify_content) {
   const std::string& word = operation_word(operation);
-  const std::string done_text = "\xEF\xB8\x8F" "已" + word;  // U+FE0F, then 已删除 / 已归档
+  const std::string done_text =
+      "\xEF\xB8\x8F"
+      "已" +
+      word;  // U+FE0F, then 已删除 / 已归档
   const std::string failed_text = word + "失败！";
   const int64_t file_count = static_cast<int64_t>(files.size());
 
@@ -232,8 +238,8 @@ CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<s
   res.left_counter = file_count - reached;
 
   if (res.db_unwritable)
-    rep.status("数据库无法写入，" + word + "已中止。成功：" + comma(res.done_counter) + " ；失败：" + comma(res.fail_counter) +
-               " 。");
+    rep.status("数据库无法写入，" + word + "已中止。成功：" + comma(res.done_counter) + " ；失败：" +
+               comma(res.fail_counter) + " 。");
   else
     rep.status("已执行" + comma(file_count) + " 个重复文件 " + word + "。成功：" + comma(res.done_counter) +
                " ；失败：" + comma(res.fail_counter) + " 。");

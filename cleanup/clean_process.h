@@ -17,7 +17,6 @@ struct Reporter;
 
 namespace cleanup {
 
-
 struct CleanResult {
   int64_t done_counter = 0;  // files processed in full (when db_unwritable, the last ones recorded no more)
   int64_t fail_counter = 0;  // files whose unit failed at any step

@@ -56,8 +56,8 @@ bool find_partner(store::Db& db, const std::string& path, const store::Value& di
   return false;
 }
 
-bool another_row_is_the_same_file(store::Db& db, const std::string& path, const store::Value& digest, const platform::FileStatus& self,
-                                  const std::set<std::string>& removed) {
+bool another_row_is_the_same_file(store::Db& db, const std::string& path, const store::Value& digest,
+                                  const platform::FileStatus& self, const std::set<std::string>& removed) {
   if (!is_real_digest(digest)) return false;
   for (const store::Row& r : other_rows(db, path, digest)) {
     const std::string other = store::as_text(r[0]);
@@ -69,7 +69,8 @@ bool another_row_is_the_same_file(store::Db& db, const std::string& path, const 
   return false;
 }
 
-bool same_content(const platform::FileHandle& a, const platform::FileHandle& b, const std::function<void(int64_t)>& progress) {
+bool same_content(const platform::FileHandle& a, const platform::FileHandle& b,
+                  const std::function<void(int64_t)>& progress) {
   constexpr size_t kChunk = 1 << 20;
   static thread_local std::vector<char> ba(kChunk), bb(kChunk);
   if (!platform::seek_to_start(a) || !platform::seek_to_start(b)) return false;

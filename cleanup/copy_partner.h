@@ -42,12 +42,13 @@ bool find_partner(store::Db& db, const std::string& path, const store::Value& di
 // True when another row of `digest` that this run has not removed is
 // reached on disk as the very file `self` (a hard link, a bind mount, a
 // folder mounted twice): two names of one file are no two copies.
-bool another_row_is_the_same_file(store::Db& db, const std::string& path, const store::Value& digest, const platform::FileStatus& self,
-                                  const std::set<std::string>& removed);
+bool another_row_is_the_same_file(store::Db& db, const std::string& path, const store::Value& digest,
+                                  const platform::FileStatus& self, const std::set<std::string>& removed);
 
 // Compares the two open files byte for byte from their start, stopping at
 // the first difference; a read error counts as a difference. `progress` is
 // called with the bytes compared so far after every chunk.
-bool same_content(const platform::FileHandle& a, const platform::FileHandle& b, const std::function<void(int64_t)>& progress);
+bool same_content(const platform::FileHandle& a, const platform::FileHandle& b,
+                  const std::function<void(int64_t)>& progress);
 
 }  // namespace cleanup

@@ -34,8 +34,10 @@ std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_f
     return records_of(
         "select filename, hashchecksum, filesize from target_file where hashchecksum in ("
         " select hashchecksum from target_file INDEXED BY pathname_idx"
-        " where " + store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname") + ")"
-        " order by filesize desc, hashchecksum asc",
+        " where " +
+            store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname") +
+            ")"
+            " order by filesize desc, hashchecksum asc",
         store::concat({filesize_min}, range));
   }
   // Only the rows directly in the related folder or in the main folder's
@@ -45,13 +47,21 @@ std::vector<FileRecord> file_list_query(store::Db& db, const std::string& main_f
   const std::string in_main = store::subtree_sql("pathname", 2);
   return records_of(
       "select filename, hashchecksum, filesize from target_file"
-      " where (pathname = ?1 or (" + in_main + ")) and hashchecksum in ("
-      "  select hashchecksum from target_file"
-      "  where (pathname = ?1 or (" + in_main + ")) and hashchecksum in ("
-      "   select hashchecksum from target_file where pathname = ?1 and " + store::kDuplicateCriterionSql + ")"
-      "  group by hashchecksum"
-      "  having count(*) > 1 and sum(" + in_main + ") > 0)"
-      " order by filesize desc, hashchecksum asc",
+      " where (pathname = ?1 or (" +
+          in_main +
+          ")) and hashchecksum in ("
+          "  select hashchecksum from target_file"
+          "  where (pathname = ?1 or (" +
+          in_main +
+          ")) and hashchecksum in ("
+          "   select hashchecksum from target_file where pathname = ?1 and " +
+          store::kDuplicateCriterionSql +
+          ")"
+          "  group by hashchecksum"
+          "  having count(*) > 1 and sum(" +
+          in_main +
+          ") > 0)"
+          " order by filesize desc, hashchecksum asc",
       store::concat(store::concat({related_folder}, range), {filesize_min}));
 }
 
@@ -126,7 +136,8 @@ std::vector<FileListRow> file_list_rows(const std::vector<FileRecord>& records, 
       group.clear();
     }
     const FilePlace place = file_place(r.filename, main_folder, related_folder);
-    group.push_back({file_sort_info(place, r.filename), r.filename, store::size_with_unit(r.filesize), r.hashchecksum, k, place});
+    group.push_back(
+        {file_sort_info(place, r.filename), r.filename, store::size_with_unit(r.filesize), r.hashchecksum, k, place});
     ++k;
   }
   if (!group.empty()) add_group_rows(group, rows);

@@ -13,9 +13,9 @@
 
 namespace cleanup {
 
-using platform::PinnedEntry;
 using platform::FileHandle;
 using platform::FileStatus;
+using platform::PinnedEntry;
 
 namespace {
 
@@ -28,7 +28,9 @@ bool fail(std::string* error, const std::string& what, int err, const std::strin
   return false;
 }
 
-bool fail(std::string* error, const std::string& what, int err) { return fail(error, what, err, store::errno_text(err)); }
+bool fail(std::string* error, const std::string& what, int err) {
+  return fail(error, what, err, store::errno_text(err));
+}
 
 // A failure whose English detail is on standard error already.
 bool give_reason(std::string* error, int err) {

@@ -20,8 +20,8 @@ namespace cleanup {
 // source removed. A failed or killed copy leaves the source and nothing
 // under the name; a source that cannot be removed (or was replaced
 // meanwhile) stays, and the copy is taken back.
-bool move_entry_no_replace(const platform::PinnedEntry& src, const platform::FileStatus& st, const platform::FileHandle& to,
-                           const std::string& name, std::string* error = nullptr);
+bool move_entry_no_replace(const platform::PinnedEntry& src, const platform::FileStatus& st,
+                           const platform::FileHandle& to, const std::string& name, std::string* error = nullptr);
 
 // The same for two paths; src's folder is reached without following links.
 bool move_no_replace(const std::string& src, const std::string& dst, std::string* error = nullptr);

@@ -34,14 +34,15 @@ std::vector<MasterFolder> master_child_folders(store::Db& db, const std::string&
   const store::PathLevelWhere lw = store::path_level_where(folder);
   const store::Row range = store::subtree_params(folder, lw.exact_head);
   store::Rows rows = db.query("select distinct pathname from target_file INDEXED BY pathname_idx where " + lw.sql +
-                           store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname"),
-                       lw.params(store::concat({filesize_min}, range)));
+                                  store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname"),
+                              lw.params(store::concat({filesize_min}, range)));
 
   const size_t subdir_deep = store::separator_count(folder);
   std::map<std::string, std::string> children;  // child key -> name; repeats dropped
   for (const store::Row& r : rows) {
     const std::string row_folder = store::as_text(r[0]);
-    if (store::separator_count(row_folder) <= subdir_deep) continue;  // folder itself: duplicates directly in folder give no row
+    if (store::separator_count(row_folder) <= subdir_deep)
+      continue;  // folder itself: duplicates directly in folder give no row
     const std::string child = store::folder_at_depth(row_folder, subdir_deep);
     children.emplace(store::folder_key(child), platform::base_name(child));
   }
@@ -56,12 +57,14 @@ std::string master_start_text(const std::string& folder, size_t folder_total) {
 }
 
 std::string master_end_text(const std::string& start_text, size_t listed_count) {
-  return start_text + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(listed_count)) + "个，已完成。";
+  return start_text + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(listed_count)) +
+         "个，已完成。";
 }
 
-std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store::Reporter& rep, const std::string& start_text,
-                                                           const std::vector<MasterFolder>& folders, int64_t filesize_min,
-                                                           const Overtaken& overtaken) {
+std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store::Reporter& rep,
+                                                           const std::string& start_text,
+                                                           const std::vector<MasterFolder>& folders,
+                                                           int64_t filesize_min, const Overtaken& overtaken) {
   rep.status(start_text);
   if (overtaken && overtaken()) return std::nullopt;
   const size_t folder_total = folders.size();
@@ -79,9 +82,10 @@ std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store:
     rec.name = f.name;
     records.push_back(std::move(rec));
     if (listed_count % 1000 == 0) {
-      const auto pct = static_cast<int64_t>(static_cast<double>(listed_count) * 100.0 / static_cast<double>(folder_total));
-      rep.status(start_text + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(listed_count)) + "个，完成率" +
-                 std::to_string(pct) + "%");
+      const auto pct =
+          static_cast<int64_t>(static_cast<double>(listed_count) * 100.0 / static_cast<double>(folder_total));
+      rep.status(start_text + " - 已统计 " + store::with_thousands_separators(static_cast<int64_t>(listed_count)) +
+                 "个，完成率" + std::to_string(pct) + "%");
       if (overtaken && overtaken()) return std::nullopt;
       db.commit();
     }
@@ -90,8 +94,11 @@ std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store:
 }
 
 void master_sort(std::vector<MasterRecord>& records) {
-  auto key = [](const MasterRecord& r) { return std::tie(r.dup_size, r.dup_count, r.subdir_count, r.filesize_sum, r.name); };
-  std::sort(records.begin(), records.end(), [&](const MasterRecord& a, const MasterRecord& b) { return key(a) > key(b); });
+  auto key = [](const MasterRecord& r) {
+    return std::tie(r.dup_size, r.dup_count, r.subdir_count, r.filesize_sum, r.name);
+  };
+  std::sort(records.begin(), records.end(),
+            [&](const MasterRecord& a, const MasterRecord& b) { return key(a) > key(b); });
 }
 
 std::string master_up_target(store::Db& db, const std::string& current) {
@@ -106,7 +113,9 @@ std::string master_up_target(store::Db& db, const std::string& current) {
   if (store::separator_count(current) <= 1) return current;
   std::string stripped = current.substr(0, current.size() - platform::kPathSeparator.size());
   std::string parent = platform::abs_path(platform::dir_name(stripped));
-  if (parent.size() < platform::kPathSeparator.size() || parent.compare(parent.size() - platform::kPathSeparator.size(), platform::kPathSeparator.size(), platform::kPathSeparator) != 0)
+  if (parent.size() < platform::kPathSeparator.size() ||
+      parent.compare(parent.size() - platform::kPathSeparator.size(), platform::kPathSeparator.size(),
+                     platform::kPathSeparator) != 0)
     parent += platform::kPathSeparator;
   return parent;
 }

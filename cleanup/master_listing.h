@@ -53,9 +53,10 @@ std::string master_start_text(const std::string& folder, size_t folder_total);
 // minimum size filesize_min), with the
 // start text, a progress text and commit every 1000 folders, and the end
 // text left to the caller. Returns nothing when overtaken after a redraw.
-std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store::Reporter& rep, const std::string& start_text,
-                                                           const std::vector<MasterFolder>& folders, int64_t filesize_min,
-                                                           const Overtaken& overtaken);
+std::optional<std::vector<MasterRecord>> master_statistics(store::Db& db, store::Reporter& rep,
+                                                           const std::string& start_text,
+                                                           const std::vector<MasterFolder>& folders,
+                                                           int64_t filesize_min, const Overtaken& overtaken);
 
 // Descending order of the whole record, field by field.
 void master_sort(std::vector<MasterRecord>& records);

@@ -35,18 +35,18 @@ static std::string main_digests_sql(const store::PathLevelWhere& lw) {
          store::kDuplicateCriterionSql + " and " + store::subtree_sql("pathname");
 }
 
-std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::Reporter& rep, const std::string& main_folder,
-                                                           int64_t filesize_min, const Overtaken& overtaken) {
+std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::Reporter& rep,
+                                                          const std::string& main_folder, int64_t filesize_min,
+                                                          const Overtaken& overtaken) {
   const store::PathLevelWhere level_filter = store::path_level_where(main_folder);
   const store::Row range = store::subtree_params(main_folder, level_filter.exact_head);
   // The shared query has no level filter, so its range is the plain one.
   const store::Row shared_range = store::subtree_params(main_folder);
 
   const store::Row cand_params = level_filter.params(store::concat({filesize_min}, range));
-  const store::Rows candidate_rows =
-      db.query("select distinct pathname from target_file where hashchecksum in (" + main_digests_sql(level_filter) +
-                   ") order by pathname",
-               cand_params);
+  const store::Rows candidate_rows = db.query("select distinct pathname from target_file where hashchecksum in (" +
+                                                  main_digests_sql(level_filter) + ") order by pathname",
+                                              cand_params);
   const size_t candidate_count = candidate_rows.size();
 
   const std::string status_text =
@@ -60,8 +60,12 @@ std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::
   const std::string shared_sql =
       "select count(*), sum(filesize) from ("
       " select hashchecksum, max(filesize) as filesize from target_file"
-      " where hashchecksum in (select hashchecksum from target_file where " + store::kDuplicateCriterionSql + " and pathname = ?)"
-      " and (pathname = ? or (" + store::subtree_sql("pathname") + "))"
+      " where hashchecksum in (select hashchecksum from target_file where " +
+      store::kDuplicateCriterionSql +
+      " and pathname = ?)"
+      " and (pathname = ? or (" +
+      store::subtree_sql("pathname") +
+      "))"
       " group by hashchecksum having count(*) > 1)";
   const std::string own_sql = "select sum(filesize) from target_file where pathname = ?";
 
@@ -82,9 +86,10 @@ std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::
       related_list.push_back(std::move(e));
     }
     if (row_number % 100 == 0 || row_number == candidate_count) {
-      const auto percent = static_cast<int64_t>(static_cast<double>(row_number) * 100.0 / static_cast<double>(candidate_count));
-      rep.status(status_text + " 已统计 " + store::with_thousands_separators(static_cast<int64_t>(row_number)) + " 个目录，已完成" +
-                 std::to_string(percent) + "%");
+      const auto percent =
+          static_cast<int64_t>(static_cast<double>(row_number) * 100.0 / static_cast<double>(candidate_count));
+      rep.status(status_text + " 已统计 " + store::with_thousands_separators(static_cast<int64_t>(row_number)) +
+                 " 个目录，已完成" + std::to_string(percent) + "%");
       if (overtaken && overtaken()) return std::nullopt;
       db.commit();
     }
@@ -95,10 +100,9 @@ std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::
 }
 
 void sort_related(std::vector<RelatedFolder>& entries) {
-  auto key = [](const RelatedFolder& e) {
-    return std::tie(e.shared_size, e.shared_count, e.shared_rate, e.key);
-  };
-  std::sort(entries.begin(), entries.end(), [&](const RelatedFolder& a, const RelatedFolder& b) { return key(a) > key(b); });
+  auto key = [](const RelatedFolder& e) { return std::tie(e.shared_size, e.shared_count, e.shared_rate, e.key); };
+  std::sort(entries.begin(), entries.end(),
+            [&](const RelatedFolder& a, const RelatedFolder& b) { return key(a) > key(b); });
 }
 
 }  // namespace cleanup

@@ -33,8 +33,9 @@ std::string related_rate(const store::Value& shared, const store::Value& own);
 // Works out the entries for main_folder with its progress texts (start text,
 // then every 100 candidates and after the last, each followed by a commit),
 // sorted greatest first. Returns nothing when overtaken after a redraw.
-std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::Reporter& rep, const std::string& main_folder,
-                                                           int64_t filesize_min, const Overtaken& overtaken);
+std::optional<std::vector<RelatedFolder>> related_folders(store::Db& db, store::Reporter& rep,
+                                                          const std::string& main_folder, int64_t filesize_min,
+                                                          const Overtaken& overtaken);
 
 // Descending order: shared size, shared count, ratio text, folder key.
 void sort_related(std::vector<RelatedFolder>& entries);

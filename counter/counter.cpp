@@ -88,7 +88,8 @@ bool is_configured(const std::string& counter_url) {
   if (!host.empty() && host.back() == '.') host.pop_back();
   const std::string reserved = "invalid";
   if (host.empty() || host == reserved) return false;
-  return !(host.size() > reserved.size() && host.compare(host.size() - reserved.size(), reserved.size(), reserved) == 0 &&
+  return !(host.size() > reserved.size() &&
+           host.compare(host.size() - reserved.size(), reserved.size(), reserved) == 0 &&
            host[host.size() - reserved.size() - 1] == '.');
 }
 

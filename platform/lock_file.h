@@ -14,9 +14,9 @@ namespace platform {
 class LockFile {
  public:
   enum class State {
-    held,          // this object holds the lock
+    held,            // this object holds the lock
     held_elsewhere,  // another holder has it
-    unavailable,   // the file cannot be opened (no folder, no permission)
+    unavailable,     // the file cannot be opened (no folder, no permission)
   };
 
   // Tries the lock once. When it is taken, `label` replaces the file's

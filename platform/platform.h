@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-
 namespace platform {
 
 // What tells the systems apart at compile time. Everything else reads these
@@ -72,9 +71,9 @@ std::string executable_folder();
 std::string current_dir();
 void change_dir(const std::string& path);
 
-bool exists(const std::string& path);       // follows links
-bool is_dir(const std::string& path);       // follows links
-bool is_file(const std::string& path);      // regular file, follows links
+bool exists(const std::string& path);   // follows links
+bool is_dir(const std::string& path);   // follows links
+bool is_file(const std::string& path);  // regular file, follows links
 
 // Local time texts as "%Y-%m-%d %H:%M:%S".
 std::string local_time_text();

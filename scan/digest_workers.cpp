@@ -12,7 +12,9 @@ DigestWorkers::DigestWorkers(const std::vector<std::string>& files, unsigned thr
                              const std::vector<int64_t>* sizes)
     : files_(files),
       sizes_(sizes && sizes->size() == files.size() ? sizes : nullptr),
-      lookahead_(std::max<size_t>(1, lookahead)), slots_(lookahead_), ready_(lookahead_, 0) {
+      lookahead_(std::max<size_t>(1, lookahead)),
+      slots_(lookahead_),
+      ready_(lookahead_, 0) {
   // One core stays with the caller's thread, which writes every result and
   // so sets the stage's pace. With a worker on every core as well, the
   // caller now and then waited a millisecond for the next result (its worker

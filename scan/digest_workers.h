@@ -57,7 +57,7 @@ class DigestWorkers {
   size_t taken_ = 0;              // results handed to the caller so far
   bool stop_ = false;
   std::atomic<bool> cancel_{false};  // set with stop_, read by the hashing without the lock
-  std::vector<FileDigest> slots_;  // ring of lookahead_ results, by index % lookahead_
+  std::vector<FileDigest> slots_;    // ring of lookahead_ results, by index % lookahead_
   std::vector<char> ready_;
   std::vector<std::thread> threads_;
 };

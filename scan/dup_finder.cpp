@@ -33,8 +33,8 @@ struct Groups {
     size_t begin = 0, end = 0;  // its rows in `rows`
   };
   std::vector<Group> groups;
-  std::vector<int64_t> rows;   // rowids
-  std::vector<int64_t> reset;  // rowids, ascending
+  std::vector<int64_t> rows;          // rowids
+  std::vector<int64_t> reset;         // rowids, ascending
   std::array<bool, 2> tag_carried{};  // whether a row carries each candidate tag
 };
 
@@ -53,15 +53,16 @@ Groups load_groups(store::Db& db, int64_t filesize_min, const std::array<std::st
     if (out.rows.size() - begin > 1 && !store::is_failed_digest(digest)) runs.push_back({0, begin, out.rows.size()});
     else out.rows.resize(begin);
   };
-  db.query_each("select hashchecksum, rowid from target_file where hashchecksum is not null order by hashchecksum, rowid",
-                {}, [&](store::Row& row) {
-                  if (out.rows.size() == begin || row[0] != digest) {
-                    close_run();
-                    digest = std::move(row[0]);
-                    begin = out.rows.size();
-                  }
-                  out.rows.push_back(store::as_int(row[1]));
-                });
+  db.query_each(
+      "select hashchecksum, rowid from target_file where hashchecksum is not null order by hashchecksum, rowid", {},
+      [&](store::Row& row) {
+        if (out.rows.size() == begin || row[0] != digest) {
+          close_run();
+          digest = std::move(row[0]);
+          begin = out.rows.size();
+        }
+        out.rows.push_back(store::as_int(row[1]));
+      });
   close_run();
 
   // Each candidate row with its run, in table order.
@@ -107,7 +108,7 @@ Groups load_groups(store::Db& db, int64_t filesize_min, const std::array<std::st
 }  // namespace
 
 void count_duplicates(store::Db& db, store::Reporter& reporter, int64_t filesize_min, const std::string& status_msg,
-                  store::IndexPause* tag_index) {
+                      store::IndexPause* tag_index) {
   // The tag tells the rows this recount wrote from the former duplicates, so
   // it must be one that no row carries yet. Whether a row carries the first
   // candidates is found on the pass over the table that reads the groups,
@@ -139,17 +140,20 @@ void count_duplicates(store::Db& db, store::Reporter& reporter, int64_t filesize
     }
     std::sort(batch.begin(), batch.end());
     for (const auto& [rowid, cm] : batch)
-      db.execute("update target_file set dup_count = ?, scan_tag = ? where rowid = ?", {store::Value(cm), tag, store::Value(rowid)});
+      db.execute("update target_file set dup_count = ?, scan_tag = ? where rowid = ?",
+                 {store::Value(cm), tag, store::Value(rowid)});
     if (last % kBatch == 0) {
-      reporter.status(status_msg + "正在更新重复文件数量，" + store::with_thousands_separators(store::Value(last)) + "个文件，共" +
-                      store::with_thousands_separators(store::Value(n)) + "，已完成" + std::to_string(100 * last / n) + "% ...");
+      reporter.status(status_msg + "正在更新重复文件数量，" + store::with_thousands_separators(store::Value(last)) +
+                      "个文件，共" + store::with_thousands_separators(store::Value(n)) + "，已完成" +
+                      std::to_string(100 * last / n) + "% ...");
       db.commit();
     }
   }
   // The former duplicates: "update target_file set dup_count = 1 where
   // scan_tag <> ? and dup_count > 1 and filesize >= ? and hashchecksum <>
   // 'error'", row by row.
-  for (const int64_t rowid : all.reset) db.execute("update target_file set dup_count = 1 where rowid = ?", {store::Value(rowid)});
+  for (const int64_t rowid : all.reset)
+    db.execute("update target_file set dup_count = 1 where rowid = ?", {store::Value(rowid)});
   db.commit();
   tag_index->restore();
   reporter.status(status_msg + "重复文件数量更新完成。");

@@ -20,7 +20,7 @@ namespace scan {
 // rows written are many, the scan-tag index is set aside for the recount
 // (tag_index: one the caller already holds, perhaps paused) and built again
 // before the last text.
-void count_duplicates(store::Db& db, store::Reporter& reporter, int64_t filesize_min, const std::string& status_msg = "",
-                  store::IndexPause* tag_index = nullptr);
+void count_duplicates(store::Db& db, store::Reporter& reporter, int64_t filesize_min,
+                      const std::string& status_msg = "", store::IndexPause* tag_index = nullptr);
 
 }  // namespace scan

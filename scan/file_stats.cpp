@@ -28,7 +28,8 @@ FileStat stat_of(const platform::FileStatus& st) {
 // Reads the time and size of f by its full path. Throws on every failure.
 FileStat stat_path(const std::string& f) {
   platform::FileStatus st;
-  if (!platform::status_of_path(f, platform::Links::follow, st)) throw std::system_error(errno, std::generic_category(), "stat " + f);
+  if (!platform::status_of_path(f, platform::Links::follow, st))
+    throw std::system_error(errno, std::generic_category(), "stat " + f);
   return stat_of(st);
 }
 
@@ -154,7 +155,7 @@ FileStat StatWorkers::next(const std::function<void()>& idle, std::chrono::milli
 }
 
 std::vector<FileStat> stat_files(const std::vector<std::string>& files, size_t begin, size_t end,
-                                    const std::function<void()>& idle, unsigned threads) {
+                                 const std::function<void()>& idle, unsigned threads) {
   StatWorkers workers(files, begin, end, threads);
   end = std::min(end, files.size());
   begin = std::min(begin, end);

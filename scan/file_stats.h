@@ -70,6 +70,6 @@ constexpr unsigned kStatsInFlight = 16;
 // Reads the stats of files[begin, end) with StatWorkers and returns them in
 // that order; idle() as StatWorkers::next calls it.
 std::vector<FileStat> stat_files(const std::vector<std::string>& files, size_t begin, size_t end,
-                                    const std::function<void()>& idle, unsigned threads = 0);
+                                 const std::function<void()>& idle, unsigned threads = 0);
 
 }  // namespace scan

@@ -43,7 +43,7 @@ struct ContentRow {
 // cannot be listed; an entry that cannot be read is left out and logged
 // ("扫描目录", "失败", its path) once the list is complete.
 std::vector<ContentRow> folder_content(store::Db& db, store::Reporter& reporter, const std::string& pathname,
-                                        int64_t filesize_min);
+                                       int64_t filesize_min);
 
 // Stores a folder (its real path) as a marked folder and commits; a folder
 // already marked keeps its row.

@@ -55,7 +55,6 @@ class DigestWrites {
 
 }  // namespace
 
-
 // The stored value of a digest: a failure is logged and stored as store::kFailedDigest;
 // a file that changed while it was read gives "" (nothing to store).
 static std::string stored_digest(store::Reporter& reporter, const std::string& filename, FileDigest d) {
@@ -77,14 +76,15 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
   std::vector<std::string> filenames;
   std::vector<int64_t> rowids;
   std::vector<int64_t> sizes;  // as recorded: how the files are handed to the workers
-  db.query_each("select filename, rowid, filesize from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
-                    store::subtree_sql("pathname"),
-                store::subtree_params(current_scan), [&filenames, &rowids, &sizes](store::Row& row) {
-                  if (auto* name = std::get_if<std::string>(&row[0])) filenames.push_back(std::move(*name));
-                  else filenames.push_back(store::as_text(row[0]));
-                  rowids.push_back(store::as_int(row[1]));
-                  sizes.push_back(store::is_int(row[2]) ? store::as_int(row[2]) : std::numeric_limits<int64_t>::max());
-                });
+  db.query_each(
+      "select filename, rowid, filesize from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
+          store::subtree_sql("pathname"),
+      store::subtree_params(current_scan), [&filenames, &rowids, &sizes](store::Row& row) {
+        if (auto* name = std::get_if<std::string>(&row[0])) filenames.push_back(std::move(*name));
+        else filenames.push_back(store::as_text(row[0]));
+        rowids.push_back(store::as_int(row[1]));
+        sizes.push_back(store::is_int(row[2]) ? store::as_int(row[2]) : std::numeric_limits<int64_t>::max());
+      });
   const auto row_count = static_cast<int64_t>(filenames.size());
   if (row_count == 0) {
     reporter.status(status_prefix + "没有文件需要校验");
@@ -128,7 +128,8 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
       if (clock::now() - last_alive >= kAlive) keep_alive();
       if (hashed_count % 100 == 0) {
         writes.flush();
-        reporter.status(status_prefix + "3/4 生成校验码，已校验" + store::with_thousands_separators(store::Value(hashed_count)) + "个文件，共" +
+        reporter.status(status_prefix + "3/4 生成校验码，已校验" +
+                        store::with_thousands_separators(store::Value(hashed_count)) + "个文件，共" +
                         store::with_thousands_separators(store::Value(row_count)) + "，已完成" +
                         std::to_string(hashed_count * 100 / row_count) + "% ...");
         last_alive = clock::now();
@@ -146,8 +147,9 @@ void hash_folder(store::Db& db, store::Reporter& reporter, const std::string& cu
   std::vector<int64_t>().swap(sizes);
   index_pause.restore();
   const int64_t n = hashed_count - 1;
-  reporter.status(status_prefix + "3/4 校验完成" + store::with_thousands_separators(store::Value(n)) + "个文件，共" + store::with_thousands_separators(store::Value(row_count)) +
-                  "，已完成" + std::to_string(n * 100 / row_count) + "%");
+  reporter.status(status_prefix + "3/4 校验完成" + store::with_thousands_separators(store::Value(n)) + "个文件，共" +
+                  store::with_thousands_separators(store::Value(row_count)) + "，已完成" +
+                  std::to_string(n * 100 / row_count) + "%");
 }
 
 }  // namespace scan

@@ -90,7 +90,9 @@ void ListingPool::list(ListedFolder& folder, std::vector<std::unique_ptr<ListedF
         // the name in the open folder, without following a link.
         platform::FileStatus lst;
         if (platform::status_in(dir, e.name.c_str(), platform::Links::no_follow, lst)) type = lst.type;
-        else e.error = std::make_exception_ptr(std::system_error(errno, std::generic_category(), "lstat " + folder.base + e.name));
+        else
+          e.error = std::make_exception_ptr(
+              std::system_error(errno, std::generic_category(), "lstat " + folder.base + e.name));
       }
       if (!e.error) {
         if (type == platform::FileType::directory) {

@@ -28,8 +28,8 @@ struct ListedEntry {
   std::string name;
   // directory, symlink or regular (anything else that is no folder or link).
   platform::FileType type = platform::FileType::regular;
-  std::string target;             // a link's real path
-  std::exception_ptr error;       // its type or its link's target could not be read
+  std::string target;              // a link's real path
+  std::exception_ptr error;        // its type or its link's target could not be read
   ListedFolder* folder = nullptr;  // a folder's own listing
 };
 

@@ -44,10 +44,14 @@ std::vector<MarkedFolder> marked_folders(store::Db& db, int64_t filesize_min) {
 }
 
 std::vector<std::string> marked_row_values(const MarkedFolder& e) {
-  return {store::size_with_unit(store::Value(e.filesize_sum)), store::with_thousands_separators(store::Value(e.file_count)),
-          store::with_thousands_separators(store::Value(e.hashchecksum_count)), store::size_with_unit(store::Value(e.dup_size)),
-          store::with_thousands_separators(store::Value(e.dup_count)), e.path_dup_rate,
-          store::with_thousands_separators(store::Value(e.alldir_count)), e.pathname};
+  return {store::size_with_unit(store::Value(e.filesize_sum)),
+          store::with_thousands_separators(store::Value(e.file_count)),
+          store::with_thousands_separators(store::Value(e.hashchecksum_count)),
+          store::size_with_unit(store::Value(e.dup_size)),
+          store::with_thousands_separators(store::Value(e.dup_count)),
+          e.path_dup_rate,
+          store::with_thousands_separators(store::Value(e.alldir_count)),
+          e.pathname};
 }
 
 void unmark_folder(store::Db& db, const std::string& pathname) {

@@ -17,10 +17,10 @@ struct MarkedFolder {
   int64_t dup_count = 0;     // counted duplicate files
   int64_t filesize_sum = 0;  // bytes of the recorded files
   int64_t file_count = 0;
-  int64_t alldir_count = 0;  // folders holding recorded files
+  int64_t alldir_count = 0;        // folders holding recorded files
   int64_t hashchecksum_count = 0;  // files with a digest other than "error"
-  std::string path_dup_rate;  // "28%"
-  std::string pathname;       // the folder key
+  std::string path_dup_rate;       // "28%"
+  std::string pathname;            // the folder key
 };
 
 // "0%" without files; else the truncated dup_count / file_count * 100 (in

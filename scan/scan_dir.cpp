@@ -36,10 +36,12 @@ namespace scan {
 
 namespace {
 
-void show_walk_progress(store::Reporter& reporter, const std::vector<std::string>& list, const std::string& status_msg) {
+void show_walk_progress(store::Reporter& reporter, const std::vector<std::string>& list,
+                        const std::string& status_msg) {
   const auto n = static_cast<int64_t>(list.size());
   if (n % 1000 == 0)
-    reporter.status(status_msg + "1/4 扫描目录，已扫描 " + store::with_thousands_separators(store::Value(n)) + "个文件 ...");
+    reporter.status(status_msg + "1/4 扫描目录，已扫描 " + store::with_thousands_separators(store::Value(n)) +
+                    "个文件 ...");
 }
 
 // The reason logged for a second path to a folder walked already.
@@ -93,7 +95,8 @@ bool enter(ListingPool& pool, const ListedFolder& folder, platform::FileIdSet& e
 // texts and log entries come in the order of a walk that lists one folder
 // after another. Since only folders that are no links are entered, base +
 // name is the real path of every entry that is not a link itself.
-void walk(store::Reporter& reporter, const std::string& base, std::vector<std::string>& list, const std::string& status_msg) {
+void walk(store::Reporter& reporter, const std::string& base, std::vector<std::string>& list,
+          const std::string& status_msg) {
   AliveTimer alive(reporter);
   ListingPool pool(base, kListingsInFlight);
   platform::FileIdSet entered;
@@ -132,7 +135,8 @@ void walk(store::Reporter& reporter, const std::string& base, std::vector<std::s
         list.push_back(std::move(p));
       }
     } catch (const std::exception& err) {
-      reporter.log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(p), store::failure_reason(err)));
+      reporter.log("扫描目录", "失败",
+                   store::log_subject(platform::escape_invalid_utf8(p), store::failure_reason(err)));
     }
     if (!entered_folder) show_walk_progress(reporter, list, status_msg);
     alive.tick();
@@ -254,10 +258,10 @@ void record_one(store::Db& db, const Walked& w, const std::string& tag) {
     return;
   }
   if (!unchanged(row[0], row[1], w))
-    db.execute("update target_file set modifytime = ?, filesize = ?, hashchecksum=NULL, scan_tag = ? where filename = ?",
-               {w.mtime, w.size, tag, w.filename});
-  else
-    db.execute("update target_file set scan_tag = ? where filename = ?", {tag, w.filename});
+    db.execute(
+        "update target_file set modifytime = ?, filesize = ?, hashchecksum=NULL, scan_tag = ? where filename = ?",
+        {w.mtime, w.size, tag, w.filename});
+  else db.execute("update target_file set scan_tag = ? where filename = ?", {tag, w.filename});
 }
 
 void record_one_logged(store::Db& db, store::Reporter& reporter, const Walked& w, const std::string& tag) {
@@ -267,9 +271,11 @@ void record_one_logged(store::Db& db, store::Reporter& reporter, const Walked& w
     // A database file moved or replaced refuses every write from now on:
     // the scan fails once instead of logging each path.
     if (err.code() == SQLITE_READONLY_DBMOVED) throw;
-    reporter.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(w.filename), store::failure_reason(err)));
+    reporter.log("文件信息读取", "失败",
+                 store::log_subject(platform::escape_invalid_utf8(w.filename), store::failure_reason(err)));
   } catch (const std::exception& err) {
-    reporter.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(w.filename), store::failure_reason(err)));
+    reporter.log("文件信息读取", "失败",
+                 store::log_subject(platform::escape_invalid_utf8(w.filename), store::failure_reason(err)));
   }
 }
 
@@ -321,7 +327,8 @@ void record_batch(store::Db& db, store::Reporter& reporter, FolderRows& folders,
 
 std::string scan_status_prefix(const std::string& current_scan) { return "扫描 " + current_scan + " -> "; }
 
-std::vector<std::string> walk_folder(store::Reporter& reporter, const std::string& path, const std::string& status_msg) {
+std::vector<std::string> walk_folder(store::Reporter& reporter, const std::string& path,
+                                     const std::string& status_msg) {
   std::string base = platform::real_path(path);
   base = store::folder_key(base);
   std::vector<std::string> list;
@@ -329,7 +336,8 @@ std::vector<std::string> walk_folder(store::Reporter& reporter, const std::strin
   return list;
 }
 
-void record_folder(store::Db& db, store::Reporter& reporter, const std::string& current_scan, store::IndexPause* tag_index) {
+void record_folder(store::Db& db, store::Reporter& reporter, const std::string& current_scan,
+                   store::IndexPause* tag_index) {
   const std::string status_msg = scan_status_prefix(current_scan);
   const std::string tag = new_scan_tag(db, [&reporter] { reporter.keep_alive(); });
 
@@ -367,7 +375,8 @@ void record_folder(store::Db& db, store::Reporter& reporter, const std::string& 
       // read by the digests nor offered for cleaning.
       if (!own_files.contains(st.id)) batch.push_back(Walked{f, st.mtime, st.size, !in_batch.insert(f).second});
     } catch (const std::exception& err) {
-      reporter.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(f), store::failure_reason(err)));
+      reporter.log("文件信息读取", "失败",
+                   store::log_subject(platform::escape_invalid_utf8(f), store::failure_reason(err)));
     }
     if (checked_count % kBatch == 0 || checked_count == file_count) {
       record_batch(db, reporter, folders, batch, tag);
@@ -375,8 +384,9 @@ void record_folder(store::Db& db, store::Reporter& reporter, const std::string& 
       in_batch.clear();
     }
     if (checked_count % kBatch == 0) {
-      reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " + store::with_thousands_separators(store::Value(checked_count)) +
-                      "个文件，共" + store::with_thousands_separators(store::Value(file_count)) + "，完成" +
+      reporter.status(status_msg + "2/4 核对新增或变更， 已核查 " +
+                      store::with_thousands_separators(store::Value(checked_count)) + "个文件，共" +
+                      store::with_thousands_separators(store::Value(file_count)) + "，完成" +
                       std::to_string(checked_count * 100 / file_count) + "% ...");
       db.commit();
     }

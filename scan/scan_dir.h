@@ -36,6 +36,7 @@ std::vector<std::string> walk_folder(store::Reporter& reporter, const std::strin
 // walk found them. Stage 2 stamps every row it sees, so when those are many
 // the scan-tag index is set aside: in tag_index, which the caller then
 // restores, or else for stage 2 alone.
-void record_folder(store::Db& db, store::Reporter& reporter, const std::string& current_scan, store::IndexPause* tag_index = nullptr);
+void record_folder(store::Db& db, store::Reporter& reporter, const std::string& current_scan,
+                   store::IndexPause* tag_index = nullptr);
 
 }  // namespace scan

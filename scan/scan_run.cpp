@@ -12,7 +12,7 @@
 namespace scan {
 
 std::string run_scan(store::Db& db, store::Reporter& reporter, const std::string& folder_key, int64_t filesize_min,
-                        const std::function<void()>& before_recount) {
+                     const std::function<void()>& before_recount) {
   // The log is checkpointed between operations, not inside their stages,
   // and a long statement still lets the window redraw.
   const store::CheckpointPause no_checkpoint(db);
@@ -30,7 +30,7 @@ std::string run_scan(store::Db& db, store::Reporter& reporter, const std::string
 }
 
 void recount(store::Db& db, store::Reporter& reporter, int64_t filesize_min, const std::string& status_msg,
-                store::IndexPause* tag_index) {
+             store::IndexPause* tag_index) {
   // The purge commits too: the recount's log is checkpointed after it.
   const store::CheckpointPause no_checkpoint(db);
   count_duplicates(db, reporter, filesize_min, status_msg, tag_index);

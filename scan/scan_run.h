@@ -29,12 +29,12 @@ namespace scan {
 // has put its own state back. Throws when a stage fails as a whole (the
 // folder cannot be listed, the database cannot be written).
 std::string run_scan(store::Db& db, store::Reporter& reporter, const std::string& folder_key, int64_t filesize_min,
-                        const std::function<void()>& before_recount = {});
+                     const std::function<void()>& before_recount = {});
 
 // Recounts every duplicate (status texts begin with status_msg) and empties
 // the statistics cache, whose counts the recount has made stale. tag_index:
 // as for count_duplicates.
 void recount(store::Db& db, store::Reporter& reporter, int64_t filesize_min, const std::string& status_msg = "",
-                store::IndexPause* tag_index = nullptr);
+             store::IndexPause* tag_index = nullptr);
 
 }  // namespace scan

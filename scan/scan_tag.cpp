@@ -50,8 +50,8 @@ std::string new_scan_tag(store::Db& db, const std::function<void()>& idle) {
   }
 }
 
-std::string new_scan_tag(store::Db& db, const std::array<std::string, 2>& candidates, const std::array<bool, 2>& carried,
-                            const std::function<void()>& idle) {
+std::string new_scan_tag(store::Db& db, const std::array<std::string, 2>& candidates,
+                         const std::array<bool, 2>& carried, const std::function<void()>& idle) {
   for (size_t i = 0; i < candidates.size(); ++i)
     if (!carried[i]) return candidates[i];
   scan_clock().wait_next_second(idle);

@@ -47,7 +47,7 @@ std::array<std::string, 2> scan_tag_candidates();
 // whether a row carries each of the candidates (on a pass over the table
 // that it makes anyway): the first candidate no row carries, or, when both
 // are carried, new_scan_tag after the wait for the next second.
-std::string new_scan_tag(store::Db& db, const std::array<std::string, 2>& candidates, const std::array<bool, 2>& carried,
-                            const std::function<void()>& idle = {});
+std::string new_scan_tag(store::Db& db, const std::array<std::string, 2>& candidates,
+                         const std::array<bool, 2>& carried, const std::function<void()>& idle = {});
 
 }  // namespace scan

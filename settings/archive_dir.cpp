@@ -7,7 +7,7 @@
 namespace settings {
 
 std::string store_archive_dir(store::Db& db, store::Reporter& reporter, const std::optional<std::string>& purge_dir,
-                                   const std::string& purge_dir_new) {
+                              const std::string& purge_dir_new) {
   if (purge_dir_new.empty()) return kArchiveDirTextNone;
   // Both sides as real paths, so a link to the folder in force counts as it.
   const std::string new_real = platform::real_path(purge_dir_new);

@@ -69,7 +69,7 @@ inline const std::string kArchiveDirTextUpdated = "已更新";
 // when no folder is set); commits and shows "归档目录已设置！" or
 // "归档目录已更新！". Returns the result word. Does not reload the settings.
 std::string store_archive_dir(store::Db& db, store::Reporter& reporter, const std::optional<std::string>& purge_dir,
-                                   const std::string& purge_dir_new);
+                              const std::string& purge_dir_new);
 
 // ---- Database information ----
 

@@ -25,7 +25,8 @@ Db::Db(const std::string& path, std::chrono::milliseconds busy_timeout) : busy_t
   // One thread at a time uses the connection (the background work opens
   // connections of its own), so SQLite need not lock it around every call
   // (with the lock on every allocation, some 5% of a scan's time).
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc =
+      sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   db_.reset(raw);
   if (rc != SQLITE_OK) {
     std::string msg = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -492,7 +493,8 @@ int Db::bind_values(sqlite3_stmt* st, const Row& params) {
     else if (auto b = std::get_if<bool>(&v)) rc = sqlite3_bind_int64(st, idx, *b ? 1 : 0);
     else if (auto n = std::get_if<int64_t>(&v)) rc = sqlite3_bind_int64(st, idx, *n);
     else if (auto d = std::get_if<double>(&v)) rc = sqlite3_bind_double(st, idx, *d);
-    else if (auto s = std::get_if<std::string>(&v)) rc = sqlite3_bind_text(st, idx, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+    else if (auto s = std::get_if<std::string>(&v))
+      rc = sqlite3_bind_text(st, idx, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) return rc;
   }
   return SQLITE_OK;
@@ -531,7 +533,8 @@ void Db::query_each(const std::string& sql, const Row& params, const std::functi
   // A write transaction begins here (a definition or VACUUM is one of its
   // own): only on the file this connection opened.
   if (!sqlite3_stmt_readonly(st) && sqlite3_txn_state(db_.get(), "main") != SQLITE_TXN_WRITE) require_own_file();
-  if (opens_transaction(sql) && sqlite3_get_autocommit(db_.get())) check(sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr), "BEGIN");
+  if (opens_transaction(sql) && sqlite3_get_autocommit(db_.get()))
+    check(sqlite3_exec(db_.get(), "BEGIN", nullptr, nullptr, nullptr), "BEGIN");
   sqlite3_reset(st);
   sqlite3_clear_bindings(st);
   struct Reset {

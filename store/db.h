@@ -42,8 +42,7 @@ class DbError : public std::runtime_error {
 
 // Why a write was refused when the database's path no longer names the file
 // the connection has open.
-inline const std::string kDatabaseFileLostText =
-    "数据库文件已被移走或替换，本次更改无法保存。请关闭程序后重新启动。";
+inline const std::string kDatabaseFileLostText = "数据库文件已被移走或替换，本次更改无法保存。请关闭程序后重新启动。";
 
 class Db {
  public:
@@ -217,7 +216,7 @@ class Db {
   Work next_background_work();
   std::thread background_;
   std::mutex background_mutex_;
-  bool background_running_ = false;  // under background_mutex_
+  bool background_running_ = false;                                                 // under background_mutex_
   bool want_write_back_ = false, want_checkpoint_ = false, want_truncate_ = false;  // under background_mutex_
   int truncate_rc_ = 0;  // result of the last truncating checkpoint
   std::string truncate_error_;

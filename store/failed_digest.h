@@ -11,6 +11,8 @@ namespace store {
 inline const std::string kFailedDigest = "error";
 
 // True for a stored digest that is the failure marker.
-inline bool is_failed_digest(const Value& digest) { return is_text(digest) && std::get<std::string>(digest) == kFailedDigest; }
+inline bool is_failed_digest(const Value& digest) {
+  return is_text(digest) && std::get<std::string>(digest) == kFailedDigest;
+}
 
 }  // namespace store

@@ -12,7 +12,9 @@ std::string folder_key(const std::string& real_path) {
 
 size_t separator_count(const std::string& s) {
   size_t n = 0;
-  for (size_t i = s.find(platform::kPathSeparator); i != std::string::npos; i = s.find(platform::kPathSeparator, i + platform::kPathSeparator.size())) ++n;
+  for (size_t i = s.find(platform::kPathSeparator); i != std::string::npos;
+       i = s.find(platform::kPathSeparator, i + platform::kPathSeparator.size()))
+    ++n;
   return n;
 }
 

@@ -82,7 +82,8 @@ FolderStatistics folder_statistics(Db& db, const std::string& path_name, int64_t
   for (Value& v : lw.params(range)) params.push_back(std::move(v));
   const Rows folders = db.query(
       "select pathname, count(*), sum(filesize), count(case when hashchecksum <> 'error' then 1 end), "
-      "count(case when " + kDuplicateCriterionSql + " then 1 end), sum(case when " + kDuplicateCriterionSql +
+      "count(case when " +
+          kDuplicateCriterionSql + " then 1 end), sum(case when " + kDuplicateCriterionSql +
           " then filesize end) from target_file indexed by pathname_idx where " + lw.sql + subtree_sql("pathname") +
           " group by pathname",
       params);

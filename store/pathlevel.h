@@ -20,8 +20,8 @@ PathLevel path_level(const std::string& pathname);
 // The level filter: empty for level 0; otherwise "pathnamelK = ? and " and
 // the value to bind first.
 struct PathLevelWhere {
-  std::string sql;                    // "" or e.g. "pathnamel2 = ? and "
-  std::optional<std::string> value;   // bound first when present
+  std::string sql;                   // "" or e.g. "pathnamel2 = ? and "
+  std::optional<std::string> value;  // bound first when present
   // The number of leading bytes of the queried key that every key passing
   // the filter shares exactly: the level key up to level 3 (a level-4 key
   // repeats the third name, so there the level-3 key); 0 without a filter.

@@ -9,8 +9,8 @@ namespace store {
 
 class Db;
 
-void create_schema(Db& db);        // creates every missing table and index, commits
-void drop_tables(Db& db);      // drops target_path, target_file, path_stat; commits
+void create_schema(Db& db);  // creates every missing table and index, commits
+void drop_tables(Db& db);    // drops target_path, target_file, path_stat; commits
 // Commits, "VACUUM main;", commits. With `keep_alive` the window's thread
 // calls it about every 50 ms meanwhile, and a stop request (the window
 // closed) interrupts the compaction, leaving the file as it was, and ends

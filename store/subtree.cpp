@@ -45,7 +45,8 @@ std::string placeholder(int first_number, int offset) {
 }  // namespace
 
 std::string subtree_sql(const std::string& column, int first_number, LetterCase rule) {
-  std::string sql = column + " >= " + placeholder(first_number, 0) + " and " + column + " < " + placeholder(first_number, 1);
+  std::string sql =
+      column + " >= " + placeholder(first_number, 0) + " and " + column + " < " + placeholder(first_number, 1);
   if (rule == LetterCase::ascii_ignored)
     sql += " and " + column + " like " + placeholder(first_number, 2) + " escape '" + kLikeEscape + "'";
   return sql;
@@ -56,8 +57,8 @@ Row subtree_params(const std::string& prefix, size_t exact_head, LetterCase rule
   // Every case variant of prefix lies between its upper-case form and its
   // lower-case form ('A' sorts before 'a'), and so does every key that
   // begins with one.
-  return {Value(with_case(prefix, exact_head, ascii_upper)), Value(upper_bound_of(with_case(prefix, exact_head, ascii_lower))),
-          Value(like_pattern(prefix))};
+  return {Value(with_case(prefix, exact_head, ascii_upper)),
+          Value(upper_bound_of(with_case(prefix, exact_head, ascii_lower))), Value(like_pattern(prefix))};
 }
 
 bool in_subtree(const std::string& key, const std::string& prefix, LetterCase rule) {

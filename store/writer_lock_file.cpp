@@ -18,9 +18,7 @@ WriterLockFile::WriterLockFile(const std::string& operation) {
   lock_.emplace(g_lock_file, operation);
   switch (lock_->state()) {
     case platform::LockFile::State::held:
-    case platform::LockFile::State::unavailable:
-      acquired_ = true;
-      break;
+    case platform::LockFile::State::unavailable: acquired_ = true; break;
     case platform::LockFile::State::held_elsewhere:
       other_ = lock_->holder_label();
       lock_.reset();

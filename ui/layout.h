@@ -25,10 +25,10 @@ inline constexpr int notebook_height = 545;
 
 // Shared offsets, from the y of a row's caption.
 inline constexpr int caption_font_size = 12;
-inline constexpr int count_dy = 2;         // the count beside the caption
-inline constexpr int caption_dy = 3;       // a caption beside a button (from the button's y)
-inline constexpr int list_dy = 23;         // the list below the caption
-inline constexpr int row_button_dy = -5;   // a button in the caption's row
+inline constexpr int count_dy = 2;        // the count beside the caption
+inline constexpr int caption_dy = 3;      // a caption beside a button (from the button's y)
+inline constexpr int list_dy = 23;        // the list below the caption
+inline constexpr int row_button_dy = -5;  // a button in the caption's row
 inline constexpr int after2_count_x = 45;
 inline constexpr int after4_count_x = 78;
 inline constexpr int after5_count_x = 94;

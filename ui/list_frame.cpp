@@ -6,20 +6,18 @@
 namespace ui {
 
 void make_list_frame(const std::string& frame, int x, int y, const std::string& tree, int rows,
-                     const std::string& selectmode, const std::vector<ListColumn>& columns,
-                     const std::string& vscroll, const std::string& hscroll) {
+                     const std::string& selectmode, const std::vector<ListColumn>& columns, const std::string& vscroll,
+                     const std::string& hscroll) {
   tk::call({"ttk::frame", frame, "-height", 50, "-relief", "sunken", "-borderwidth", 0});
   tk::place(frame, x, y);
   tk::Words ids;
   for (auto& c : columns) ids.emplace_back(c.id);
-  tk::call({"ttk::treeview", tree, "-style", "Treeview", "-show", "headings", "-selectmode", selectmode,
-            "-height", rows, "-columns", tk::Obj(ids)});
+  tk::call({"ttk::treeview", tree, "-style", "Treeview", "-show", "headings", "-selectmode", selectmode, "-height",
+            rows, "-columns", tk::Obj(ids)});
   for (auto& c : columns) {
     tk::call({tree, "column", c.id, "-width", c.width, "-anchor", c.anchor});
-    if (c.heading_anchor.empty())
-      tk::call({tree, "heading", c.id, "-text", c.heading});
-    else
-      tk::call({tree, "heading", c.id, "-text", c.heading, "-anchor", c.heading_anchor});
+    if (c.heading_anchor.empty()) tk::call({tree, "heading", c.id, "-text", c.heading});
+    else tk::call({tree, "heading", c.id, "-text", c.heading, "-anchor", c.heading_anchor});
   }
   tk::call({"grid", tree, "-row", 0, "-column", 0, "-sticky", "nsew"});
   std::string v = vscroll.empty() ? tree + "_VScroll1" : vscroll;

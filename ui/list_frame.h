@@ -9,10 +9,10 @@
 namespace ui {
 
 struct ListColumn {
-  std::string id;       // "c1" ...
-  std::string heading;  // heading text
-  int width;            // pixels
-  std::string anchor;   // cell anchor: "w", "e", "center"
+  std::string id;                   // "c1" ...
+  std::string heading;              // heading text
+  int width;                        // pixels
+  std::string anchor;               // cell anchor: "w", "e", "center"
   std::string heading_anchor = "";  // "" keeps the default (centred)
 };
 

@@ -100,15 +100,13 @@ void build_main_window() {
   if constexpr (!platform::kWindows) fit_clam_to_layout();
   tk::call({"ttk::style", "configure", "Treeview.Heading", "-font",
             tk::Obj(tk::Words{fonts.font_tree_view_title, list_font_size, "bold"})});
-  tk::call({"ttk::style", "configure", "Treeview", "-font",
-            tk::Obj(tk::Words{fonts.font_tree_view, list_font_size})});
+  tk::call({"ttk::style", "configure", "Treeview", "-font", tk::Obj(tk::Words{fonts.font_tree_view, list_font_size})});
 
   // The notebook's size is fixed, not taken from the window's.
   tk::call({"ttk::notebook", main_notebook, "-width", notebook_width, "-height", notebook_height});
   const Page pages[] = {
-      {folder_tab, "  1、目录选取  "},   {scan_tab, "  2、文件扫描  "},
-      {cleanup_tab, "  3、重复处理  "},  {log_tab, "  4、操作记录  "},
-      {settings_tab, "  5、软件设置、捐助  "}, {about_tab, "  软件信息 和 使用简介  "},
+      {folder_tab, "  1、目录选取  "}, {scan_tab, "  2、文件扫描  "},           {cleanup_tab, "  3、重复处理  "},
+      {log_tab, "  4、操作记录  "},    {settings_tab, "  5、软件设置、捐助  "}, {about_tab, "  软件信息 和 使用简介  "},
   };
   for (auto& p : pages) {
     tk::call({"ttk::frame", p.frame, "-borderwidth", 1, "-relief", "sunken"});
@@ -119,8 +117,8 @@ void build_main_window() {
 
 void build_status_bar() {
   tk::set_var(status_var, "就绪");
-  tk::call({"ttk::frame", status_frame, "-width", status_bar_width, "-height", 32, "-relief", "groove",
-            "-borderwidth", 1});
+  tk::call(
+      {"ttk::frame", status_frame, "-width", status_bar_width, "-height", 32, "-relief", "groove", "-borderwidth", 1});
   tk::place(status_frame, 1, status_bar_y);
   tk::Obj font(tk::Words{fonts.font_label, status_font_size});
   tk::call({"ttk::label", status_caption, "-text", "状态：", "-font", font});

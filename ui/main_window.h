@@ -7,7 +7,7 @@
 namespace ui {
 
 struct MainWindow {
-  int screen_width = 0;   // screen size read from the root window
+  int screen_width = 0;  // screen size read from the root window
   int screen_height = 0;
   std::string geometry;  // geometry text of the root window
 };

@@ -88,12 +88,12 @@ std::string database_initial_failed_text() {
 std::string database_blocked_text(store::WriteBlocker blocker) {
   switch (blocker) {
     case store::WriteBlocker::read_only_file_system:
-      return "数据库无法写入：数据目录位于只读文件系统。\n请将 " + app.velmora_file_path + " 所在的文件系统改为可写后再启动。";
+      return "数据库无法写入：数据目录位于只读文件系统。\n请将 " + app.velmora_file_path +
+             " 所在的文件系统改为可写后再启动。";
     case store::WriteBlocker::disk_full:
       return "数据库无法写入：磁盘已满。\n请在 " + app.velmora_file_path + " 所在的磁盘上释放空间后再启动。";
     case store::WriteBlocker::permission:
-    case store::WriteBlocker::none:
-      break;
+    case store::WriteBlocker::none: break;
   }
   return "数据库无法写入：没有写入权限。\n请检查 " + app.velmora_file_path + " 目录及其中数据文件的写入权限。";
 }
@@ -146,8 +146,7 @@ void run_data_phase() {
       app.system_fail_msg = database_blocked_text(store::WriteBlocker::read_only_file_system);
     else if (platform::is_disk_full_error(err))
       app.system_fail_msg = database_blocked_text(store::WriteBlocker::disk_full);
-    else
-      app.system_fail_msg = "无法创建数据文件！\n请检查 " + app.velmora_file_path + " 目录的写入权限。";
+    else app.system_fail_msg = "无法创建数据文件！\n请检查 " + app.velmora_file_path + " 目录的写入权限。";
     return;
   }
   // Schema. A file that SQLite could open for reading only would pass it

@@ -50,7 +50,7 @@ bool make_dir(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0
 
 void start_writeback_of_open_file(const std::string& path) {
 #ifdef __linux__
-  struct stat want{};
+  struct stat want {};
   if (::stat(path.c_str(), &want) != 0) return;
   DIR* fds = ::opendir("/proc/self/fd");
   if (!fds) return;
@@ -58,7 +58,7 @@ void start_writeback_of_open_file(const std::string& path) {
     char* end = nullptr;
     const long fd = std::strtol(e->d_name, &end, 10);
     if (end == e->d_name || *end != '\0' || fd == ::dirfd(fds)) continue;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(static_cast<int>(fd), &st) != 0 || st.st_dev != want.st_dev || st.st_ino != want.st_ino) continue;
     // A descriptor that another thread closed and reused meanwhile gets a
     // write-back it did not ask for, which does no harm.

@@ -8,7 +8,8 @@
 namespace platform {
 
 PageBuffer::PageBuffer(size_t size)
-    : data_(static_cast<unsigned char*>(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))),
+    : data_(
+          static_cast<unsigned char*>(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))),
       size_(size) {
   if (data_ == MAP_FAILED) throw std::bad_alloc();
 }

@@ -12,7 +12,7 @@
 namespace platform {
 
 bool on_read_only_file_system(const std::string& path) {
-  struct statvfs vfs{};
+  struct statvfs vfs {};
   return ::statvfs(path.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
 }
 

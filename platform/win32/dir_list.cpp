@@ -61,8 +61,8 @@ std::vector<DirEntry> read_entries(const FileHandle& dir, const std::string& fol
     for (;;) {
       const auto* e = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(p);
       const size_t len = e->FileNameLength / sizeof(wchar_t);
-      const bool dot = (len == 1 && e->FileName[0] == L'.') ||
-                       (len == 2 && e->FileName[0] == L'.' && e->FileName[1] == L'.');
+      const bool dot =
+          (len == 1 && e->FileName[0] == L'.') || (len == 2 && e->FileName[0] == L'.' && e->FileName[1] == L'.');
       if (!dot) out.push_back({to_utf8(e->FileName, len), entry_type(*e)});
       if (e->NextEntryOffset == 0) break;
       p += e->NextEntryOffset;

@@ -76,13 +76,13 @@ int errno_of_error(unsigned long win_error) {
 int errno_of_status(int32_t status) {
   // The statuses whose Windows error loses the errno distinction.
   switch (static_cast<uint32_t>(status)) {
-    case 0xC00000BAu: return EISDIR;       // STATUS_FILE_IS_A_DIRECTORY
-    case 0xC0000103u: return ENOTDIR;      // STATUS_NOT_A_DIRECTORY
-    case 0xC0000101u: return ENOTEMPTY;    // STATUS_DIRECTORY_NOT_EMPTY
-    case 0xC0000035u: return EEXIST;       // STATUS_OBJECT_NAME_COLLISION
-    case 0xC00000D4u: return EXDEV;        // STATUS_NOT_SAME_DEVICE
-    case 0xC0000121u: return EACCES;       // STATUS_CANNOT_DELETE (a read-only file)
-    case 0xC0000056u: return ENOENT;       // STATUS_DELETE_PENDING: the name is going
+    case 0xC00000BAu: return EISDIR;     // STATUS_FILE_IS_A_DIRECTORY
+    case 0xC0000103u: return ENOTDIR;    // STATUS_NOT_A_DIRECTORY
+    case 0xC0000101u: return ENOTEMPTY;  // STATUS_DIRECTORY_NOT_EMPTY
+    case 0xC0000035u: return EEXIST;     // STATUS_OBJECT_NAME_COLLISION
+    case 0xC00000D4u: return EXDEV;      // STATUS_NOT_SAME_DEVICE
+    case 0xC0000121u: return EACCES;     // STATUS_CANNOT_DELETE (a read-only file)
+    case 0xC0000056u: return ENOENT;     // STATUS_DELETE_PENDING: the name is going
     default: break;
   }
   return errno_of_error(RtlNtStatusToDosError(static_cast<NTSTATUS>(status)));

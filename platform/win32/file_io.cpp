@@ -44,8 +44,8 @@ void drop_cached(const FileHandle&, int64_t, int64_t) {}
 
 bool write_file(const std::string& path, const std::string& bytes) {
   const std::wstring w = long_path(path);
-  HANDLE h = CreateFileW(w.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+  HANDLE h =
+      CreateFileW(w.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return fail_with_last_error();
   FileHandle file(h);
   size_t done = 0;

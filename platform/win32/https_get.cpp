@@ -75,8 +75,8 @@ int clamp_ms(std::chrono::milliseconds t) {
 // The whole request, step by step; an abandoned request stops between steps.
 bool run(const UrlParts& url, const HttpsTimeouts& timeouts, const Request& req) {
   auto go_on = [&req] { return !req.abandoned.load(); };
-  InternetHandle session(WinHttpOpen(L"TwinSweep", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                                     WINHTTP_NO_PROXY_BYPASS, 0));
+  InternetHandle session(
+      WinHttpOpen(L"TwinSweep", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session.h) return false;
   const int connect = clamp_ms(timeouts.connect);
   const int whole = clamp_ms(timeouts.whole);
@@ -97,8 +97,8 @@ bool run(const UrlParts& url, const HttpsTimeouts& timeouts, const Request& req)
   if (!go_on() || !WinHttpReceiveResponse(request.h, nullptr)) return false;
   DWORD status = 0;
   DWORD size = sizeof status;
-  if (!WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
-                           &status, &size, WINHTTP_NO_HEADER_INDEX))
+  if (!WinHttpQueryHeaders(request.h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
     return false;
   // As the interface says: an answer with an error status (400 and up) fails.
   if (status >= 400) return false;

@@ -30,7 +30,8 @@ class ByteNames : public Page3DbTest {
   }
   std::vector<std::string> listed(const std::string& related) {
     std::vector<std::string> paths;
-    for (const cleanup::FileListRow& r : cleanup::file_list_rows(cleanup::file_list_query(*db, main_dir, related, 0), main_dir, related))
+    for (const cleanup::FileListRow& r :
+         cleanup::file_list_rows(cleanup::file_list_query(*db, main_dir, related, 0), main_dir, related))
       paths.push_back(r.path);
     return paths;
   }
@@ -52,7 +53,8 @@ TEST_F(ByteNames, AreListedWithTheirExactPaths) {
   std::vector<std::string> keys;
   for (const cleanup::RelatedFolder& e : *related) keys.push_back(e.key);
   std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(keys, (std::vector<std::string>{main_dir, main_dir + test_files::native("utf8/"), main_dir + kGbkFolder + "/", root + test_files::native("o/")}));
+  EXPECT_EQ(keys, (std::vector<std::string>{main_dir, main_dir + test_files::native("utf8/"),
+                                            main_dir + kGbkFolder + "/", root + test_files::native("o/")}));
 }
 
 TEST_F(ByteNames, DeleteOrArchiveActsOnExactlyTheChosenCopy) {

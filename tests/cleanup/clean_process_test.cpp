@@ -23,12 +23,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kDeleted = "\xEF\xB8\x8F" "已删除";
-const std::string kArchived = "\xEF\xB8\x8F" "已归档";
+const std::string kDeleted =
+    "\xEF\xB8\x8F"
+    "已删除";
+const std::string kArchived =
+    "\xEF\xB8\x8F"
+    "已归档";
 
 #ifndef _WIN32
 bool same_file_system(const std::string& a, const std::string& b) {
-  struct stat sa{}, sb{};
+  struct stat sa {
+  }, sb{};
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
 #endif
@@ -36,7 +41,7 @@ bool same_file_system(const std::string& a, const std::string& b) {
 class CleanRun : public Page3DbTest {
  protected:
   cleanup::CleanResult run(const std::vector<std::string>& files, cleanup::CleanOperation op,
-                  const std::optional<std::string>& purge = std::nullopt) {
+                           const std::optional<std::string>& purge = std::nullopt) {
     return cleanup::clean_files(*db, rep, files, op, purge);
   }
 };
@@ -45,7 +50,8 @@ TEST_F(CleanRun, DeletingOneCopyOfAPairRewritesTheCountAndDropsBothFoldersWithAn
   const std::string a = add("p/q/a.txt", "same content");
   const std::string b = add("r/b.txt", "same content");
   recount();
-  const std::vector<std::string> dropped = {test_files::os_path("/"), root, root + test_files::native("p/"), root + test_files::native("p/q/"), root + test_files::native("r/")};
+  const std::vector<std::string> dropped = {test_files::os_path("/"), root, root + test_files::native("p/"),
+                                            root + test_files::native("p/q/"), root + test_files::native("r/")};
   for (auto& k : dropped) cache(k);
   cache(root + test_files::native("other/"));
   cache(root + test_files::native("p/q/deeper/"));
@@ -107,8 +113,9 @@ TEST_F(CleanRun, TheDatabaseFilesAreNeverDeletedNorMovedWhateverTheirRowsSay) {
     cleanup::CleanResult res = run({db_file(), second_name}, op, root + "archive");
     EXPECT_EQ(res.done_counter, 0);
     EXPECT_EQ(res.fail_counter, 2);
-    EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{type, type + "失败！", store::log_subject(db_file(), "是本程序自己的数据文件")},
-                                               {type, type + "失败！", store::log_subject(second_name, "是本程序自己的数据文件")}}));
+    EXPECT_EQ(rep.logs, (std::vector<LogEntry>{
+                            {type, type + "失败！", store::log_subject(db_file(), "是本程序自己的数据文件")},
+                            {type, type + "失败！", store::log_subject(second_name, "是本程序自己的数据文件")}}));
   }
   EXPECT_TRUE(fs::exists(db_file()));
   EXPECT_TRUE(fs::is_empty(root + "archive"));
@@ -146,7 +153,8 @@ TEST_F(CleanRun, NothingIsDeletedOrMovedWhenTheFileNoLongerMatchesItsRow) {
          test_files::set_mtime(p, 1234567890, 500);
        }},
       {"new size", [](store::Db&, const std::string& p) { std::ofstream(p, std::ios::app) << " and more"; }},
-      {"row gone", [](store::Db& d, const std::string& p) { d.execute("delete from target_file where filename = ?", {p}); }},
+      {"row gone",
+       [](store::Db& d, const std::string& p) { d.execute("delete from target_file where filename = ?", {p}); }},
 #ifndef _WIN32  // Windows links are reparse points, which Wine does not make
       {"now a link",
        [](store::Db&, const std::string& p) {
@@ -207,8 +215,9 @@ TEST_F(CleanRun, ADatabaseStepIsUndoneWholeWhenItsSecondStatementFails) {
   cache(root + test_files::native("x/"));
   cache(root + test_files::native("y/"));
   db->execute("create temp table refused as select hashchecksum from target_file where filename = ?", {a});
-  db->execute("create temp trigger refuse before update on target_file when old.hashchecksum in (select hashchecksum "
-              "from refused) begin select raise(abort, 'refused'); end");
+  db->execute(
+      "create temp trigger refuse before update on target_file when old.hashchecksum in (select hashchecksum "
+      "from refused) begin select raise(abort, 'refused'); end");
   cleanup::CleanResult res = run({a, c}, cleanup::CleanOperation::remove);
   EXPECT_EQ(res.done_counter, 1);
   EXPECT_EQ(res.fail_counter, 1);
@@ -221,7 +230,8 @@ TEST_F(CleanRun, ADatabaseStepIsUndoneWholeWhenItsSecondStatementFails) {
   EXPECT_FALSE(fs::exists(c));
   EXPECT_FALSE(has_row(c));
   EXPECT_EQ(dup_count(d), 1);
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", store::log_subject(a, "数据库更新失败")}, {"删除", kDeleted, c}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"删除", "删除失败！", store::log_subject(a, "数据库更新失败")},
+                                             {"删除", kDeleted, c}}));
   // What the run left is committed: a second connection sees the same.
   store::Db other(db_file());
   EXPECT_FALSE(other.query_one("select 1 from target_file where filename = ?", {a}).empty());
@@ -246,11 +256,15 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       {"commit refused",
        {"create table refuse (filename text references target_file (filename) deferrable initially deferred)",
         "insert into refuse select filename from held"},
-       "drop table refuse", 20, 0},
+       "drop table refuse",
+       20,
+       0},
       {"transaction rolled back",
        {"create temp trigger refuse before update on target_file when old.hashchecksum in (select hashchecksum from "
         "held) begin select raise(rollback, 'gone'); end"},
-       "drop trigger refuse", 16, 1},
+       "drop trigger refuse",
+       16,
+       1},
   };
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
@@ -261,12 +275,15 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       const std::string run_dir = "r" + std::to_string(n++) + "/";
       std::vector<std::string> files;
       for (int i = 0; i < 30; ++i)
-        files.push_back(add(run_dir + "d" + std::to_string(i / 10) + "/" + run_dir.substr(0, 2) + "f" + std::to_string(i),
-                            run_dir + " content " + std::to_string(i)));
-      for (int i = 0; i < 30; ++i) add(run_dir + test_files::native("kept/k") + std::to_string(i), run_dir + " content " + std::to_string(i));
+        files.push_back(
+            add(run_dir + "d" + std::to_string(i / 10) + "/" + run_dir.substr(0, 2) + "f" + std::to_string(i),
+                run_dir + " content " + std::to_string(i)));
+      for (int i = 0; i < 30; ++i)
+        add(run_dir + test_files::native("kept/k") + std::to_string(i), run_dir + " content " + std::to_string(i));
       recount();
       for (int d = 0; d < 3; ++d) cache(root + run_dir + "d" + std::to_string(d) + "/");
-      db->execute("create table held as select filename, hashchecksum from target_file where filename = ?", {files[15]});
+      db->execute("create table held as select filename, hashchecksum from target_file where filename = ?",
+                  {files[15]});
       for (const std::string& sql : way.refuse) db->execute(sql);
       db->commit();
       db->execute("PRAGMA foreign_keys = ON");
@@ -281,9 +298,12 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       ASSERT_EQ(rep.logs.size(), static_cast<size_t>(way.reached));
       for (int i = 0; i < way.reached; ++i) {
         if (i < way.reached - way.failed)
-          EXPECT_EQ(rep.logs[i], (LogEntry{type, "\xEF\xB8\x8F" "已" + type, files[i]}));
-        else
-          EXPECT_EQ(rep.logs[i], (LogEntry{type, type + "失败！", store::log_subject(files[i], "数据库更新失败")}));
+          EXPECT_EQ(rep.logs[i], (LogEntry{type,
+                                           "\xEF\xB8\x8F"
+                                           "已" +
+                                               type,
+                                           files[i]}));
+        else EXPECT_EQ(rep.logs[i], (LogEntry{type, type + "失败！", store::log_subject(files[i], "数据库更新失败")}));
         EXPECT_FALSE(fs::exists(files[i])) << i;
         EXPECT_EQ(has_row(files[i]), i >= 10) << i;  // the second ten were rolled back
       }
@@ -291,10 +311,11 @@ TEST_F(CleanRun, AnUnwritableDatabaseEndsTheRunAndEveryFileDoneIsLoggedAndCounte
       EXPECT_FALSE(cached(root + run_dir + test_files::native("d0/")));  // dropped with the first ten's commit
       EXPECT_TRUE(cached(root + run_dir + test_files::native("d1/")));
       const std::string done = std::to_string(res.done_counter), failed = std::to_string(res.fail_counter);
-      EXPECT_EQ(rep.statuses.back(), "数据库无法写入，" + type + "已中止。成功：" + done + " ；失败：" + failed + " 。");
-      EXPECT_EQ(cleanup::clean_unwritable_text(op, res), "成功：" + done + "；失败：" + failed + "。\n数据库无法写入，已完成的" + type +
-                                                      "未能全部记入数据库。其余" + std::to_string(30 - way.reached) +
-                                                      "个文件未" + type + "。");
+      EXPECT_EQ(rep.statuses.back(),
+                "数据库无法写入，" + type + "已中止。成功：" + done + " ；失败：" + failed + " 。");
+      EXPECT_EQ(cleanup::clean_unwritable_text(op, res),
+                "成功：" + done + "；失败：" + failed + "。\n数据库无法写入，已完成的" + type +
+                    "未能全部记入数据库。其余" + std::to_string(30 - way.reached) + "个文件未" + type + "。");
 
       // Nothing of the failure stays behind to fail the next commit.
       db->execute("PRAGMA foreign_keys = OFF");
@@ -328,8 +349,7 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndTheLogInListOrder) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (files[i] == missing)
       EXPECT_EQ(rep.logs[i], (LogEntry{"删除", "删除失败！", store::log_subject(missing, "文件不存在或无法访问")}));
-    else
-      EXPECT_EQ(rep.logs[i], (LogEntry{"删除", kDeleted, files[i]}));
+    else EXPECT_EQ(rep.logs[i], (LogEntry{"删除", kDeleted, files[i]}));
   }
 
   for (int n : {9, 10, 30}) {
@@ -341,9 +361,15 @@ TEST_F(CleanRun, ProgressEveryTenthFileAndTheLogInListOrder) {
     rep = RecordingReporter{};
     run(more, cleanup::CleanOperation::remove);
     std::vector<std::string> progress(rep.statuses.begin(), rep.statuses.end() - 1);
-    if (n == 9) { EXPECT_TRUE(progress.empty()); }
-    if (n == 10) { EXPECT_EQ(progress, (std::vector<std::string>{"正在删除重复文件，已删除 10个文件，共10，完成100%"})); }
-    if (n == 30) { EXPECT_EQ(progress.front(), "正在删除重复文件，已删除 10个文件，共30，完成33%"); }
+    if (n == 9) {
+      EXPECT_TRUE(progress.empty());
+    }
+    if (n == 10) {
+      EXPECT_EQ(progress, (std::vector<std::string>{"正在删除重复文件，已删除 10个文件，共10，完成100%"}));
+    }
+    if (n == 30) {
+      EXPECT_EQ(progress.front(), "正在删除重复文件，已删除 10个文件，共30，完成33%");
+    }
   }
 }
 
@@ -361,7 +387,8 @@ TEST_F(CleanRun, TwoFilesOfOneNameArchivedTheFirstMovesTheSecondFails) {
   EXPECT_EQ(read_whole_file(purge + test_files::native("/same.txt")), "twin");
   EXPECT_FALSE(has_row(b));
   EXPECT_TRUE(has_row(a));
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", kArchived, b}, {"归档", "归档失败！", store::log_subject(a, "无法移入归档目录")}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", kArchived, b},
+                                             {"归档", "归档失败！", store::log_subject(a, "无法移入归档目录")}}));
 }
 
 TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
@@ -398,7 +425,7 @@ TEST_F(CleanRun, ArchiveAcrossFileSystemsKeepsContentTimesAndPermissions) {
   ASSERT_EQ(res.done_counter, 1);
   const std::string target = shm.path + test_files::native("/photo.jpg");
   EXPECT_FALSE(fs::exists(a));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(target.c_str(), &st), 0);  // before reading it sets the access time
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(st.st_mtim.tv_sec, 1222222222);

@@ -38,7 +38,8 @@ TEST_F(CleanStop, EndsAfterTheCommitOfTheTenthFileWithTheirFoldersUncached) {
 
   StoppingReporter stopping;
   stopping.trigger = "已删除 10个文件";
-  EXPECT_THROW(cleanup::clean_files(*db, stopping, selected, cleanup::CleanOperation::remove, std::nullopt), store::OperationStopped);
+  EXPECT_THROW(cleanup::clean_files(*db, stopping, selected, cleanup::CleanOperation::remove, std::nullopt),
+               store::OperationStopped);
   EXPECT_FALSE(db->in_transaction());
   for (int i = 0; i < 25; ++i) {
     SCOPED_TRACE(i);

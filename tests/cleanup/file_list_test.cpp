@@ -40,16 +40,20 @@ TEST(FileListFlag, RelatedFirstThenMainThenElsewhereByExactPrefix) {
     cleanup::FilePlace place;
   };
   using enum cleanup::FilePlace;
-  for (const Case& c : {Case{os_path("/m/r/f"), os_path("/m/"), os_path("/m/r/"), related_folder}, Case{os_path("/m/f"), os_path("/m/"), os_path("/m/r/"), main_folder},
-                        Case{os_path("/o/f"), os_path("/m/"), "", elsewhere}, Case{os_path("/M/f"), os_path("/m/"), "", elsewhere},
-                        Case{os_path("/mm/f"), os_path("/m/"), "", elsewhere}, Case{os_path("/o/r/f"), os_path("/m/"), os_path("/o/r/"), related_folder}}) {
+  for (const Case& c :
+       {Case{os_path("/m/r/f"), os_path("/m/"), os_path("/m/r/"), related_folder},
+        Case{os_path("/m/f"), os_path("/m/"), os_path("/m/r/"), main_folder},
+        Case{os_path("/o/f"), os_path("/m/"), "", elsewhere}, Case{os_path("/M/f"), os_path("/m/"), "", elsewhere},
+        Case{os_path("/mm/f"), os_path("/m/"), "", elsewhere},
+        Case{os_path("/o/r/f"), os_path("/m/"), os_path("/o/r/"), related_folder}}) {
     EXPECT_EQ(cleanup::file_place(c.path, c.main, c.related), c.place) << c.path;
   }
 }
 
 TEST_F(FileList, MainFolderModeGroupsEveryCopyWithGlyphsAndOrder) {
   const std::string main_dir = root + test_files::native("a/");
-  const std::string digest_a = digest_of("aaa"), digest_b = digest_of("bbb"), digest_c = digest_of("ccc"), digest_d = digest_of("ddd");
+  const std::string digest_a = digest_of("aaa"), digest_b = digest_of("bbb"), digest_c = digest_of("ccc"),
+                    digest_d = digest_of("ddd");
   // A group of three, main folder first (shallower, then shorter), then elsewhere.
   put(root + test_files::native("zz/f.txt"), 2048, digest_a, int64_t{3});
   put(main_dir + test_files::native("x/f.txt"), 2048, digest_a, int64_t{3});
@@ -73,15 +77,15 @@ TEST_F(FileList, MainFolderModeGroupsEveryCopyWithGlyphsAndOrder) {
   // Display texts and order; ids are checked apart since they follow the query.
   std::vector<std::pair<std::string, std::string>> texts;
   for (auto& x : s) texts.emplace_back(x.display, x.path.substr(root.size()));
-  EXPECT_EQ(texts, (std::vector<std::pair<std::string, std::string>>{
-                       {"2.0K ┬aaa..00000", test_files::native("a/f.txt")},
-                       {"├aaa..00000", test_files::native("a/x/f.txt")},
-                       {"├aaa..00000", test_files::native("zz/f.txt")},
-                       {"└aaa..00000", test_files::native("stale/f.txt")},
-                       {"100 B ┬bbb..00000", test_files::native("a/p2")},
-                       {"└bbb..00000", test_files::native("q/p2")},
-                       {"100 B ┬ccc..00000", test_files::native("a/p")},
-                       {"└ccc..00000", test_files::native("q/p")}}));
+  EXPECT_EQ(texts,
+            (std::vector<std::pair<std::string, std::string>>{{"2.0K ┬aaa..00000", test_files::native("a/f.txt")},
+                                                              {"├aaa..00000", test_files::native("a/x/f.txt")},
+                                                              {"├aaa..00000", test_files::native("zz/f.txt")},
+                                                              {"└aaa..00000", test_files::native("stale/f.txt")},
+                                                              {"100 B ┬bbb..00000", test_files::native("a/p2")},
+                                                              {"└bbb..00000", test_files::native("q/p2")},
+                                                              {"100 B ┬ccc..00000", test_files::native("a/p")},
+                                                              {"└ccc..00000", test_files::native("q/p")}}));
   std::vector<std::string> flags;
   std::vector<int64_t> ids;
   for (auto& x : s) flags.push_back(x.flag), ids.push_back(x.id);
@@ -104,9 +108,11 @@ TEST_F(FileList, OneRowGroupAndNoRows) {
 }
 
 TEST_F(FileList, MainAndRelatedModeShowsOnlyWhatBothPlacesShare) {
-  const std::string main_dir = root + test_files::native("m/"), related_dir = root + test_files::native("m/r/"), other_dir = root + test_files::native("o/");
+  const std::string main_dir = root + test_files::native("m/"), related_dir = root + test_files::native("m/r/"),
+                    other_dir = root + test_files::native("o/");
   const std::string d1 = digest_of("111"), d2 = digest_of("222"), d3 = digest_of("333"), d4 = digest_of("444");
-  // d1: in related_dir and elsewhere in main_dir: listed, related_dir's copy flagged C; the copy in other_dir is not shown.
+  // d1: in related_dir and elsewhere in main_dir: listed, related_dir's copy flagged C; the copy in other_dir is not
+  // shown.
   put(related_dir + "d1", 40, d1, int64_t{3});
   put(main_dir + "d1", 40, d1, int64_t{3});
   put(other_dir + "d1", 40, d1, int64_t{3});
@@ -122,8 +128,10 @@ TEST_F(FileList, MainAndRelatedModeShowsOnlyWhatBothPlacesShare) {
   auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, main_dir, related_dir, 0), main_dir, related_dir);
   std::vector<std::pair<std::string, std::string>> got;
   for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), std::string(1, cleanup::place_letter(x.place)));
-  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
-                     {test_files::native("m/d1"), "A"}, {test_files::native("m/r/d1"), "C"}, {test_files::native("m/r/d3a"), "C"}, {test_files::native("m/r/d3b"), "C"}}));
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{test_files::native("m/d1"), "A"},
+                                                                   {test_files::native("m/r/d1"), "C"},
+                                                                   {test_files::native("m/r/d3a"), "C"},
+                                                                   {test_files::native("m/r/d3b"), "C"}}));
 }
 
 TEST_F(FileList, RelatedFolderOutsideTheMainFolder) {
@@ -131,13 +139,15 @@ TEST_F(FileList, RelatedFolderOutsideTheMainFolder) {
   const std::string d1 = digest_of("111"), d2 = digest_of("222");
   put(main_dir + "a", 10, d1, int64_t{3});
   put(related_dir + "a", 10, d1, int64_t{3});
-  put(related_dir + test_files::native("sub/a"), 10, d1, int64_t{3});  // below related_dir and outside main_dir: not shown
-  put(related_dir + "b1", 10, d2, int64_t{2});     // only inside related_dir: main_dir holds no copy
+  put(related_dir + test_files::native("sub/a"), 10, d1,
+      int64_t{3});                              // below related_dir and outside main_dir: not shown
+  put(related_dir + "b1", 10, d2, int64_t{2});  // only inside related_dir: main_dir holds no copy
   put(related_dir + "b2", 10, d2, int64_t{2});
   auto rows = cleanup::file_list_rows(cleanup::file_list_query(*db, main_dir, related_dir, 0), main_dir, related_dir);
   std::vector<std::pair<std::string, std::string>> got;
   for (auto& x : rows) got.emplace_back(x.path.substr(root.size()), x.display);
-  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{test_files::native("m/a"), "10 B ┬111..00000"}, {test_files::native("r/a"), "└111..00000"}}));
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{test_files::native("m/a"), "10 B ┬111..00000"},
+                                                                   {test_files::native("r/a"), "└111..00000"}}));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 
 #ifndef _WIN32
 dev_t device(const std::string& p) {
-  struct stat st{};
+  struct stat st {};
   stat(p.c_str(), &st);
   return st.st_dev;
 }
@@ -46,18 +46,14 @@ TEST_F(FileMove, AnExistingNameIsNeverReplacedOnOneOrAcrossFileSystems) {
       const std::string src = tmp.write("src/f.txt", "source");
       const std::string dst = test_files::join(folder, "f.txt");
       fs::remove(dst);
-      if (dangling_link)
-        fs::create_symlink(folder + test_files::native("/nowhere"), dst);
-      else
-        std::ofstream(dst) << "already here";
+      if (dangling_link) fs::create_symlink(folder + test_files::native("/nowhere"), dst);
+      else std::ofstream(dst) << "already here";
       std::string error;
       EXPECT_FALSE(cleanup::move_no_replace(src, dst, &error));
       EXPECT_NE(error, "");
       EXPECT_EQ(read_whole_file(src), "source");
-      if (dangling_link)
-        EXPECT_EQ(fs::read_symlink(dst), folder + test_files::native("/nowhere"));
-      else
-        EXPECT_EQ(read_whole_file(dst), "already here");
+      if (dangling_link) EXPECT_EQ(fs::read_symlink(dst), folder + test_files::native("/nowhere"));
+      else EXPECT_EQ(read_whole_file(dst), "already here");
       EXPECT_FALSE(fs::exists(test_files::fs_path(test_files::join(folder, "nowhere"))));
       fs::remove(dst);
     }
@@ -69,7 +65,7 @@ TEST_F(FileMove, ArchiveMoveChecksTheFolderAndTheName) {
   const std::string purge = tmp.mkdir("archive");
   const std::string src = tmp.write("x/a.bin", "a");
   EXPECT_FALSE(cleanup::archive_move(src, tmp / "missing"));
-  EXPECT_FALSE(cleanup::archive_move(src, src));  // not a folder
+  EXPECT_FALSE(cleanup::archive_move(src, src));                   // not a folder
   EXPECT_FALSE(cleanup::archive_move(tmp.mkdir("x/sub"), purge));  // not a file
   EXPECT_TRUE(cleanup::archive_move(src, purge));
   EXPECT_EQ(read_whole_file(test_files::join(purge, "a.bin")), "a");
@@ -92,7 +88,7 @@ TEST_F(FileMove, ACopyThatRunsOutOfSpaceLeavesTheSourceAndNoPartialFile) {
   const std::string small = shm.path + test_files::native("/small");
   fs::create_directory(small);
   const bool mounted = mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0;
-  struct rlimit saved{};
+  struct rlimit saved {};
   getrlimit(RLIMIT_FSIZE, &saved);
   auto old_handler = signal(SIGXFSZ, SIG_IGN);
   if (!mounted) {
@@ -125,7 +121,7 @@ TEST_F(FileMove, AKilledCopyLeavesNothingUnderTheFinalName) {
   const pid_t child = fork();
   if (child == 0) {
     signal(SIGXFSZ, SIG_DFL);
-    struct rlimit lim{};
+    struct rlimit lim {};
     getrlimit(RLIMIT_FSIZE, &lim);
     lim.rlim_cur = 1 << 20;
     setrlimit(RLIMIT_FSIZE, &lim);

@@ -61,12 +61,13 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
   struct Case {
     const char* what;
     void (*change)(const std::string& a, const std::string& b);
-    bool archive_too;  // the archive, which loses nothing, is refused as well
+    bool archive_too;    // the archive, which loses nothing, is refused as well
     const char* reason;  // given with the file's log entry
     const char* archive_reason;
   };
   const Case cases[] = {
-      {"partner edited", [](const std::string&, const std::string& b) { std::ofstream(b, std::ios::app) << "!"; }, false, kNoPartner, ""},
+      {"partner edited", [](const std::string&, const std::string& b) { std::ofstream(b, std::ios::app) << "!"; },
+       false, kNoPartner, ""},
       {"partner gone", [](const std::string&, const std::string& b) { fs::remove(b); }, false, kNoPartner, ""},
 #ifndef _WIN32  // Windows links are reparse points, which Wine does not make
       {"partner replaced by a link to the file",
@@ -82,12 +83,15 @@ TEST_F(LastCopy, DeleteIsRefusedWithoutAVerifiedPartner) {
          fs::create_hard_link(a, b);
        },
        true, kNoPartner, "另一副本是同一文件"},
-      {"partner new content, same size and time", [](const std::string&, const std::string& b) { same_size_and_time_new_content(b); },
-       false, "与副本内容不同", ""},
-      {"file new content, same size and time", [](const std::string& a, const std::string&) { same_size_and_time_new_content(a); },
-       false, "与副本内容不同", ""},
+      {"partner new content, same size and time",
+       [](const std::string&, const std::string& b) { same_size_and_time_new_content(b); }, false, "与副本内容不同",
+       ""},
+      {"file new content, same size and time",
+       [](const std::string& a, const std::string&) { same_size_and_time_new_content(a); }, false, "与副本内容不同",
+       ""},
       {"file new content, same size, time half a microsecond later",
-       [](const std::string& a, const std::string&) { same_size_new_content_time_just_after(a); }, true, kChanged, kChanged},
+       [](const std::string& a, const std::string&) { same_size_new_content_time_just_after(a); }, true, kChanged,
+       kChanged},
   };
   const std::string purge = tmp.mkdir("archive");
   int n = 0;
@@ -145,13 +149,14 @@ TEST_F(LastCopy, ABindMountedFolderIsNoSecondCopy) {
   const std::string view = tmp.mkdir("view");
   if (mount((root + "orig").c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
     GTEST_SKIP() << "bind mount refused here (" << std::strerror(errno) << "); not run";
-  struct stat st{};
+  struct stat st {};
   const std::string b = view + test_files::native("/f.txt");
   stat(b.c_str(), &st);
   put(b, st.st_size, scan::recorded_digest(rep, b), store::kNoValue, recorded_mtime(st));
   recount();
   const std::string purge = tmp.mkdir("archive");
-  const cleanup::CleanResult del = cleanup::clean_files(*db, rep, {a, b}, cleanup::CleanOperation::remove, std::nullopt);
+  const cleanup::CleanResult del =
+      cleanup::clean_files(*db, rep, {a, b}, cleanup::CleanOperation::remove, std::nullopt);
   const cleanup::CleanResult arc = cleanup::clean_files(*db, rep, {b}, cleanup::CleanOperation::archive, purge);
   const std::string left = read_whole_file(a);
   umount2(view.c_str(), MNT_DETACH);
@@ -170,7 +175,7 @@ TEST_F(LastCopy, AFolderSwappedForALinkFailsTheFile) {
   fs::rename(root + test_files::native("list/sub"), root + "moved");
   // Elsewhere: a file of the same name, size and time, as an attacker would place.
   const std::string elsewhere = tmp.write("elsewhere/f", "same bytes");
-  struct stat st{};
+  struct stat st {};
   stat((root + test_files::native("moved/f")).c_str(), &st);
   const struct timespec t[2] = {st.st_atim, st.st_mtim};
   utimensat(AT_FDCWD, elsewhere.c_str(), t, 0);
@@ -214,7 +219,8 @@ TEST_F(LastCopy, AWriteLockedDatabaseRefusesTheRunBeforeAnyRemoval) {
     EXPECT_TRUE(has_row(f)) << f;
   }
   EXPECT_EQ(rep.statuses.back(), "已执行3 个重复文件 删除。成功：0 ；失败：3 。");
-  EXPECT_EQ(cleanup::clean_locked_text(cleanup::CleanOperation::remove), "数据库正被其他程序使用，此后的文件均未删除。请在该程序结束后再试。");
+  EXPECT_EQ(cleanup::clean_locked_text(cleanup::CleanOperation::remove),
+            "数据库正被其他程序使用，此后的文件均未删除。请在该程序结束后再试。");
 }
 
 }  // namespace

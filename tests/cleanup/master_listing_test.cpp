@@ -21,16 +21,19 @@ TEST_F(MasterListing, ChildFoldersAreTheChildrenWhoseSubtreeHoldsCountedDuplicat
   store::state.filesize_min = 10;
   put(listed_dir + test_files::native("x/y/z/a"), 100, digest_of("a1"), int64_t{2});   // deep below x
   put(listed_dir + test_files::native("x/w/b"), 100, digest_of("a2"), int64_t{2});     // x again: one row for x
-  put(listed_dir + "direct", 100, digest_of("a3"), int64_t{2});    // directly in listed_dir: no row
+  put(listed_dir + "direct", 100, digest_of("a3"), int64_t{2});                        // directly in listed_dir: no row
   put(listed_dir + test_files::native("n/single"), 100, digest_of("a4"), int64_t{1});  // not a duplicate
   put(listed_dir + test_files::native("s/small"), 5, digest_of("a5"), int64_t{2});     // below the minimum
   put(listed_dir + test_files::native("e/err"), 100, "error", int64_t{2});             // unreadable file
   put(listed_dir + test_files::native("k/c"), 100, digest_of("a6"), int64_t{3});       // counted
-  put(root + test_files::native("Fx/d"), 100, digest_of("a7"), int64_t{2});   // a sibling whose name begins with listed_dir
-  put(root + test_files::native("F%/d"), 100, digest_of("a8"), int64_t{2});   // "%" is a plain character
+  put(root + test_files::native("Fx/d"), 100, digest_of("a7"),
+      int64_t{2});  // a sibling whose name begins with listed_dir
+  put(root + test_files::native("F%/d"), 100, digest_of("a8"), int64_t{2});  // "%" is a plain character
   EXPECT_EQ(pairs(cleanup::master_child_folders(*db, listed_dir, store::state.filesize_min)),
-            (std::vector<std::pair<std::string, std::string>>{{listed_dir + test_files::native("k/"), "k"}, {listed_dir + test_files::native("x/"), "x"}}));
-  EXPECT_TRUE(cleanup::master_child_folders(*db, listed_dir + test_files::native("x/y/z/"), 10).empty());  // its duplicates lie directly in it
+            (std::vector<std::pair<std::string, std::string>>{{listed_dir + test_files::native("k/"), "k"},
+                                                              {listed_dir + test_files::native("x/"), "x"}}));
+  EXPECT_TRUE(cleanup::master_child_folders(*db, listed_dir + test_files::native("x/y/z/"), 10)
+                  .empty());  // its duplicates lie directly in it
 }
 
 TEST_F(MasterListing, HomeFoldersAreEveryMarkedFolderWithItsKey) {
@@ -68,9 +71,10 @@ TEST_F(MasterListing, ProgressEveryThousandFoldersAndAbsentSizesAsZero) {
     // Cached figures, so that the loop costs one lookup per folder.
     db->execute("delete from path_stat");
     for (auto& f : folders)
-      db->execute("insert into path_stat (pathname, dup_count, subdir_count, alldir_count, file_count, "
-                  "hashchecksum_count) values (?, 0, 0, 0, 0, 0)",
-                  {f.key});
+      db->execute(
+          "insert into path_stat (pathname, dup_count, subdir_count, alldir_count, file_count, "
+          "hashchecksum_count) values (?, 0, 0, 0, 0, 0)",
+          {f.key});
     db->commit();
     RecordingReporter r;
     const std::string start_text = cleanup::master_start_text("main", c.folders);
@@ -97,7 +101,8 @@ TEST_F(MasterListing, StatisticsStopWhenANewerRequestTookOver) {
     }
   } r;
   r.flag = &newer;
-  EXPECT_FALSE(cleanup::master_statistics(*db, r, "S", {{root + test_files::native("a/"), "a"}}, 0, [&] { return newer; }));
+  EXPECT_FALSE(
+      cleanup::master_statistics(*db, r, "S", {{root + test_files::native("a/"), "a"}}, 0, [&] { return newer; }));
   EXPECT_FALSE(cached(root + test_files::native("a/")));  // stopped before any statistics
 }
 
@@ -109,7 +114,7 @@ TEST_F(MasterListing, UpGoesToTheParentOrHomeFromAMarkedFolder) {
   };
   for (const Case& c : {
            Case{os_path("/x/y/z/"), os_path("/x/y/")},  // the parent, not the marked /x/
-           Case{os_path("/x/y/"), "main"},     // a marked folder goes home
+           Case{os_path("/x/y/"), "main"},              // a marked folder goes home
            Case{os_path("/x/Y/"), os_path("/x/")},      // letter case counts: not a marked folder
            Case{os_path("/q/r/"), os_path("/q/")},      // derived from the text, whether it exists or not
            Case{os_path("/q/"), os_path("/")},          // the root takes no second separator

@@ -40,8 +40,8 @@ class Page3DbTest : public FreshDbTest {
   // root (root + "x/y/"), as the system's form (native) on Windows.
 
   // A row for `path` as the scan writes it; no file on disk needed.
-  void put(const std::string& path, int64_t size, const store::Value& hash, const store::Value& dup_count = store::kNoValue,
-           double mtime = 0.0) {
+  void put(const std::string& path, int64_t size, const store::Value& hash,
+           const store::Value& dup_count = store::kNoValue, double mtime = 0.0) {
     insert_file_row(*db, test_files::native(path), size, hash, dup_count, mtime);
     db->commit();
   }
@@ -78,9 +78,10 @@ class Page3DbTest : public FreshDbTest {
     return !db->query_one("select 1 from path_stat where pathname = ?", {test_files::native(key)}).empty();
   }
   void cache(const std::string& key) {
-    db->execute("insert into path_stat (pathname, dup_count, subdir_count, alldir_count, file_count, hashchecksum_count) "
-                "values (?, 0, 0, 0, 0, 0)",
-                {test_files::native(key)});
+    db->execute(
+        "insert into path_stat (pathname, dup_count, subdir_count, alldir_count, file_count, hashchecksum_count) "
+        "values (?, 0, 0, 0, 0, 0)",
+        {test_files::native(key)});
     db->commit();
   }
 

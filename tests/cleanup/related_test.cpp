@@ -15,26 +15,33 @@ TEST(RelatedRate, WholePercentHalvesToEvenAndZeroForNoOwnSize) {
     store::Value shared, own;
     std::string text;
   };
-  for (const Case& c : {Case{int64_t{1}, int64_t{3}, "33%"}, Case{int64_t{1}, int64_t{8}, "12%"},
-                        Case{int64_t{3}, int64_t{8}, "38%"}, Case{int64_t{1}, int64_t{200}, "0%"},
-                        Case{int64_t{2}, int64_t{3}, "67%"}, Case{int64_t{8}, int64_t{8}, "100%"},
-                        Case{int64_t{5}, int64_t{0}, "0%"}, Case{int64_t{5}, store::kNoValue, "0%"}}) {
-    EXPECT_EQ(cleanup::related_rate(c.shared, c.own), c.text) << store::as_int(c.shared) << os_path("/") << store::as_int(c.own);
+  for (const Case& c :
+       {Case{int64_t{1}, int64_t{3}, "33%"}, Case{int64_t{1}, int64_t{8}, "12%"}, Case{int64_t{3}, int64_t{8}, "38%"},
+        Case{int64_t{1}, int64_t{200}, "0%"}, Case{int64_t{2}, int64_t{3}, "67%"}, Case{int64_t{8}, int64_t{8}, "100%"},
+        Case{int64_t{5}, int64_t{0}, "0%"}, Case{int64_t{5}, store::kNoValue, "0%"}}) {
+    EXPECT_EQ(cleanup::related_rate(c.shared, c.own), c.text)
+        << store::as_int(c.shared) << os_path("/") << store::as_int(c.own);
   }
 }
 
 TEST(RelatedSort, EqualSizeAndCountOrderedByRatioTextThenKey) {
   std::vector<cleanup::RelatedFolder> e;
-  for (auto [rate, key] : std::vector<std::pair<std::string, std::string>>{
-           {"0%", os_path("/k1/")}, {"100%", os_path("/k2/")}, {"10%", os_path("/k3/")}, {"33%", os_path("/k4/")}, {"9%", os_path("/k5/")}, {"80%", os_path("/k6/")},
-           {"33%", os_path("/k7/")}})
+  for (auto [rate, key] : std::vector<std::pair<std::string, std::string>>{{"0%", os_path("/k1/")},
+                                                                           {"100%", os_path("/k2/")},
+                                                                           {"10%", os_path("/k3/")},
+                                                                           {"33%", os_path("/k4/")},
+                                                                           {"9%", os_path("/k5/")},
+                                                                           {"80%", os_path("/k6/")},
+                                                                           {"33%", os_path("/k7/")}})
     e.push_back({10, 1, rate, key, store::kNoValue});
   e.push_back({10, 2, "1%", os_path("/more/"), store::kNoValue});
   e.push_back({11, 1, "1%", os_path("/bigger/"), store::kNoValue});
   cleanup::sort_related(e);
   std::vector<std::string> keys;
   for (auto& x : e) keys.push_back(x.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{os_path("/bigger/"), os_path("/more/"), os_path("/k5/"), os_path("/k6/"), os_path("/k7/"), os_path("/k4/"), os_path("/k2/"), os_path("/k3/"), os_path("/k1/")}));
+  EXPECT_EQ(keys, (std::vector<std::string>{os_path("/bigger/"), os_path("/more/"), os_path("/k5/"), os_path("/k6/"),
+                                            os_path("/k7/"), os_path("/k4/"), os_path("/k2/"), os_path("/k3/"),
+                                            os_path("/k1/")}));
 }
 
 TEST_F(Related, SharedCountTakesInDigestsDuplicatedOnlyInTheRelatedFolder) {
@@ -60,7 +67,8 @@ TEST_F(Related, SharedCountTakesInDigestsDuplicatedOnlyInTheRelatedFolder) {
   list = cleanup::related_folders(*db, rep, main_dir, 0, nullptr);
   std::vector<std::string> keys;
   for (auto& x : *list) keys.push_back(x.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{other_dir, main_dir + test_files::native("sub/"), main_dir}));  // equal size, count and ratio: greater key first
+  EXPECT_EQ(keys, (std::vector<std::string>{other_dir, main_dir + test_files::native("sub/"),
+                                            main_dir}));  // equal size, count and ratio: greater key first
 }
 
 TEST_F(Related, MinimumSizeAndErrorDigestsKeepFoldersOut) {
@@ -81,14 +89,16 @@ TEST_F(Related, ProgressEveryHundredCandidatesAndAfterTheLast) {
     int candidates;
     std::vector<std::string> progress;
   };
-  for (const Case& c : {Case{3, {"3 个目录，已完成100%"}}, Case{200, {"100 个目录，已完成50%", "200 个目录，已完成100%"}},
-                        Case{250, {"100 个目录，已完成40%", "200 个目录，已完成80%", "250 个目录，已完成100%"}}}) {
+  for (const Case& c :
+       {Case{3, {"3 个目录，已完成100%"}}, Case{200, {"100 个目录，已完成50%", "200 个目录，已完成100%"}},
+        Case{250, {"100 个目录，已完成40%", "200 个目录，已完成80%", "250 个目录，已完成100%"}}}) {
     SCOPED_TRACE(c.candidates);
     db->execute("delete from target_file");
     const std::string main_dir = root + test_files::native("M/");
     const int64_t n = c.candidates;
     put(main_dir + "f", 10, digest_of("p"), n);
-    for (int i = 1; i < c.candidates; ++i) put(root + "o" + std::to_string(1000 + i) + os_path("/f"), 10, digest_of("p"), n);
+    for (int i = 1; i < c.candidates; ++i)
+      put(root + "o" + std::to_string(1000 + i) + os_path("/f"), 10, digest_of("p"), n);
     RecordingReporter r;
     auto list = cleanup::related_folders(*db, r, main_dir, 0, nullptr);
     ASSERT_TRUE(list);

@@ -25,9 +25,9 @@ TEST(SelectionRule, EachModeFromAHandMadeSelection) {
     cleanup::SelectionRule rule;
     Sel after;
   };
-  for (const Case& c : {Case{none, {"99"}}, Case{main_folder, {"1", "4", "99"}},
-                        Case{not_main_folder, {"2", "3", "5", "6", "99"}}, Case{related_folder, {"3", "6", "99"}},
-                        Case{toggle, {"3", "4", "5", "6", "99"}}}) {
+  for (const Case& c :
+       {Case{none, {"99"}}, Case{main_folder, {"1", "4", "99"}}, Case{not_main_folder, {"2", "3", "5", "6", "99"}},
+        Case{related_folder, {"3", "6", "99"}}, Case{toggle, {"3", "4", "5", "6", "99"}}}) {
     EXPECT_EQ(cleanup::file_selection_after(rows(), by_hand, c.rule), c.after) << static_cast<int>(c.rule);
   }
 }

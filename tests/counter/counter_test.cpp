@@ -62,8 +62,8 @@ TEST_F(Counter, ErrorStatusIsFailed) {
 TEST_F(Counter, CertificateThatDoesNotVerifyIsFailed) {
   const std::string wrong_host_cert = tmp->path() + "/wronghost.pem";
   const std::pair<std::optional<std::string>, std::string> cases[] = {
-      {std::nullopt, good->url("127.0.0.1", "ok.txt")},  // the system's authorities do not know it
-      {other_cert, good->url("127.0.0.1", "ok.txt")},    // another authority
+      {std::nullopt, good->url("127.0.0.1", "ok.txt")},          // the system's authorities do not know it
+      {other_cert, good->url("127.0.0.1", "ok.txt")},            // another authority
       {wrong_host_cert, wronghost->url("127.0.0.1", "ok.txt")},  // trusted, but for another host name
   };
   for (const auto& [ca_file, url] : cases) {
@@ -152,7 +152,7 @@ TEST(CounterThreads, ShutdownEndsAHangingFetchPromptly) {
   const auto t0 = std::chrono::steady_clock::now();
   counter::start_run_fetch();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200));  // starting does not wait
-  EXPECT_FALSE(counter::wait_for_fetches(std::chrono::milliseconds(500)));  // it hangs
+  EXPECT_FALSE(counter::wait_for_fetches(std::chrono::milliseconds(500)));           // it hangs
   const auto t1 = std::chrono::steady_clock::now();
   counter::shut_down();
   EXPECT_LT(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(1800));

@@ -76,14 +76,13 @@ inline int run(const std::vector<std::string>& args, const std::string& dir) {
 // A self-signed certificate NAME.pem with key NAME.key in dir, valid for
 // the subjectAltName entries given (e.g. "IP:127.0.0.1,DNS:localhost").
 inline std::string make_cert(const std::string& dir, const std::string& name, const std::string& san) {
-  int rc = run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                "-keyout", name + ".key", "-out", name + ".pem", "-days", "2", "-subj", "/CN=" + name, "-addext",
-                "subjectAltName=" + san},
-               dir);
+  int rc = run(
+      {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+       name + ".key", "-out", name + ".pem", "-days", "2", "-subj", "/CN=" + name, "-addext", "subjectAltName=" + san},
+      dir);
   if (rc != 0) throw std::runtime_error("openssl req failed");
   return dir + "/" + name + ".pem";
 }
-
 
 // A port on 127.0.0.1 that was free a moment ago.
 inline int free_port() {
@@ -156,7 +155,6 @@ class HttpsServer {
   pid_t pid_ = -1;
   int port_ = 0;
 };
-
 
 // Writes a file that s_server -HTTP sends as the whole answer.
 inline void write_answer(const std::string& path, const std::string& status, const std::string& body) {

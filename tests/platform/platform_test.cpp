@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 // Runs the body with the working folder changed, and changes it back.
 class ScopedCwd {
  public:
@@ -39,9 +38,9 @@ class Paths : public FileTest {
   void SetUp() override {
     base = tmp.path();
     tmp.write("dir/sub/file", "x");
-    fs::create_directory_symlink(base + "/dir", base + "/link");         // absolute target
-    fs::create_directory_symlink("dir/sub", base + "/rel");           // relative target
-    fs::create_symlink(base + "/link", base + "/chain");                 // a link to a link
+    fs::create_directory_symlink(base + "/dir", base + "/link");  // absolute target
+    fs::create_directory_symlink("dir/sub", base + "/rel");       // relative target
+    fs::create_symlink(base + "/link", base + "/chain");          // a link to a link
     fs::create_symlink("/nonexistent-twinsweep/target", base + "/dangling");
     fs::create_symlink("loop2", base + "/loop1");
     fs::create_symlink("loop1", base + "/loop2");
@@ -99,9 +98,8 @@ TEST_F(Paths, KindsOfEntries) {
     bool exists, dir, file;
   };
   const Case cases[] = {
-      {"/dir", true, true, false},     {"/dir/sub/file", true, false, true},
-      {"/link", true, true, false},    {"/dangling", false, false, false},
-      {"/nothing", false, false, false},
+      {"/dir", true, true, false},        {"/dir/sub/file", true, false, true}, {"/link", true, true, false},
+      {"/dangling", false, false, false}, {"/nothing", false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rel);
@@ -164,8 +162,9 @@ TEST(Executable, FolderOfTheRunningProgram) {
 TEST(Desktop, OpenerGetsTheTargetAsOneArgumentWithoutAShell) {
   TempDir tmp;
   const std::string out = tmp / "args";
-  const std::string opener = tmp.write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$OPENER_OUT.tmp\"\n"
-                                                       "/bin/mv \"$OPENER_OUT.tmp\" \"$OPENER_OUT\"\n");
+  const std::string opener = tmp.write("bin/xdg-open",
+                                       "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"$OPENER_OUT.tmp\"\n"
+                                       "/bin/mv \"$OPENER_OUT.tmp\" \"$OPENER_OUT\"\n");
   fs::permissions(opener, fs::perms::owner_all);
   ScopedEnv path("PATH", tmp / "bin");
   ScopedEnv dest("OPENER_OUT", out);

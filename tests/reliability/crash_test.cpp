@@ -88,8 +88,7 @@ TEST_P(ScanCrash, KilledRescanKeepsCommittedRowsAndRecovers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ScanCrash,
-                         ::testing::Values(CrashPoint{"Walk", "1/4"},
-                                           CrashPoint{"Record1000", "已核查 1,000个文件"},
+                         ::testing::Values(CrashPoint{"Walk", "1/4"}, CrashPoint{"Record1000", "已核查 1,000个文件"},
                                            CrashPoint{"Record3000", "已核查 3,000个文件"},
                                            CrashPoint{"Digest100", "已校验100个文件"},
                                            CrashPoint{"Digest1500", "已校验1,500个文件"},

@@ -105,7 +105,8 @@ std::string sha512_of(const std::string& path) {
 void ReliabilityTest::expect_db_matches_disk() {
   std::map<std::string, std::pair<int64_t, std::string>> disk;
   for (auto& e : fs::recursive_directory_iterator(tree))
-    if (e.is_regular_file()) disk[e.path().string()] = {static_cast<int64_t>(e.file_size()), sha512_of(e.path().string())};
+    if (e.is_regular_file())
+      disk[e.path().string()] = {static_cast<int64_t>(e.file_size()), sha512_of(e.path().string())};
   auto db_rows = rows();
   EXPECT_EQ(disk.size(), db_rows.size());
   for (auto& [path, want] : disk) {
@@ -138,10 +139,11 @@ void ReliabilityTest::expect_start_works() {
   // large digest stage) finds every index of the schema back after start-up.
   store::Db after(db_file);
   std::set<std::string> indexes;
-  for (const store::Row& r : after.query("select name from sqlite_master where type = 'index' and name not like 'sqlite_%'"))
+  for (const store::Row& r :
+       after.query("select name from sqlite_master where type = 'index' and name not like 'sqlite_%'"))
     indexes.insert(store::as_text(r[0]));
-  EXPECT_EQ((std::set<std::string>{"config_item_idx", "hashchecksum_idx", "path_stat_pathname_idx", "pathname_idx",
-                                   "pathnamel1_idx", "pathnamel2_idx", "pathnamel3_idx", "pathnamel4_idx",
-                                   "scan_tag_idx"}),
-            indexes);
+  EXPECT_EQ(
+      (std::set<std::string>{"config_item_idx", "hashchecksum_idx", "path_stat_pathname_idx", "pathname_idx",
+                             "pathnamel1_idx", "pathnamel2_idx", "pathnamel3_idx", "pathnamel4_idx", "scan_tag_idx"}),
+      indexes);
 }

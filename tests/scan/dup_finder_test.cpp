@@ -76,7 +76,9 @@ TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
   };
   const std::vector<Case> cases = {
       {999, {"4/4 正在重置重复文件数据", "4/4 重复文件数量更新完成。"}},
-      {1000, {"4/4 正在重置重复文件数据", "4/4 正在更新重复文件数量，1,000个文件，共1,000，已完成100% ...", "4/4 重复文件数量更新完成。"}},
+      {1000,
+       {"4/4 正在重置重复文件数据", "4/4 正在更新重复文件数量，1,000个文件，共1,000，已完成100% ...",
+        "4/4 重复文件数量更新完成。"}},
       {2500,
        {"4/4 正在重置重复文件数据", "4/4 正在更新重复文件数量，1,000个文件，共2,500，已完成40% ...",
         "4/4 正在更新重复文件数量，2,000个文件，共2,500，已完成80% ...", "4/4 重复文件数量更新完成。"}},
@@ -99,7 +101,9 @@ TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
 }
 
 // The full scan, as the scan command runs it.
-void scan_all(store::Db& db, store::Reporter& rep, const std::string& folder) { scan::run_scan(db, rep, folder, store::state.filesize_min); }
+void scan_all(store::Db& db, store::Reporter& rep, const std::string& folder) {
+  scan::run_scan(db, rep, folder, store::state.filesize_min);
+}
 
 TEST_F(DupFinder, RecountInTheSameSecondAsItsScanStillResetsLoneCopies) {
   tmp.write("data/a", "same");
@@ -146,7 +150,9 @@ TEST_F(DupFinder, EndsAsTheGroupQueryAndOneUpdatePerGroupWould) {
   store::state.filesize_min = 10;
   for (int i = 0; i < 12000; ++i) {
     const int d = (i * 7919) % 4000;  // three rows a digest, fewer where the size or digest says so
-    const store::Value hash = i % 97 == 0 ? text("error") : i % 89 == 0 ? store::kNoValue : text("d" + std::to_string(d));
+    const store::Value hash = i % 97 == 0   ? text("error")
+                              : i % 89 == 0 ? store::kNoValue
+                                            : text("d" + std::to_string(d));
     const store::Value before = i % 5 == 0 ? count(4) : i % 7 == 0 ? count(1) : store::kNoValue;
     put_row(os_path("/p/f") + std::to_string(i), (i * 31) % 23, hash, before);
   }

@@ -24,14 +24,13 @@ TEST(FileStats, AKeepAliveThatThrowsJoinsTheWorkersAndPassesTheExceptionOn) {
   size_t taken = 0;
   {
     scan::StatWorkers workers(files, 0, files.size(), 2, 1024);
-    EXPECT_THROW(
-        for (; taken < files.size(); ++taken) workers.next(
-            [&] {
-              ++calls;
-              throw Left{};
-            },
-            std::chrono::milliseconds(0)),
-        Left);
+    EXPECT_THROW(for (; taken < files.size(); ++taken) workers.next(
+                     [&] {
+                       ++calls;
+                       throw Left{};
+                     },
+                     std::chrono::milliseconds(0)),
+                 Left);
   }
   EXPECT_EQ(1, calls);
   EXPECT_LT(taken, files.size());

@@ -30,7 +30,6 @@ using Cells = std::vector<std::string>;
 
 class Page1Content : public FreshDbTest {
  protected:
-
   void mark(const std::string& key) {
     db->execute("insert into target_path (pathname) values (?)", {key});
     db->commit();

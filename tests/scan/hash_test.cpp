@@ -57,11 +57,13 @@ using Hash = ScanTest;
 
 TEST_F(Hash, DigestIsTheSha512OfTheWholeContentAcrossChunks) {
   EXPECT_EQ(
-      "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81a5"
+      "cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0ff8318d2877eec2f63b931bd47417a81"
+      "a5"
       "38327af927da3e",
       scan::recorded_digest(rep, tmp.write("empty", "")));
   EXPECT_EQ(
-      "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a"
+      "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e"
+      "2a"
       "9ac94fa54ca49f",
       scan::recorded_digest(rep, tmp.write("abc", "abc")));
   for (int64_t size : {store::kOneMB - 1, store::kOneMB, store::kOneMB + 1, 3 * store::kOneMB + 17}) {
@@ -113,13 +115,15 @@ TEST_F(Hash, StageThreeTextsForNoneOneAndAHundredCandidates) {
       {0, {"", "没有文件需要校验"}},
       {1, {"", "3/4 校验完成1个文件，共1，已完成100%"}},
       {100, {"", "3/4 生成校验码，已校验100个文件，共100，已完成100% ...", "3/4 校验完成100个文件，共100，已完成100%"}},
-      {250, {"", "3/4 生成校验码，已校验100个文件，共250，已完成40% ...", "3/4 生成校验码，已校验200个文件，共250，已完成80% ...",
-             "3/4 校验完成250个文件，共250，已完成100%"}},
+      {250,
+       {"", "3/4 生成校验码，已校验100个文件，共250，已完成40% ...",
+        "3/4 生成校验码，已校验200个文件，共250，已完成80% ...", "3/4 校验完成250个文件，共250，已完成100%"}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.files);
     std::string top = tmp.mkdir("case" + std::to_string(c.files)) + platform::kPathSeparator;
-    for (int i = 0; i < c.files; ++i) tmp.write("case" + std::to_string(c.files) + "/f" + std::to_string(i), std::to_string(i));
+    for (int i = 0; i < c.files; ++i)
+      tmp.write("case" + std::to_string(c.files) + "/f" + std::to_string(i), std::to_string(i));
     scan::record_folder(*db, rep, top);
     rep.statuses.clear();
     scan::hash_folder(*db, rep, top);
@@ -228,9 +232,10 @@ TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
   }
   scan::record_folder(*db, rep, data);
   std::vector<std::string> gone;
-  for (const store::Row& r : db->query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
-                                           store::subtree_sql("pathname"),
-                                       store::subtree_params(data))) {
+  for (const store::Row& r :
+       db->query("select filename from target_file where (hashchecksum is null or hashchecksum = 'error') and " +
+                     store::subtree_sql("pathname"),
+                 store::subtree_params(data))) {
     const std::string f = store::as_text(r[0]);
     if (std::stoi(f.substr(f.rfind('f') + 1)) % 7 == 0) {
       test_files::remove_path(f);
@@ -241,7 +246,8 @@ TEST_F(Hash, ManyFilesOnManyCoresAreWrittenAndLoggedInTheRowsOrder) {
   scan::hash_folder(*db, rep, data);
 
   std::vector<LogEntry> want_logs;
-  for (const std::string& f : gone) want_logs.push_back({"生成校验码", "失败", store::log_subject(f, "文件或目录不存在")});
+  for (const std::string& f : gone)
+    want_logs.push_back({"生成校验码", "失败", store::log_subject(f, "文件或目录不存在")});
   EXPECT_EQ(want_logs, rep.logs);
   for (const auto& [f, c] : content) {
     const bool is_gone = std::find(gone.begin(), gone.end(), f) != gone.end();
@@ -258,10 +264,12 @@ TEST_F(Hash, ALargeStageRebuildsTheDigestIndexAtItsEnd) {
   for (int i = 0; i < 2100; ++i) tmp.write("data/f" + std::to_string(i), std::to_string(i % 700));
   scan::record_folder(*db, rep, data);
   scan::hash_folder(*db, rep, data);
-  EXPECT_EQ(1, store::as_int(db->query_one("select count(*) from sqlite_master where type = 'index' and name = 'hashchecksum_idx'")[0]));
+  EXPECT_EQ(1, store::as_int(db->query_one(
+                   "select count(*) from sqlite_master where type = 'index' and name = 'hashchecksum_idx'")[0]));
   EXPECT_FALSE(db->in_transaction());
   const std::string d = one_shot_sha512("7");
-  const store::Rows same = db->query("select filename from target_file indexed by hashchecksum_idx where hashchecksum = ?", {d});
+  const store::Rows same =
+      db->query("select filename from target_file indexed by hashchecksum_idx where hashchecksum = ?", {d});
   EXPECT_EQ(3u, same.size());
   EXPECT_EQ(0, store::as_int(db->query_one("select count(*) from target_file where hashchecksum is null")[0]));
 }

@@ -37,7 +37,8 @@ TEST_F(Marked, NeverScannedFolderShowsZeros) {
   mark(os_path("/a/"));
   auto list = scan::marked_folders(*db, 0);
   ASSERT_EQ(1u, list.size());
-  EXPECT_EQ(std::vector<std::string>({"0 B", "0", "0", "0 B", "0", "0%", "0", os_path("/a/")}), scan::marked_row_values(list[0]));
+  EXPECT_EQ(std::vector<std::string>({"0 B", "0", "0", "0 B", "0", "0%", "0", os_path("/a/")}),
+            scan::marked_row_values(list[0]));
 }
 
 TEST_F(Marked, OrderIsByDuplicateSizeThenCountThenTheRestThenKeyAllDescending) {
@@ -59,9 +60,11 @@ TEST_F(Marked, OrderIsByDuplicateSizeThenCountThenTheRestThenKeyAllDescending) {
   put_row(os_path("/e/big"), 1000, store::Value(std::string("z")));
   scan::count_duplicates(*db, rep, store::state.filesize_min);
   store::clear_folder_statistics(*db);
-  EXPECT_EQ(std::vector<std::string>({os_path("/d/"), os_path("/c/"), os_path("/e/"), os_path("/b/"), os_path("/a/")}), order());
+  EXPECT_EQ(std::vector<std::string>({os_path("/d/"), os_path("/c/"), os_path("/e/"), os_path("/b/"), os_path("/a/")}),
+            order());
   auto d = scan::marked_folders(*db, 0)[0];
-  EXPECT_EQ(std::vector<std::string>({"20 B", "4", "4", "20 B", "4", "100%", "1", os_path("/d/")}), scan::marked_row_values(d));
+  EXPECT_EQ(std::vector<std::string>({"20 B", "4", "4", "20 B", "4", "100%", "1", os_path("/d/")}),
+            scan::marked_row_values(d));
 }
 
 TEST_F(Marked, UnmarkingDeletesTheSubtreeRowsAndOnlyThatMark) {

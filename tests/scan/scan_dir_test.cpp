@@ -37,7 +37,8 @@ std::vector<std::string> with(const std::vector<std::string>& all, const std::st
 }
 
 [[maybe_unused]] std::vector<LogEntry> sorted(std::vector<LogEntry> v) {  // for the link test
-  std::sort(v.begin(), v.end(), [](auto& a, auto& b) { return std::tie(a.operation, a.path) < std::tie(b.operation, b.path); });
+  std::sort(v.begin(), v.end(),
+            [](auto& a, auto& b) { return std::tie(a.operation, a.path) < std::tie(b.operation, b.path); });
   return v;
 }
 
@@ -53,9 +54,9 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
   // fractions, which it stores as reals; both must compare equal to what a
   // second stat reads.
   const std::vector<Case> cases = {
-      {"same", "aaaa", "aaaa", 0, 0},          {"same_frac", "aaaa", "aaaa", 250000000, 0},
-      {"size_only", "bbbb", "bbbbb", 0, 0},    {"time_only", "cccc", "cccc", 500000000, 7},
-      {"content_only", "dddd", "DDDD", 0, 0},  {"gone", "eeee", "", 0, 0},
+      {"same", "aaaa", "aaaa", 0, 0},         {"same_frac", "aaaa", "aaaa", 250000000, 0},
+      {"size_only", "bbbb", "bbbbb", 0, 0},   {"time_only", "cccc", "cccc", 500000000, 7},
+      {"content_only", "dddd", "DDDD", 0, 0}, {"gone", "eeee", "", 0, 0},
   };
   for (auto& c : cases) {
     tmp.write("data/sub/" + c.name, c.before);
@@ -93,10 +94,8 @@ TEST_F(ScanDir, RescanAddsResetsStampsAndDeletesRowsAsTheirFilesChanged) {
     EXPECT_NE(first_tag, r->scan_tag);
     EXPECT_EQ(static_cast<int64_t>(c.after.size()), r->filesize);
     const bool changed = c.before.size() != c.after.size() || c.mtime_shift != 0;
-    if (changed)
-      EXPECT_TRUE(store::is_null(r->hashchecksum));
-    else
-      EXPECT_EQ(first_digest[c.name], store::as_text(r->hashchecksum));  // same time and size: old digest kept
+    if (changed) EXPECT_TRUE(store::is_null(r->hashchecksum));
+    else EXPECT_EQ(first_digest[c.name], store::as_text(r->hashchecksum));  // same time and size: old digest kept
   }
   auto fresh = row(data + test_files::native("sub/new"));
   ASSERT_TRUE(fresh);
@@ -225,8 +224,17 @@ TEST_F(ScanDir, LinksAreRecordedUnderTheirTargetsAndNeverEntered) {
 
 TEST_F(ScanDir, AwkwardNamesAreRecordedAsTheyAre) {
   // Names are bytes: one that is not UTF-8 is a file like any other.
-  std::vector<std::string> names = {"a b.txt", "[x].txt", "$HOME.txt", "{y}.txt", "100%.txt", "_u_.txt",
-                                    "中文.txt", "😀.txt",  "-dash",     ".hidden", "[exec rm -rf x]/{$HOME} [1]"};
+  std::vector<std::string> names = {"a b.txt",
+                                    "[x].txt",
+                                    "$HOME.txt",
+                                    "{y}.txt",
+                                    "100%.txt",
+                                    "_u_.txt",
+                                    "中文.txt",
+                                    "😀.txt",
+                                    "-dash",
+                                    ".hidden",
+                                    "[exec rm -rf x]/{$HOME} [1]"};
 #ifndef _WIN32
   // Windows refuses quotes in names and reads a backslash as a separator;
   // its names are UTF-16, so there are no stray bytes either.
@@ -309,7 +317,8 @@ TEST_F(ScanDir, FileDeletedBetweenWalkAndRecordIsLoggedAndItsRowDeleted) {
   } deleting;
   deleting.victim = data + test_files::native("a/f7");
   scan::record_folder(*db, deleting, data);
-  EXPECT_EQ(std::vector<LogEntry>({{"文件信息读取", "失败", store::log_subject(data + test_files::native("a/f7"), "文件或目录不存在")}}),
+  EXPECT_EQ(std::vector<LogEntry>(
+                {{"文件信息读取", "失败", store::log_subject(data + test_files::native("a/f7"), "文件或目录不存在")}}),
             deleting.logs);
   EXPECT_FALSE(row(data + test_files::native("a/f7")));
   EXPECT_EQ(999, count_rows());
@@ -340,7 +349,8 @@ struct SequenceReporter : store::Reporter {
   std::vector<std::string> events;
   void status(const std::string& text) override {
     const store::Row r = db->query_one("select count(*), total(filesize) from target_file where scan_tag = ?", {tag});
-    events.push_back("status " + text + " | " + std::to_string(store::as_int(r[0])) + " " + std::to_string(as_real(r[1])));
+    events.push_back("status " + text + " | " + std::to_string(store::as_int(r[0])) + " " +
+                     std::to_string(as_real(r[1])));
   }
   void log(const std::string& operation, const std::string& result, const std::string& path) override {
     events.push_back("log " + operation + " " + result + " " + path);
@@ -351,8 +361,8 @@ struct SequenceReporter : store::Reporter {
 // Stage 2 as the plain model of the file records: per walked path, in walk
 // order, one lookup and one insert or update, a text and a commit every
 // 1000 paths, then the deletion of the rows not stamped.
-void record_one_by_one(store::Db& db, store::Reporter& rep, const std::vector<std::string>& files, const std::string& tag,
-                       const std::string& folder) {
+void record_one_by_one(store::Db& db, store::Reporter& rep, const std::vector<std::string>& files,
+                       const std::string& tag, const std::string& folder) {
   const auto total = static_cast<int64_t>(files.size());
   int64_t i = 1;
   for (const std::string& f : files) {
@@ -375,17 +385,19 @@ void record_one_by_one(store::Db& db, store::Reporter& rep, const std::vector<st
                               : std::holds_alternative<int64_t>(r[0]) ? static_cast<double>(std::get<int64_t>(r[0]))
                                                                       : std::nan("");
         if (stored != mtime || !store::is_int(r[1]) || store::as_int(r[1]) != size)
-          db.execute("update target_file set modifytime = ?, filesize = ?, hashchecksum=NULL, scan_tag = ? where filename = ?",
-                     {mtime, size, tag, f});
-        else
-          db.execute("update target_file set scan_tag = ? where filename = ?", {tag, f});
+          db.execute(
+              "update target_file set modifytime = ?, filesize = ?, hashchecksum=NULL, scan_tag = ? where filename = ?",
+              {mtime, size, tag, f});
+        else db.execute("update target_file set scan_tag = ? where filename = ?", {tag, f});
       }
     } catch (const std::exception& err) {
       rep.log("文件信息读取", "失败", store::log_subject(platform::escape_invalid_utf8(f), store::failure_reason(err)));
     }
     if (i % 1000 == 0) {
-      rep.status(scan::scan_status_prefix(folder) + "2/4 核对新增或变更， 已核查 " + store::with_thousands_separators(store::Value(i)) + "个文件，共" +
-                 store::with_thousands_separators(store::Value(total)) + "，完成" + std::to_string(i * 100 / total) + "% ...");
+      rep.status(scan::scan_status_prefix(folder) + "2/4 核对新增或变更， 已核查 " +
+                 store::with_thousands_separators(store::Value(i)) + "个文件，共" +
+                 store::with_thousands_separators(store::Value(total)) + "，完成" + std::to_string(i * 100 / total) +
+                 "% ...");
       db.commit();
     }
     ++i;
@@ -425,7 +437,8 @@ TEST_F(ScanDir, RescanOfAMixedTreeEndsAsRecordingEachPathInTurnWould) {
   tmp.write("data/new/bad\xff.txt", "b");
   symlink("nowhere", (data + test_files::native("d5/dangling")).c_str());
   for (int f = 0; f < 5; ++f)
-    symlink((data + test_files::native("d6/f") + std::to_string(f)).c_str(), (data + test_files::native("d6/link") + std::to_string(f)).c_str());
+    symlink((data + test_files::native("d6/f") + std::to_string(f)).c_str(),
+            (data + test_files::native("d6/link") + std::to_string(f)).c_str());
   symlink((data + test_files::native("d0/f0")).c_str(), (data + test_files::native("d12/link_far")).c_str());
   symlink((data + test_files::native("new/n0")).c_str(), (data + test_files::native("new/link_new")).c_str());
   db->commit();

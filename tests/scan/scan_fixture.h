@@ -57,7 +57,8 @@ class ScanTest : public FreshDbTest {
         "dup_count, scan_tag from target_file where filename = ?",
         {test_files::native(filename)});
     if (r.empty()) return std::nullopt;
-    return FileRow{store::as_text(r[0]), r[1], r[2], r[3], r[4], r[5], r[6], store::as_int(r[7]), r[8], store::as_text(r[9])};
+    return FileRow{store::as_text(r[0]), r[1], r[2], r[3], r[4], r[5], r[6], store::as_int(r[7]), r[8],
+                   store::as_text(r[9])};
   }
   int64_t count_rows() { return store::as_int(db->query_one("select count(*) from target_file")[0]); }
   std::string digest(const std::string& filename) {
@@ -66,8 +67,8 @@ class ScanTest : public FreshDbTest {
   }
 
   // A row as the scan would have written it, for tests that start from data.
-  void put_row(const std::string& filename, int64_t size, const store::Value& hash, const store::Value& dup_count = store::kNoValue,
-               const std::string& tag = "2000-01-01 00:00:00") {
+  void put_row(const std::string& filename, int64_t size, const store::Value& hash,
+               const store::Value& dup_count = store::kNoValue, const std::string& tag = "2000-01-01 00:00:00") {
     insert_file_row(*db, test_files::native(filename), size, hash, dup_count, 0.0, tag);
     db->commit();
   }
@@ -76,8 +77,8 @@ class ScanTest : public FreshDbTest {
   std::string data;  // the scanned tree, a folder key
   // The tag text of the fake clock's second now + offset.
   std::string clock_text(int offset = 0) const { return scan::scan_tag_text(clock_base_ + seconds + offset); }
-  int seconds = 0;   // the fake clock's offset
-  int waits = 0;     // how often a scan or recount waited for a fresh second
+  int seconds = 0;  // the fake clock's offset
+  int waits = 0;    // how often a scan or recount waited for a fresh second
 
  private:
   std::time_t clock_base_ = 1900000000;

@@ -202,13 +202,14 @@ TEST_F(ScanIdentity, FolderReachedTwiceThroughABindMountIsWalkedOnce) {
   const std::string reason = "与已扫描的目录是同一目录";
   std::ifstream in(logs_file);
   std::vector<LogEntry> logs;
-  for (std::string op, result, path; std::getline(in, op, '\t') && std::getline(in, result, '\t') &&
-                                     std::getline(in, path);)
+  for (std::string op, result, path;
+       std::getline(in, op, '\t') && std::getline(in, result, '\t') && std::getline(in, path);)
     logs.push_back({op, result, path});
   std::sort(logs.begin(), logs.end(), [](const LogEntry& x, const LogEntry& y) { return x.path < y.path; });
-  EXPECT_EQ((std::vector<LogEntry>{{"扫描目录", "跳过", store::log_subject(second, reason)},
-                                   {"扫描目录", "跳过", store::log_subject(data + test_files::native("c/loop"), reason)}}),
-            logs);
+  EXPECT_EQ(
+      (std::vector<LogEntry>{{"扫描目录", "跳过", store::log_subject(second, reason)},
+                             {"扫描目录", "跳过", store::log_subject(data + test_files::native("c/loop"), reason)}}),
+      logs);
 }
 
 // The walk as one listing after another: depth first, entries in listing
@@ -219,8 +220,9 @@ struct ModelWalk {
   std::set<std::pair<dev_t, ino_t>> entered;
   std::string prefix;
   void progress() {
-    if (files.size() % 1000 == 0) events.push_back("status " + prefix + "1/4 扫描目录，已扫描 " +
-                                                   store::with_thousands_separators(store::Value(int64_t(files.size()))) + "个文件 ...");
+    if (files.size() % 1000 == 0)
+      events.push_back("status " + prefix + "1/4 扫描目录，已扫描 " +
+                       store::with_thousands_separators(store::Value(int64_t(files.size()))) + "个文件 ...");
   }
   void walk(const std::string& base) {
     DIR* d = opendir(base.c_str());
@@ -270,7 +272,8 @@ TEST_F(ScanIdentity, WalkOverManyBindMountsMatchesAWalkOfOneListingAtATime) {
     if (!own_mount_namespace()) return kNoMountNamespace;
     for (int b = 0; b < 8; ++b) {
       const std::string target = data + (b % 2 ? "a" : "a/d" + std::to_string(b % 6));
-      if (mount(target.c_str(), (data + "b" + std::to_string(b)).c_str(), nullptr, MS_BIND, nullptr) != 0) return kMountRefused;
+      if (mount(target.c_str(), (data + "b" + std::to_string(b)).c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return kMountRefused;
     }
     if (mount(data.c_str(), (data + "c/loop").c_str(), nullptr, MS_BIND, nullptr) != 0) return kMountRefused;
     ModelWalk model;

@@ -28,8 +28,8 @@ class ScanStop : public ScanTest {
 TEST_F(ScanStop, EndsAtTheCommitAfterTheStopAndTheNextScanCompletesTheRecord) {
   for (int i = 0; i < 2500; ++i) std::ofstream(data + "f" + std::to_string(i)) << (i % 2 ? "odd" : "even");
   struct Case {
-    const char* trigger;       // the status text inside which the window closes
-    int64_t rows, digests;     // what the stopped scan left committed
+    const char* trigger;    // the status text inside which the window closes
+    int64_t rows, digests;  // what the stopped scan left committed
     bool earlier_row_kept;
   };
   const std::vector<Case> cases = {

@@ -48,15 +48,15 @@ TEST(FilesizeParse, DigitsSignsAndLimits) {
   const Case cases[] = {
       {"0", settings::MinSizeInput::number, 0},
       {"0100", settings::MinSizeInput::number, 100},
-      {"１０２４", settings::MinSizeInput::number, 1024},              // full-width digits
-      {"\u0663\u0665", settings::MinSizeInput::number, 35},            // Arabic-Indic digits
-      {"1\xF0\x9D\x9F\x8E", settings::MinSizeInput::number, 10},        // mathematical bold zero
+      {"１０２４", settings::MinSizeInput::number, 1024},         // full-width digits
+      {"\u0663\u0665", settings::MinSizeInput::number, 35},       // Arabic-Indic digits
+      {"1\xF0\x9D\x9F\x8E", settings::MinSizeInput::number, 10},  // mathematical bold zero
       {"9223372036854775807", settings::MinSizeInput::number, INT64_MAX},
       {"0009223372036854775807", settings::MinSizeInput::number, INT64_MAX},
       {"9223372036854775808", settings::MinSizeInput::too_large, 0},
       {"99999999999999999999999999", settings::MinSizeInput::too_large, 0},
       {"", settings::MinSizeInput::not_digits, 0},
-      {"12\n", settings::MinSizeInput::not_digits, 0},                  // Enter typed after the number
+      {"12\n", settings::MinSizeInput::not_digits, 0},  // Enter typed after the number
       {" 12", settings::MinSizeInput::not_digits, 0},
       {"+12", settings::MinSizeInput::not_digits, 0},
       {"-12", settings::MinSizeInput::not_digits, 0},
@@ -64,16 +64,18 @@ TEST(FilesizeParse, DigitsSignsAndLimits) {
       {"1,024", settings::MinSizeInput::not_digits, 0},
       {"1e3", settings::MinSizeInput::not_digits, 0},
       {"已更新", settings::MinSizeInput::not_digits, 0},                 // the outcome word of the last press
-      {"\u00B2", settings::MinSizeInput::not_digits, 0},                // superscript two is no decimal digit
-      {"\u2460", settings::MinSizeInput::not_digits, 0},                // circled one
-      {"99999999999999999999x", settings::MinSizeInput::not_digits, 0}, // too long, but not a number at all
-      {"1\xFF", settings::MinSizeInput::not_digits, 0},                 // malformed text
-      {"\xC0\xB1", settings::MinSizeInput::not_digits, 0},              // overlong form of "1"
+      {"\u00B2", settings::MinSizeInput::not_digits, 0},                 // superscript two is no decimal digit
+      {"\u2460", settings::MinSizeInput::not_digits, 0},                 // circled one
+      {"99999999999999999999x", settings::MinSizeInput::not_digits, 0},  // too long, but not a number at all
+      {"1\xFF", settings::MinSizeInput::not_digits, 0},                  // malformed text
+      {"\xC0\xB1", settings::MinSizeInput::not_digits, 0},               // overlong form of "1"
   };
   for (const auto& c : cases) {
     settings::MinSizeInput in = settings::parse_min_size(c.text);
     EXPECT_EQ(c.kind, in.kind) << c.text;
-    if (c.kind == settings::MinSizeInput::number) { EXPECT_EQ(c.value, in.value) << c.text; }
+    if (c.kind == settings::MinSizeInput::number) {
+      EXPECT_EQ(c.value, in.value) << c.text;
+    }
   }
 }
 

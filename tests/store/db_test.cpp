@@ -61,7 +61,8 @@ TEST_F(DbTest, QueryRunApartSeesWhatAQueryHereSees) {
   const std::string sql = "select k, v from t where v >= ? order by v desc";
   auto apart = [&] {
     store::Rows rows;
-    a->query_each_apart(sql, {int64_t{2}}, [&rows](store::Row& r) { rows.push_back(r); }, [] {});
+    a->query_each_apart(
+        sql, {int64_t{2}}, [&rows](store::Row& r) { rows.push_back(r); }, [] {});
     return rows;
   };
   EXPECT_EQ(a->query(sql, {int64_t{2}}), apart());
@@ -70,7 +71,9 @@ TEST_F(DbTest, QueryRunApartSeesWhatAQueryHereSees) {
   ASSERT_EQ(4u, rows.size());
   EXPECT_EQ("open", store::as_text(rows[0][0]));
   a->commit();
-  EXPECT_THROW(a->query_each_apart("select nothing from nowhere", {}, [](store::Row&) {}, [] {}), store::DbError);
+  EXPECT_THROW(a->query_each_apart(
+                   "select nothing from nowhere", {}, [](store::Row&) {}, [] {}),
+               store::DbError);
 }
 
 // A statement apart that would never end: the window's keep-alive call comes
@@ -81,7 +84,10 @@ TEST_F(DbTest, AKeepAliveThatThrowsInterruptsTheStatementApart) {
   const std::string endless = "with recursive c(x) as (select 1 union all select x + 1 from c) select count(*) from c";
   const std::function<void(const std::function<void()>&)> runs[] = {
       [&](const std::function<void()>& keep_alive) { a->execute_apart(endless, keep_alive); },
-      [&](const std::function<void()>& keep_alive) { a->query_each_apart(endless, {}, [](store::Row&) {}, keep_alive); },
+      [&](const std::function<void()>& keep_alive) {
+        a->query_each_apart(
+            endless, {}, [](store::Row&) {}, keep_alive);
+      },
   };
   for (const auto& run : runs) {
     int calls = 0;
@@ -148,7 +154,8 @@ TEST_F(DbTest, CachedStatementsRebindEveryCall) {
   EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{1}, int64_t{2}}), (store::Row{int64_t{1}, int64_t{2}}));
   EXPECT_EQ(a->query_one("select ?1, ?2", {int64_t{3}}), (store::Row{int64_t{3}, store::kNoValue}));
   for (int i = 0; i < 5; ++i) a->execute("insert into t values (?, ?)", {std::to_string(i), int64_t{i}});
-  EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{3}}), (store::Rows{{int64_t{3}}, {int64_t{4}}}));
+  EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{3}}),
+            (store::Rows{{int64_t{3}}, {int64_t{4}}}));
   EXPECT_EQ(a->query("select v from t where v >= ? order by v", {int64_t{5}}), store::Rows{});
   EXPECT_TRUE(a->query_one("select v from t where v >= ?", {int64_t{5}}).empty());
 }
@@ -174,13 +181,9 @@ TEST_F(DbTest, QueryFinishesItsStatementBeforeReturning) {
 
 TEST_F(DbTest, ValuesRoundTrip) {
   a->execute("create table vals (x)");
-  const store::Value values[] = {store::kNoValue,
-                          std::numeric_limits<int64_t>::min(),
-                          std::numeric_limits<int64_t>::max(),
-                          0.1,
-                          std::string(""),
-                          std::string("岚舟 \x01 text"),
-                          std::string("with\0nul", 8)};
+  const store::Value values[] = {
+      store::kNoValue, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), 0.1,
+      std::string(""), std::string("岚舟 \x01 text"),       std::string("with\0nul", 8)};
   for (const auto& v : values) {
     a->execute("delete from vals");
     a->execute("insert into vals values (?)", {v});

@@ -24,25 +24,36 @@ struct CodeCase {
 
 TEST(ErrorText, SystemCodesGiveTheirReasonsAndAnUnknownOneItsNumber) {
   const CodeCase cases[] = {
-      {EACCES, "没有权限"},       {EPERM, "没有权限"},
-      {ENOENT, "文件或目录不存在"}, {ENOSPC, "磁盘空间已满"},
+      {EACCES, "没有权限"},
+      {EPERM, "没有权限"},
+      {ENOENT, "文件或目录不存在"},
+      {ENOSPC, "磁盘空间已满"},
 #ifdef EDQUOT  // not on Windows
       {EDQUOT, "磁盘空间已满"},
 #endif
       {EROFS, "只读文件系统"},
-      {ENAMETOOLONG, "名称过长"},   {EBUSY, "正被占用"},
-      {ETXTBSY, "正被占用"},        {EIO, "读写错误"},
-      {ELOOP, "链接层级过多"},      {ENOTDIR, "不是目录"},
-      {EISDIR, "是目录而不是文件"}, {EXDEV, "不能跨磁盘移动"},
-      {EEXIST, "同名文件或目录已存在"}, {ENOTEMPTY, "目录不为空"},
-      {EMFILE, "打开的文件过多"},   {ENFILE, "打开的文件过多"},
-      {ENOMEM, "内存不足"},         {EINVAL, "参数无效"},
+      {ENAMETOOLONG, "名称过长"},
+      {EBUSY, "正被占用"},
+      {ETXTBSY, "正被占用"},
+      {EIO, "读写错误"},
+      {ELOOP, "链接层级过多"},
+      {ENOTDIR, "不是目录"},
+      {EISDIR, "是目录而不是文件"},
+      {EXDEV, "不能跨磁盘移动"},
+      {EEXIST, "同名文件或目录已存在"},
+      {ENOTEMPTY, "目录不为空"},
+      {EMFILE, "打开的文件过多"},
+      {ENFILE, "打开的文件过多"},
+      {ENOMEM, "内存不足"},
+      {EINVAL, "参数无效"},
 #ifdef ESTALE  // not on Windows
       {ESTALE, "网络文件已失效"},
 #endif
       {EINTR, "操作被中断"},
-      {EFBIG, "文件过大"},          {EOPNOTSUPP, "文件系统不支持此操作"},
-      {0, "系统错误（代码 0）"},    {9999, "系统错误（代码 9999）"},
+      {EFBIG, "文件过大"},
+      {EOPNOTSUPP, "文件系统不支持此操作"},
+      {0, "系统错误（代码 0）"},
+      {9999, "系统错误（代码 9999）"},
       {-3, "系统错误（代码 -3）"},
   };
   for (const auto& c : cases) {
@@ -90,8 +101,10 @@ TEST(ErrorText, NoReasonHoldsALatinLetter) {
       if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) return false;
     return true;
   };
-  for (int err = -1; err < 200; ++err) EXPECT_TRUE(latin_free(store::errno_text(err))) << err << " " << store::errno_text(err);
-  for (int rc = -1; rc < 4096; ++rc) EXPECT_TRUE(latin_free(store::sqlite_text(rc))) << rc << " " << store::sqlite_text(rc);
+  for (int err = -1; err < 200; ++err)
+    EXPECT_TRUE(latin_free(store::errno_text(err))) << err << " " << store::errno_text(err);
+  for (int rc = -1; rc < 4096; ++rc)
+    EXPECT_TRUE(latin_free(store::sqlite_text(rc))) << rc << " " << store::sqlite_text(rc);
 }
 
 TEST(ErrorText, ExceptionsGiveTheReasonOfTheirCodeOrTheirOwnText) {
@@ -134,8 +147,8 @@ TEST(ErrorText, SystemCodesAsErrnoValues) {
     std::string text;
   };
   const std::vector<Case> cases =
-      platform::kWindows ? std::vector<Case>{{112, ENOSPC, "磁盘空间已满"},  // ERROR_DISK_FULL
-                                             {5, EACCES, "没有权限"},          // ERROR_ACCESS_DENIED
+      platform::kWindows ? std::vector<Case>{{112, ENOSPC, "磁盘空间已满"},       // ERROR_DISK_FULL
+                                             {5, EACCES, "没有权限"},             // ERROR_ACCESS_DENIED
                                              {1224, 0, "系统错误（代码 1224）"}}  // not mapped: its own number
                          : std::vector<Case>{{ENOSPC, ENOSPC, "磁盘空间已满"},
                                              {EACCES, EACCES, "没有权限"},

@@ -30,8 +30,9 @@ void fill(store::Db& db) {
 
 void expect_index_serves(store::Db& db) {
   EXPECT_EQ(1, store::as_int(db.query_one("select count(*) from sqlite_master where name = 'hashchecksum_idx'")[0]));
-  EXPECT_EQ(db.query("select hashchecksum, count(*) from target_file not indexed group by 1 order by 1"),
-            db.query("select hashchecksum, count(*) from target_file indexed by hashchecksum_idx group by 1 order by 1"));
+  EXPECT_EQ(
+      db.query("select hashchecksum, count(*) from target_file not indexed group by 1 order by 1"),
+      db.query("select hashchecksum, count(*) from target_file indexed by hashchecksum_idx group by 1 order by 1"));
   EXPECT_FALSE(db.in_transaction());
   EXPECT_EQ(2, store::as_int(db.query_one("PRAGMA temp_store")[0]));  // in memory again
 }

@@ -82,7 +82,8 @@ TEST(PathLevel, KeysOfEveryDepth) {
 
 TEST(PathLevel, FourthLevelRepeatsThirdName) {
   // Every folder four or more levels below one level-3 folder shares one key.
-  for (const std::string& key : {k("/a/b/c/d/"), k("/a/b/c/e/"), k("/a/b/c/d/f/g/h/")}) EXPECT_EQ(store::path_level(key).l4, k("/a/b/c/c/"));
+  for (const std::string& key : {k("/a/b/c/d/"), k("/a/b/c/e/"), k("/a/b/c/d/f/g/h/")})
+    EXPECT_EQ(store::path_level(key).l4, k("/a/b/c/c/"));
 }
 
 TEST(PathLevel, FilterNamesTheDeepestLevelColumn) {

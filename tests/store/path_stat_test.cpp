@@ -21,7 +21,6 @@ using test_files::os_path;
 
 class PathStat : public FreshDbTest {
  protected:
-
   int64_t min_size = 0;  // the minimum size the statistics count duplicates from
 
   // A recorded file in folder key `folder`, with its level keys as the scan
@@ -33,13 +32,12 @@ class PathStat : public FreshDbTest {
   }
 
   int64_t cached_rows() { return store::as_int(db->query_one("select count(*) from path_stat")[0]); }
-
 };
 
 // pathinfo as a row, in its order, for whole-tuple comparisons.
 store::Row tuple(const store::FolderStatistics& i) {
-  return {i.dup_count,    i.dup_size,     i.subdir_count,       i.alldir_count,
-          i.file_count,   i.filesize_sum, i.hashchecksum_count, i.filesize_curr_sum};
+  return {i.dup_count,  i.dup_size,     i.subdir_count,       i.alldir_count,
+          i.file_count, i.filesize_sum, i.hashchecksum_count, i.filesize_curr_sum};
 }
 store::Row tuple(int64_t a, const store::Value& b, int64_t c, int64_t d, int64_t e, const store::Value& f, int64_t g,
                  const store::Value& h) {
@@ -47,7 +45,8 @@ store::Row tuple(int64_t a, const store::Value& b, int64_t c, int64_t d, int64_t
 }
 
 TEST_F(PathStat, UnrecordedFolderGivesZerosAndAbsentSumsAndIsCached) {
-  EXPECT_EQ(tuple(store::folder_statistics(*db, os_path("/nothing/here/"), min_size)), tuple(0, store::kNoValue, 0, 0, 0, store::kNoValue, 0, store::kNoValue));
+  EXPECT_EQ(tuple(store::folder_statistics(*db, os_path("/nothing/here/"), min_size)),
+            tuple(0, store::kNoValue, 0, 0, 0, store::kNoValue, 0, store::kNoValue));
   EXPECT_EQ(cached_rows(), 1);
   EXPECT_FALSE(db->in_transaction());  // the row is committed at once
 }
@@ -68,8 +67,9 @@ TEST_F(PathStat, SecondCallIsACacheHitWithIdenticalFigures) {
 
   // Stored by column name: the table's order of the last two columns is
   // the reverse of pathinfo's.
-  store::Row stored = db->query_one("select filesize_curr_sum, hashchecksum_count, datavalid from path_stat where pathname = ?",
-                             {std::string(os_path("/a/"))});
+  store::Row stored =
+      db->query_one("select filesize_curr_sum, hashchecksum_count, datavalid from path_stat where pathname = ?",
+                    {std::string(os_path("/a/"))});
   EXPECT_EQ(stored, (store::Row{int64_t{200}, int64_t{3}, store::kNoValue}));
 }
 
@@ -80,7 +80,8 @@ TEST_F(PathStat, CacheLookupIgnoresTheMinimumInForce) {
   min_size = 1000;
   EXPECT_EQ(store::folder_statistics(*db, os_path("/m/"), min_size).dup_count, 2);
   store::clear_folder_statistics(*db);
-  EXPECT_EQ(tuple(store::folder_statistics(*db, os_path("/m/"), min_size)), tuple(0, store::kNoValue, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
+  EXPECT_EQ(tuple(store::folder_statistics(*db, os_path("/m/"), min_size)),
+            tuple(0, store::kNoValue, 0, 1, 2, int64_t{20}, 2, int64_t{20}));
 }
 
 TEST_F(PathStat, FolderCounts) {
@@ -142,7 +143,8 @@ TEST_F(PathStat, LevelFilterNarrowsTheSubtree) {
   // another letter case does on a case-blind system) is left out.
   add(os_path("/p/q/"), "good", 1);
   db->execute("insert into target_file (filename, pathname, pathnamel1, pathnamel2, filesize) values (?, ?, ?, ?, ?)",
-              {std::string(os_path("/p/q/odd")), std::string(os_path("/p/q/")), std::string(os_path("/p/")), std::string(os_path("/P/Q/")), int64_t{50}});
+              {std::string(os_path("/p/q/odd")), std::string(os_path("/p/q/")), std::string(os_path("/p/")),
+               std::string(os_path("/P/Q/")), int64_t{50}});
   db->commit();
   EXPECT_EQ(store::folder_statistics(*db, os_path("/p/q/"), min_size).file_count, 1);
   // Own files are matched on the folder key alone.
@@ -151,10 +153,10 @@ TEST_F(PathStat, LevelFilterNarrowsTheSubtree) {
 
 TEST_F(PathStat, DuplicateCriterion) {
   const std::string h(128, 'd');
-  add(os_path("/d/"), "zero1", 0, h, int64_t{2});     // size 0 counts while the minimum is 0
+  add(os_path("/d/"), "zero1", 0, h, int64_t{2});  // size 0 counts while the minimum is 0
   add(os_path("/d/"), "zero2", 0, h, int64_t{2});
-  add(os_path("/d/"), "single", 10, h, int64_t{1});   // no longer a duplicate
-  add(os_path("/d/"), "never", 10, h, store::kNoValue);          // never counted
+  add(os_path("/d/"), "single", 10, h, int64_t{1});      // no longer a duplicate
+  add(os_path("/d/"), "never", 10, h, store::kNoValue);  // never counted
   add(os_path("/d/"), "err", 10, "error", int64_t{2});
   add(os_path("/d/"), "nohash", 10, store::kNoValue, int64_t{2});
   add(os_path("/d/"), "big1", 500, h, int64_t{2});
@@ -186,7 +188,7 @@ store::Row figures_from_rows(store::Db& db, const std::string& prefix, int64_t m
   std::optional<int64_t> size, dup_size, own_size;
   std::set<std::string> folders, children;
   for (const store::Row& r : db.query("select pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4, filesize, "
-                               "hashchecksum, dup_count from target_file")) {
+                                      "hashchecksum, dup_count from target_file")) {
     const std::string folder = store::as_text(r[0]);
     const bool has_size = store::is_int(r[5]);
     const int64_t bytes = store::as_int(r[5]);
@@ -205,7 +207,8 @@ store::Row figures_from_rows(store::Db& db, const std::string& prefix, int64_t m
     if (folder != prefix) children.insert(folder.substr(0, folder.find(platform::kPathSeparator[0], prefix.size())));
   }
   auto opt = [](const std::optional<int64_t>& v) { return v ? store::Value(*v) : store::kNoValue; };
-  return {dups, opt(dup_size), int64_t(children.size()), int64_t(folders.size()), files, opt(size), hashed, opt(own_size)};
+  return {dups,   opt(dup_size), int64_t(children.size()), int64_t(folders.size()), files, opt(size),
+          hashed, opt(own_size)};
 }
 
 TEST_F(PathStat, CachedRowsEqualTheFiguresOfTheRowsBelow) {
@@ -220,26 +223,47 @@ TEST_F(PathStat, CachedRowsEqualTheFiguresOfTheRowsBelow) {
     store::Value hash, dup_count;
   };
   const File files[] = {
-      {os_path("/a/1"), 10, h, int64_t{2}},           {os_path("/a/2"), 10, h, int64_t{2}},
-      {os_path("/a/b/1"), 3, g, int64_t{3}},          {os_path("/a/b/2"), 30, g, int64_t{3}},
-      {os_path("/a/b/nosize"), -1, g, int64_t{3}},    {os_path("/a/b./1"), 7, g, int64_t{3}},
-      {os_path("/a/b0/1"), 70, h, int64_t{2}},        {os_path("/a/b/%/1"), 5, "error", int64_t{2}},
-      {os_path("/a/b/_x/1"), 9, store::kNoValue, store::kNoValue},    {os_path("/a/b/_x/2"), 11, h, int64_t{1}},
-      {os_path("/a/b/c/d/e/f/1"), 100, g, int64_t{3}}, {os_path("/a/b/c/d/e/f/g/2"), 200, h, int64_t{2}},
-      {os_path("/a/b/c/d/x/3"), 0, h, int64_t{2}},    {os_path("/a/中文/名字"), 40, g, int64_t{3}},
-      {os_path("/a/onlynull/1"), -1, store::kNoValue, store::kNoValue}, {os_path("/z/1"), 1, h, int64_t{2}},
+      {os_path("/a/1"), 10, h, int64_t{2}},
+      {os_path("/a/2"), 10, h, int64_t{2}},
+      {os_path("/a/b/1"), 3, g, int64_t{3}},
+      {os_path("/a/b/2"), 30, g, int64_t{3}},
+      {os_path("/a/b/nosize"), -1, g, int64_t{3}},
+      {os_path("/a/b./1"), 7, g, int64_t{3}},
+      {os_path("/a/b0/1"), 70, h, int64_t{2}},
+      {os_path("/a/b/%/1"), 5, "error", int64_t{2}},
+      {os_path("/a/b/_x/1"), 9, store::kNoValue, store::kNoValue},
+      {os_path("/a/b/_x/2"), 11, h, int64_t{1}},
+      {os_path("/a/b/c/d/e/f/1"), 100, g, int64_t{3}},
+      {os_path("/a/b/c/d/e/f/g/2"), 200, h, int64_t{2}},
+      {os_path("/a/b/c/d/x/3"), 0, h, int64_t{2}},
+      {os_path("/a/中文/名字"), 40, g, int64_t{3}},
+      {os_path("/a/onlynull/1"), -1, store::kNoValue, store::kNoValue},
+      {os_path("/z/1"), 1, h, int64_t{2}},
   };
   for (const File& f : files) {
     insert_file_row(*db, f.path, f.size, f.hash, f.dup_count);
     if (f.size < 0) db->execute("update target_file set filesize = NULL where filename = ?", {f.path});
   }
   insert_file_row(*db, os_path("/a/b/c/d/odd"), 1000, h, int64_t{2});
-  db->execute("update target_file set pathnamel4 = ? where filename = ?", {os_path("/a/b/c/x/"), os_path("/a/b/c/d/odd")});
+  db->execute("update target_file set pathnamel4 = ? where filename = ?",
+              {os_path("/a/b/c/x/"), os_path("/a/b/c/d/odd")});
   db->commit();
 
-  const std::string keys[] = {os_path("/"),        os_path("/a/"),     os_path("/a/b/"),       os_path("/a/b./"),        os_path("/a/b0/"),     os_path("/a/b/%/"),
-                        os_path("/a/b/_x/"), os_path("/a/b/c/"), os_path("/a/b/c/d/"),   os_path("/a/b/c/d/e/"),   os_path("/a/b/c/d/e/f/"), os_path("/a/中文/"),
-                        os_path("/a/onlynull/"), os_path("/a/none/"), os_path("/z/")};
+  const std::string keys[] = {os_path("/"),
+                              os_path("/a/"),
+                              os_path("/a/b/"),
+                              os_path("/a/b./"),
+                              os_path("/a/b0/"),
+                              os_path("/a/b/%/"),
+                              os_path("/a/b/_x/"),
+                              os_path("/a/b/c/"),
+                              os_path("/a/b/c/d/"),
+                              os_path("/a/b/c/d/e/"),
+                              os_path("/a/b/c/d/e/f/"),
+                              os_path("/a/中文/"),
+                              os_path("/a/onlynull/"),
+                              os_path("/a/none/"),
+                              os_path("/z/")};
   for (int64_t min : {int64_t{0}, int64_t{10}}) {
     store::clear_folder_statistics(*db);
     for (const std::string& key : keys) {
@@ -255,7 +279,9 @@ TEST_F(PathStat, CachedRowsEqualTheFiguresOfTheRowsBelow) {
 }
 
 TEST_F(PathStat, DeletingCachedRows) {
-  for (const std::string& key : {os_path("/a/"), os_path("/a/b/"), os_path("/a/b/c/"), os_path("/ab/"), os_path("/a_/"), os_path("/a%/"), os_path("/x/")}) store::folder_statistics(*db, key, min_size);
+  for (const std::string& key : {os_path("/a/"), os_path("/a/b/"), os_path("/a/b/c/"), os_path("/ab/"), os_path("/a_/"),
+                                 os_path("/a%/"), os_path("/x/")})
+    store::folder_statistics(*db, key, min_size);
   ASSERT_EQ(cached_rows(), 7);
 
   store::clear_folder_statistics(*db);

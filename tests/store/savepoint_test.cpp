@@ -51,7 +51,9 @@ TEST_F(SavepointTest, AFailedUnitUndoesOnlyItsOwnStatements) {
       store::Savepoint unit(*a);
       put(inside);
       a->execute("update t set k = k || '!' where k = ?", {before});
-      if (explicit_roll_back) { EXPECT_TRUE(unit.roll_back()); }
+      if (explicit_roll_back) {
+        EXPECT_TRUE(unit.roll_back());
+      }
     }
     EXPECT_TRUE(a->in_transaction());
     EXPECT_FALSE(has(*a, inside));

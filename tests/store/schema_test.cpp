@@ -19,7 +19,9 @@ class Schema : public ::testing::Test {
   void SetUp() override { db = std::make_unique<store::Db>(file()); }
   std::string file() const { return tmp / "velmoratwinsweep.db"; }
 
-  store::Rows objects(store::Db& on) { return on.query("select type, name, tbl_name from sqlite_master order by type, name"); }
+  store::Rows objects(store::Db& on) {
+    return on.query("select type, name, tbl_name from sqlite_master order by type, name");
+  }
   int64_t rows_of(const std::string& table) { return store::as_int(db->query_one("select count(*) from " + table)[0]); }
   void fill() {
     db->execute("insert into target_path (pathname) values (?)", {std::string("/a/")});
@@ -77,7 +79,8 @@ TEST_F(Schema, NewFileGetsEveryTableIndexAndColumnAsStoredFilesHaveThem) {
   }
   // (table, "name declared-type notnull pk default" per column)
   const std::pair<const char*, std::vector<std::string>> tables[] = {
-      {"target_path", {"pathname text 1 1 -", "markedtime timestamp 0 0 CURRENT_TIMESTAMP", "finishedtime timestamp 0 0 -"}},
+      {"target_path",
+       {"pathname text 1 1 -", "markedtime timestamp 0 0 CURRENT_TIMESTAMP", "finishedtime timestamp 0 0 -"}},
       {"target_file",
        {"filename text 1 1 -", "pathname text 0 0 -", "pathnamel1 text 0 0 -", "pathnamel2 text 0 0 -",
         "pathnamel3 text 0 0 -", "pathnamel4 text 0 0 -", "inserttime timestamp 0 0 CURRENT_TIMESTAMP",
@@ -93,10 +96,12 @@ TEST_F(Schema, NewFileGetsEveryTableIndexAndColumnAsStoredFilesHaveThem) {
     SCOPED_TRACE(table);
     std::vector<std::string> got;
     // SQLite reports the declared types of its own names in capitals.
-    for (const store::Row& r : db->query("select name, lower(type), \"notnull\", pk, dflt_value from pragma_table_info(?) order by cid",
-                                  {std::string(table)})) {
-      got.push_back(store::as_text(r[0]) + " " + store::as_text(r[1]) + " " + std::to_string(store::as_int(r[2])) + " " +
-                    std::to_string(store::as_int(r[3])) + " " + (store::is_null(r[4]) ? "-" : store::as_text(r[4])));
+    for (const store::Row& r :
+         db->query("select name, lower(type), \"notnull\", pk, dflt_value from pragma_table_info(?) order by cid",
+                   {std::string(table)})) {
+      got.push_back(store::as_text(r[0]) + " " + store::as_text(r[1]) + " " + std::to_string(store::as_int(r[2])) +
+                    " " + std::to_string(store::as_int(r[3])) + " " +
+                    (store::is_null(r[4]) ? "-" : store::as_text(r[4])));
     }
     EXPECT_EQ(got, columns);
   }
@@ -158,15 +163,16 @@ TEST_F(Schema, ResetEmptiesTheDataTablesAndKeepsTheSettings) {
   store::drop_tables(*db);
   EXPECT_FALSE(db->in_transaction());
   store::Db other(file());
-  EXPECT_EQ(other.query("select name from sqlite_master where type = 'table'"), (store::Rows{{std::string("sys_config")}}));
+  EXPECT_EQ(other.query("select name from sqlite_master where type = 'table'"),
+            (store::Rows{{std::string("sys_config")}}));
 
   store::create_schema(*db);
   EXPECT_EQ(objects(*db), expected_objects());
   for (const char* table : {"target_path", "target_file", "path_stat"}) EXPECT_EQ(rows_of(table), 0) << table;
   EXPECT_EQ(db->query("select item, str_value, int_value from sys_config order by item"),
             (store::Rows{{std::string("DB_Initialed_Counter"), store::kNoValue, int64_t{1}},
-                  {std::string("filesize_min"), store::kNoValue, int64_t{4096}},
-                  {std::string("purge_dir"), std::string("/arch"), store::kNoValue}}));
+                         {std::string("filesize_min"), store::kNoValue, int64_t{4096}},
+                         {std::string("purge_dir"), std::string("/arch"), store::kNoValue}}));
 }
 
 TEST_F(Schema, ResetFailsAtItsThirdDropWhenTheCacheTableIsMissing) {
@@ -182,7 +188,8 @@ TEST_F(Schema, ResetFailsAtItsThirdDropWhenTheCacheTableIsMissing) {
   }
   // The first two drops took effect; nothing was re-created.
   store::Db other(file());
-  EXPECT_EQ(other.query("select name from sqlite_master where type = 'table'"), (store::Rows{{std::string("sys_config")}}));
+  EXPECT_EQ(other.query("select name from sqlite_master where type = 'table'"),
+            (store::Rows{{std::string("sys_config")}}));
   EXPECT_EQ(store::as_int(other.query_one("select count(*) from sys_config")[0]), 3);
 }
 

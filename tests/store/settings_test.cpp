@@ -18,7 +18,8 @@ using namespace local_servers;
 class ConfSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = {store::state.filesize_min, store::state.purge_dir, store::state.dev_mode, store::state.counter_url_db_initial};
+    saved = {store::state.filesize_min, store::state.purge_dir, store::state.dev_mode,
+             store::state.counter_url_db_initial};
     db = std::make_unique<store::Db>(tmp / "conf.db");
     store::create_schema(*db);
     store::state.dev_mode = 0;
@@ -40,9 +41,7 @@ class ConfSet : public ::testing::Test {
     EXPECT_FALSE(counter::poll(*db));
   }
 
-  bool has_marker() {
-    return !db->query("select item from sys_config where item = 'DB_Initialed_Counter'").empty();
-  }
+  bool has_marker() { return !db->query("select item from sys_config where item = 'DB_Initialed_Counter'").empty(); }
   void put(const std::string& item, const store::Value& str_value, const store::Value& int_value) {
     db->execute("insert into sys_config (item, str_value, int_value) values (?, ?, ?)", {item, str_value, int_value});
     db->commit();

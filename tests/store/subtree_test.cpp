@@ -63,7 +63,8 @@ class SubtreeSql : public FreshDbTest {
     const store::PathLevel lv = store::path_level(key);
     auto opt = [](const std::optional<std::string>& s) { return s ? store::Value(*s) : store::kNoValue; };
     db->execute(
-        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4) values (?, ?, ?, ?, ?, ?)",
+        "insert into target_file (filename, pathname, pathnamel1, pathnamel2, pathnamel3, pathnamel4) values (?, ?, ?, "
+        "?, ?, ?)",
         {key + "f", key, opt(lv.l1), opt(lv.l2), opt(lv.l3), opt(lv.l4)});
   }
   std::set<std::string> selected(const std::string& sql, const store::Row& params) {
@@ -91,9 +92,10 @@ TEST_F(SubtreeSql, QuerySelectsWhatThePrefixTestSelects) {
                                        store::subtree_sql("pathname", 0, rule),
                                    store::subtree_params(p, 0, rule)));
       // Numbered placeholders, the test bound once and used twice.
-      EXPECT_EQ(expected, selected("select pathname from target_file where (" + store::subtree_sql("pathname", 2, rule) +
-                                       ") and (pathname = ?1 or (" + store::subtree_sql("pathname", 2, rule) + "))",
-                                   store::concat({p}, store::subtree_params(p, 0, rule))));
+      EXPECT_EQ(expected,
+                selected("select pathname from target_file where (" + store::subtree_sql("pathname", 2, rule) +
+                             ") and (pathname = ?1 or (" + store::subtree_sql("pathname", 2, rule) + "))",
+                         store::concat({p}, store::subtree_params(p, 0, rule))));
     }
   }
 }

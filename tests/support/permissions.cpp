@@ -21,10 +21,8 @@ bool get_caps(__user_cap_data_struct data[2]) {
 void set_effective(bool with_bypass) {
   __user_cap_data_struct data[2]{};
   if (!get_caps(data)) return;
-  if (with_bypass)
-    data[0].effective |= (data[0].permitted & kBypass);
-  else
-    data[0].effective &= ~kBypass;
+  if (with_bypass) data[0].effective |= (data[0].permitted & kBypass);
+  else data[0].effective &= ~kBypass;
   __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
   syscall(SYS_capset, &hdr, data);
 }

@@ -45,8 +45,9 @@ FILETIME file_time(int64_t sec, int64_t nsec) {
 }  // namespace
 
 bool set_times(const std::string& path, int64_t atime_sec, int64_t atime_nsec, int64_t mtime_sec, int64_t mtime_nsec) {
-  HANDLE h = CreateFileW(fs_path(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE h =
+      CreateFileW(fs_path(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   const FILETIME at = file_time(atime_sec, atime_nsec), mt = file_time(mtime_sec, mtime_nsec);
   const bool ok = SetFileTime(h, nullptr, &at, &mt) != 0;
@@ -74,8 +75,7 @@ std::string native(std::string path) {
 }
 
 std::string os_path(const std::string& linux_path) {
-  if (platform::kPathSeparator != "/" && !linux_path.empty() && linux_path[0] == '/')
-    return "C:" + native(linux_path);
+  if (platform::kPathSeparator != "/" && !linux_path.empty() && linux_path[0] == '/') return "C:" + native(linux_path);
   return native(linux_path);
 }
 

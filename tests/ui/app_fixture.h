@@ -30,9 +30,9 @@ class StartupTest : public ::testing::Test {
 
   TempDir home;
   std::vector<std::pair<std::string, std::string>> warnings, infos, questions;  // (title, message)
-  bool answer_yes = true;        // answer of askyesno
-  std::string chosen_directory;  // answer of askdirectory
-  std::vector<std::string> chooser_options;  // the options it was last asked with
+  bool answer_yes = true;                                                       // answer of askyesno
+  std::string chosen_directory;                                                 // answer of askdirectory
+  std::vector<std::string> chooser_options;                                     // the options it was last asked with
 
  private:
   tk::Dialogs saved_dialogs_;

@@ -66,7 +66,8 @@ class FullDisk : public AppTest {
     std::string long_name(150, 'n');
     for (int d = 0; d < 10; ++d)
       for (int f = 0; f < 300; ++f)
-        home.write("tree/d" + std::to_string(d) + "/" + long_name + std::to_string(f), std::to_string(d * 1000 + f % 7));
+        home.write("tree/d" + std::to_string(d) + "/" + long_name + std::to_string(f),
+                   std::to_string(d * 1000 + f % 7));
   }
   void TearDown() override {
     AppTest::TearDown();
@@ -110,7 +111,8 @@ TEST_F(FullDisk, ScanThatFillsTheDiskEndsIdleAndRescanSucceedsOnceSpaceReturns) 
   pump();
   expect_idle();
   EXPECT_EQ(3000, rows());
-  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from target_file where hashchecksum is null or hashchecksum = 'error'")[0]));
+  EXPECT_EQ(0, store::as_int(store::conn().query_one(
+                   "select count(*) from target_file where hashchecksum is null or hashchecksum = 'error'")[0]));
 }
 
 // The database file made read-only after start-up: every write fails, the
@@ -163,7 +165,8 @@ TEST_F(ReadOnlyDatabase, ScanEndsIdleAndRecoversWhenWritableAgain) {
   store::state.conn = std::make_unique<store::Db>(db_file);
   press(scan_button);
   pump();
-  EXPECT_EQ(50, store::as_int(store::conn().query_one("select count(*) from target_file where hashchecksum is not null")[0]));
+  EXPECT_EQ(
+      50, store::as_int(store::conn().query_one("select count(*) from target_file where hashchecksum is not null")[0]));
 }
 
 // A hundred pairs recorded under one marked folder, the database on a
@@ -197,7 +200,7 @@ class FullDiskDelete : public AppTest {
   std::string record(store::Db& db, const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << content;
-    struct stat st{};
+    struct stat st {};
     stat(path.c_str(), &st);
     RecordingReporter r;
     insert_file_row(db, path, st.st_size, scan::recorded_digest(r, path), store::kNoValue, recorded_mtime(st));
@@ -250,7 +253,10 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   std::vector<std::string> logged;
   for (auto& item : tk::tree_children(log_view)) {
     const auto row = tk::tree_values(log_view, item);
-    EXPECT_EQ(row.at(2), "\xEF\xB8\x8F" "已删除") << row.at(3);
+    EXPECT_EQ(row.at(2),
+              "\xEF\xB8\x8F"
+              "已删除")
+        << row.at(3);
     logged.push_back(row.at(3));
   }
   std::sort(logged.begin(), logged.end());
@@ -258,7 +264,8 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   EXPECT_TRUE(infos.empty());
   ASSERT_FALSE(warnings.empty());
   EXPECT_EQ(warnings.back().first, "删除处理结果");
-  EXPECT_EQ(warnings.back().second, "成功：" + std::to_string(n) + "；失败：0。\n数据库无法写入，已完成的删除未能全部记入数据库。其余" +
+  EXPECT_EQ(warnings.back().second, "成功：" + std::to_string(n) +
+                                        "；失败：0。\n数据库无法写入，已完成的删除未能全部记入数据库。其余" +
                                         std::to_string(100 - n) + "个文件未删除。");
   EXPECT_EQ(tk::get_var(status_var), "数据库无法写入，删除已中止。成功：" + std::to_string(n) + " ；失败：0 。");
   EXPECT_EQ("", store::WriterGuard::holder());
@@ -285,10 +292,13 @@ TEST_F(FullDiskDelete, ACommitThatFailsEndsTheRunWithEveryRemovedFileLoggedAndCo
   press(delete_button);
   pump();
   ASSERT_FALSE(infos.empty());
-  EXPECT_EQ(infos.back(), (std::pair<std::string, std::string>{"删除处理结果", "成功：" + std::to_string(100 - n) + "；失败：" +
-                                                                               std::to_string(stale) + "。"}));
+  EXPECT_EQ(infos.back(),
+            (std::pair<std::string, std::string>{
+                "删除处理结果", "成功：" + std::to_string(100 - n) + "；失败：" + std::to_string(stale) + "。"}));
   for (const std::string& f : doomed) EXPECT_FALSE(fs::exists(f)) << f;
-  EXPECT_EQ(store::as_int(store::conn().query_one("select count(*) from target_file where filename like ?", {main_dir + "del/%"})[0]), stale);
+  EXPECT_EQ(store::as_int(store::conn().query_one("select count(*) from target_file where filename like ?",
+                                                  {main_dir + "del/%"})[0]),
+            stale);
 }
 
 }  // namespace

@@ -34,9 +34,13 @@ TEST_F(FailureSinkTest, HandlerFailuresShowTheirChineseReasonAndTheirSubject) {
     const char* status;
   };
   const Case cases[] = {
-      {"test_db_full", [] { throw store::DbError(SQLITE_FULL, "database or disk is full [COMMIT]"); }, "测试操作失败：磁盘空间已满"},
+      {"test_db_full", [] { throw store::DbError(SQLITE_FULL, "database or disk is full [COMMIT]"); },
+       "测试操作失败：磁盘空间已满"},
       {"test_db_readonly",
-       [] { throw store::DbError(SQLITE_READONLY, "attempt to write a readonly database [delete from target_file where x = ?]"); },
+       [] {
+         throw store::DbError(SQLITE_READONLY,
+                              "attempt to write a readonly database [delete from target_file where x = ?]");
+       },
        "测试操作失败：数据库只读，无法写入"},
       {"test_denied", [] { throw std::system_error(EACCES, std::generic_category(), "opendir /x/"); },
        "测试操作失败：没有权限"},
@@ -46,7 +50,8 @@ TEST_F(FailureSinkTest, HandlerFailuresShowTheirChineseReasonAndTheirSubject) {
   std::vector<PageEntry> table;
   for (const Case& c : cases) {
     std::function<void()> fail = c.fail;
-    table.push_back({"", "", c.command, "测试操作", [fail](const tk::Words&) { fail(); }, [] { return "/the/folder/"; }});
+    table.push_back(
+        {"", "", c.command, "测试操作", [fail](const tk::Words&) { fail(); }, [] { return "/the/folder/"; }});
   }
   register_page_table(table);
   for (const Case& c : cases) {

@@ -31,7 +31,8 @@ void misfits_below(const std::string& w, std::vector<std::string>& out) {
     const std::string kind = tk::calls({"winfo", "class", child});
     const int x = winfo("x", child), y = winfo("y", child), cw = winfo("width", child), ch = winfo("height", child);
     std::ostringstream where;
-    where << child << " (" << kind << " " << cw << "x" << ch << "+" << x << "+" << y << " in " << pw << "x" << ph << ")";
+    where << child << " (" << kind << " " << cw << "x" << ch << "+" << x << "+" << y << " in " << pw << "x" << ph
+          << ")";
     if (x < 0 || y < 0 || x + cw > pw || y + ch > ph) out.push_back(where.str() + " reaches out of " + w);
     if (winfo("reqwidth", child) > cw || winfo("reqheight", child) > ch)
       out.push_back(where.str() + " is cut: asks for " + std::to_string(winfo("reqwidth", child)) + "x" +
@@ -111,7 +112,10 @@ TEST_F(LayoutFitTest, TheCheckReportsACaptionHeadingOrTextTooLongForItsPlace) {
       // a label in the donation panel, made taller than the panel
       {donation_caption, {"-text", donate_text + "\n\n\n\n"}, {"-text", donate_text}, ""},
       // a label running past the right edge of page 5
-      {db_reset_caption, {"-text", long_text + long_text + long_text}, {"-text", "清空所有数据，所有数据消失。【慎用】"}, ""},
+      {db_reset_caption,
+       {"-text", long_text + long_text + long_text},
+       {"-text", "清空所有数据，所有数据消失。【慎用】"},
+       ""},
       // a list heading wider than its column (page 1)
       {content_view, {"c2", "-text", "类型类型"}, {"c2", "-text", "类型"}, "c2"},
   };

@@ -17,11 +17,9 @@ TEST(AlignStr, CentresTheWindowCuttingHalvesTowardZero) {
     int w, h;
     const char* expected;
   } cases[] = {
-      {1920, 1080, "985x600+467+240"},
-      {1366, 768, "985x600+190+84"},   // 381 / 2 loses its half pixel
-      {800, 600, "985x600+-92+0"},     // -92.5 is cut toward zero, after the plus sign
-      {985, 600, "985x600+0+0"},
-      {984, 599, "985x600+0+0"},       // -0.5 cuts to 0, not -1
+      {1920, 1080, "985x600+467+240"}, {1366, 768, "985x600+190+84"},  // 381 / 2 loses its half pixel
+      {800, 600, "985x600+-92+0"},                                     // -92.5 is cut toward zero, after the plus sign
+      {985, 600, "985x600+0+0"},       {984, 599, "985x600+0+0"},      // -0.5 cuts to 0, not -1
   };
   for (auto& c : cases) EXPECT_EQ(c.expected, centred_geometry(c.w, c.h)) << c.w << "x" << c.h;
 }
@@ -55,8 +53,8 @@ TEST_F(MainWindowTest, NotebookHasTheSixPagesInOrderWithTheirTabTexts) {
   EXPECT_EQ("985", tk::calls({main_notebook, "cget", "-width"}));
   EXPECT_EQ("545", tk::calls({main_notebook, "cget", "-height"}));
   const std::pair<std::string, std::string> pages[] = {
-      {folder_tab, "  1、目录选取  "},  {scan_tab, "  2、文件扫描  "},       {cleanup_tab, "  3、重复处理  "},
-      {log_tab, "  4、操作记录  "},   {settings_tab, "  5、软件设置、捐助  "}, {about_tab, "  软件信息 和 使用简介  "},
+      {folder_tab, "  1、目录选取  "}, {scan_tab, "  2、文件扫描  "},           {cleanup_tab, "  3、重复处理  "},
+      {log_tab, "  4、操作记录  "},    {settings_tab, "  5、软件设置、捐助  "}, {about_tab, "  软件信息 和 使用简介  "},
   };
   auto tabs = tk::call({main_notebook, "tabs"}).elements();
   ASSERT_EQ(6u, tabs.size());
@@ -75,7 +73,8 @@ TEST_F(MainWindowTest, StyleThemeAndListFonts) {
   EXPECT_EQ(fonts.font_tree_view_title, heading[0].str());
   EXPECT_EQ("10", heading[1].str());
   EXPECT_EQ("bold", heading[2].str());
-  EXPECT_EQ(tk::Obj(tk::Words{fonts.font_tree_view, 10}).str(), tk::calls({"ttk::style", "lookup", "Treeview", "-font"}));
+  EXPECT_EQ(tk::Obj(tk::Words{fonts.font_tree_view, 10}).str(),
+            tk::calls({"ttk::style", "lookup", "Treeview", "-font"}));
   // The family is one that is installed here (the first found of the list).
   auto families = tk::call({"font", "families"}).elements();
   bool installed = false;

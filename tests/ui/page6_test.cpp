@@ -102,8 +102,8 @@ TEST_F(Page6Test, TextIsReadOnlyWithItsOptions) {
   pump();
   EXPECT_EQ(before, tk::calls({about_view, "get", "1.0", "end"}));
   const std::pair<const char*, const char*> options[] = {
-      {"-relief", "flat"}, {"-borderwidth", "0"}, {"-spacing1", "6"}, {"-spacing2", "6"}, {"-padx", "10"},
-      {"-pady", "10"},     {"-width", "118"},     {"-wrap", "char"},
+      {"-relief", "flat"}, {"-borderwidth", "0"}, {"-spacing1", "6"}, {"-spacing2", "6"},
+      {"-padx", "10"},     {"-pady", "10"},       {"-width", "118"},  {"-wrap", "char"},
   };
   for (auto& [opt, value] : options) EXPECT_EQ(value, tk::calls({about_view, "cget", opt})) << opt;
   // 25 lines, or as many as the 545-pixel page (one-pixel border) holds

@@ -119,7 +119,8 @@ std::vector<unsigned long> find_windows(const TempDir& tmp, const std::vector<st
 // Waits until a window matching the options shows or the program ends. The
 // limit is generous: with the whole suite running beside it (and more so in
 // the sanitizer build) a start has been seen to take over a minute.
-std::vector<unsigned long> wait_for_window(const TempDir& tmp, Child& program, const std::vector<std::string>& options) {
+std::vector<unsigned long> wait_for_window(const TempDir& tmp, Child& program,
+                                           const std::vector<std::string>& options) {
   std::vector<unsigned long> found;
   auto end = std::chrono::steady_clock::now() + 180s;
   while (found.empty() && std::chrono::steady_clock::now() < end && !program.wait_for_exit(0ms)) {
@@ -218,8 +219,8 @@ bool xdotool(const TempDir& tmp, const std::vector<std::string>& words) {
 // on a display of the test's own (OwnDisplay); the window is raised first.
 bool click_at(const TempDir& tmp, unsigned long window, int x, int y) {
   const std::string id = std::to_string(window);
-  const bool ok = xdotool(tmp, {"windowraise", id, "mousemove", "--window", id, std::to_string(x), std::to_string(y),
-                                "click", "1"});
+  const bool ok = xdotool(
+      tmp, {"windowraise", id, "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
   std::this_thread::sleep_for(500ms);
   return ok;
 }
@@ -238,7 +239,8 @@ struct OwnDisplay {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", fd,   "-screen", "0",
+                                  "1280x1024x24",  "-nolisten",  "tcp"};
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -381,10 +383,8 @@ TEST(Program, TclFolderBesideTheProgramIsUsedOnlyWithoutTclLibrary) {
     fs::copy(std::string(TS_BUILD_DIR) + "/guide", bin + "/guide");
     fs::remove(bin + "/guide/FE.gif");
     tmp.write("bin/tcl/init.tcl", "exit 7\n");
-    if (c.tcl_library)
-      setenv("TCL_LIBRARY", c.tcl_library, 1);
-    else
-      unsetenv("TCL_LIBRARY");
+    if (c.tcl_library) setenv("TCL_LIBRARY", c.tcl_library, 1);
+    else unsetenv("TCL_LIBRARY");
     BoxTurn turn;
     Child program({exe}, home, tmp.path(), tmp / "out.txt", tmp / "err.txt");
     unsetenv("TCL_LIBRARY");
@@ -534,6 +534,7 @@ TEST(Program, SecondWindowClosedAfterAScanOfTheDataFolderLeavesTheFirstWindowsLo
 
   store::Db after(database_file(home));
   std::vector<std::string> marked;
-  for (const store::Row& r : after.query("select pathname from target_path order by pathname")) marked.push_back(store::as_text(r[0]));
+  for (const store::Row& r : after.query("select pathname from target_path order by pathname"))
+    marked.push_back(store::as_text(r[0]));
   EXPECT_EQ((std::vector<std::string>{home + "/", later + "/"}), marked);
 }

@@ -52,7 +52,8 @@ TEST_F(FirstStart, CreatesDataFolderDatabaseAndPictureAndEndsReady) {
   EXPECT_EQ(home.path(), app.user_file_path);
   EXPECT_EQ(data_folder(home.path()), app.velmora_file_path);
   EXPECT_EQ(database_file(home.path()), app.db_file);
-  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(store::conn()));
+  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}),
+            table_names(store::conn()));
 
   std::string gif = read_file(test_files::join(data_folder(home.path()), "velmoradonate.gif"));
   ASSERT_GE(gif.size(), 10u);
@@ -72,8 +73,9 @@ class SecondStart : public AppTest {
   void before_start_up() override {
     test_files::make_dirs(data_folder(home.path()));
     store::Db db(database_file(home.path()));
-    db.execute("create table target_path (pathname text primary key not null unique,"
-               " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
+    db.execute(
+        "create table target_path (pathname text primary key not null unique,"
+        " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
     db.execute("insert into target_path (pathname) values (?)", {store::Value{test_files::join(home.path(), "")}});
     db.commit();
     home.write("岚舟重复文件清理/velmoradonate.gif", "not the picture");
@@ -84,7 +86,8 @@ TEST_F(SecondStart, KeepsDataAndRewritesThePicture) {
   auto rows = store::conn().query("select pathname from target_path");
   ASSERT_EQ(1u, rows.size());
   EXPECT_EQ(test_files::join(home.path(), ""), store::as_text(rows[0][0]));
-  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}), table_names(store::conn()));
+  EXPECT_EQ((std::vector<std::string>{"path_stat", "sys_config", "target_file", "target_path"}),
+            table_names(store::conn()));
   EXPECT_EQ(read_file(std::string(TS_SOURCE_DIR) + "/resources/velmoradonate.gif"),
             read_file(test_files::join(data_folder(home.path()), "velmoradonate.gif")));
   EXPECT_TRUE(warnings.empty());
@@ -178,8 +181,9 @@ class LockedAtStart : public GuardedFailure {
       other.commit();
     } else {
       // Readers go on beside the log; the schema step needs the write lock.
-      other.execute("create table target_path (pathname text primary key not null unique,"
-                    " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
+      other.execute(
+          "create table target_path (pathname text primary key not null unique,"
+          " markedtime timestamp DEFAULT CURRENT_TIMESTAMP, finishedtime timestamp)");
       other.execute("BEGIN IMMEDIATE");
       other.execute("insert into target_path (pathname) values ('/x/')");
     }
@@ -200,8 +204,9 @@ TEST_F(StartupTest, ProbeFailsOnTargetPathWithoutFinishedtime) {
   test_files::make_dirs(data_folder(home.path()));
   {
     store::Db db(database_file(home.path()));
-    db.execute("create table target_path (pathname text primary key not null unique,"
-               " markedtime timestamp DEFAULT CURRENT_TIMESTAMP)");
+    db.execute(
+        "create table target_path (pathname text primary key not null unique,"
+        " markedtime timestamp DEFAULT CURRENT_TIMESTAMP)");
   }
   EXPECT_EQ(1, start());
   // The stop is shown in the system-error box, with the reason in Chinese

@@ -100,14 +100,18 @@ TEST_F(StatusLogTest, LogStartsEmptyAndAppendsRowsInCallOrderWithLocalTime) {
   EXPECT_LE(before, first[0]);
   EXPECT_LE(first[0], second[0]);
   EXPECT_LE(second[0], after);
-  if (before == after) { EXPECT_EQ(first[0], second[0]); }
+  if (before == after) {
+    EXPECT_EQ(first[0], second[0]);
+  }
   EXPECT_EQ("2 项", tk::get_var(log_count_var));
 }
 
 TEST_F(StatusLogTest, CountUsesThousandsSeparatorsAndListNeitherScrollsNorSelects) {
   for (int i = 1; i <= 1000; ++i) {
     add_log_entry("删除", "成功", "/f" + std::to_string(i));
-    if (i == 999) { EXPECT_EQ("999 项", tk::get_var(log_count_var)); }
+    if (i == 999) {
+      EXPECT_EQ("999 项", tk::get_var(log_count_var));
+    }
   }
   EXPECT_EQ("1,000 项", tk::get_var(log_count_var));
   EXPECT_EQ(1000, status_log.log_counter);
@@ -148,7 +152,8 @@ TEST_F(StatusLogTest, PageFourWidgets) {
     const char* heading;
     int width;
     const char* anchor;
-  } columns[] = {{"c1", "时间", 150, "e"}, {"c2", "操作", 100, "e"}, {"c3", "处理结果", 100, "e"}, {"c4", "文件、目录", 590, "w"}};
+  } columns[] = {
+      {"c1", "时间", 150, "e"}, {"c2", "操作", 100, "e"}, {"c3", "处理结果", 100, "e"}, {"c4", "文件、目录", 590, "w"}};
   for (auto& c : columns) {
     EXPECT_EQ(c.heading, tk::calls({log_view, "heading", c.id, "-text"}));
     EXPECT_EQ(std::to_string(c.width), tk::calls({log_view, "column", c.id, "-width"}));

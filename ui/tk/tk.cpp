@@ -273,7 +273,8 @@ static Dialogs make_default_dialogs() {
     call({"tk_messageBox", "-parent", ".", "-icon", "info", "-type", "ok", "-title", title, "-message", message});
   };
   d.yesno = [](const std::string& title, const std::string& message) {
-    return calls({"tk_messageBox", "-parent", ".", "-icon", "question", "-type", "yesno", "-title", title, "-message", message}) == "yes";
+    return calls({"tk_messageBox", "-parent", ".", "-icon", "question", "-type", "yesno", "-title", title, "-message",
+                  message}) == "yes";
   };
   d.choose_directory = [](const Words& options) {
     Words words{"tk_chooseDirectory"};
@@ -383,5 +384,7 @@ void tree_selection_set(const std::string& tv, const std::vector<std::string>& i
   for (auto& i : items) w.emplace_back(i);
   call({tv, "selection", "set", Obj(w)});
 }
-void tree_selection_remove(const std::string& tv, const std::string& item) { call({tv, "selection", "remove", Obj(Words{item})}); }
+void tree_selection_remove(const std::string& tv, const std::string& item) {
+  call({tv, "selection", "remove", Obj(Words{item})});
+}
 }  // namespace tk

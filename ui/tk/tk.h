@@ -32,16 +32,16 @@ class Obj {
   Obj(long v);
   Obj(long long v);
   Obj(double v);
-  Obj(const std::vector<Obj>& list);   // a Tcl list
-  explicit Obj(Tcl_Obj* o);            // takes a new reference
+  Obj(const std::vector<Obj>& list);  // a Tcl list
+  explicit Obj(Tcl_Obj* o);           // takes a new reference
   Obj(const Obj& o);
   Obj(Obj&& o) noexcept;
   Obj& operator=(Obj o) noexcept;
   ~Obj();
 
-  std::string str() const;             // real UTF-8 (see from_tcl)
-  long long integer() const;           // throws TkError when not an integer
-  std::vector<Obj> elements() const;   // list elements; throws when not a list
+  std::string str() const;            // real UTF-8 (see from_tcl)
+  long long integer() const;          // throws TkError when not an integer
+  std::vector<Obj> elements() const;  // list elements; throws when not a list
   Tcl_Obj* get() const { return obj_; }
 
  private:
@@ -80,7 +80,8 @@ std::string get_var(const std::string& name);
 // any other exception reports no subject and the reason of its code.
 class Failure : public store::ReasonError {
  public:
-  Failure(const std::string& what_failed, const std::string& reason) : store::ReasonError(reason), subject(what_failed) {}
+  Failure(const std::string& what_failed, const std::string& reason)
+      : store::ReasonError(reason), subject(what_failed) {}
   std::string subject;
 };
 
@@ -95,7 +96,8 @@ void create_command(const std::string& name, Handler handler);
 
 // "bind WIDGET EVENT NAME": the script is the fixed handler name (with %W
 // when the handler needs the event's widget).
-void bind(const std::string& widget, const std::string& event, const std::string& command_name, bool pass_widget = false);
+void bind(const std::string& widget, const std::string& event, const std::string& command_name,
+          bool pass_widget = false);
 
 // Runs fn once on the window's thread after ms milliseconds, from the event
 // loop (a Tcl timer; no script involved).
@@ -140,7 +142,7 @@ std::string askdirectory(const Words& options = {});
 // Widget helpers used by every page.
 void configure(const std::string& widget, const Words& options);
 std::string cget(const std::string& widget, const std::string& option);
-void place(const std::string& widget, int x, int y);  // anchor nw
+void place(const std::string& widget, int x, int y);                  // anchor nw
 void set_state(const std::string& button, const std::string& state);  // "normal"/"disabled"/"1"
 void text_replace(const std::string& text_widget, const std::string& value, bool keep_disabled = true);
 std::string text_get(const std::string& text_widget);  // "1.0" to "end - 1 chars"

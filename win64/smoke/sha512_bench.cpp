@@ -37,9 +37,7 @@ struct Cng : Hasher {
     BCryptDestroyHash(hash);
     BCryptCloseAlgorithmProvider(alg, 0);
   }
-  void update(const unsigned char* p, DWORD n) override {
-    BCryptHashData(hash, const_cast<PUCHAR>(p), n, 0);
-  }
+  void update(const unsigned char* p, DWORD n) override { BCryptHashData(hash, const_cast<PUCHAR>(p), n, 0); }
   void finish(unsigned char out[64]) override { BCryptFinishHash(hash, out, 64, 0); }
 };
 
@@ -54,8 +52,8 @@ int main(int argc, char** argv) {
   Evp evp;
   Cng cng;
   Hasher& h = std::strcmp(argv[1], "cng") ? static_cast<Hasher&>(evp) : cng;
-  HANDLE f = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE f =
+      CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (f == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "cannot open %s\n", argv[2]);
     return 1;

@@ -29,9 +29,8 @@ struct HandleCloser {
 }  // namespace
 
 std::string sha512_file(const std::string& path) {
-  std::unique_ptr<void, HandleCloser> file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
-                                                       nullptr));
+  std::unique_ptr<void, HandleCloser> file(CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) {
     file.release();
     throw std::runtime_error("cannot open " + path);
@@ -99,8 +98,7 @@ WindowFacts show_window(const char* argv0, int show_seconds) {
   int n = 0;
   Tcl_Obj** words = nullptr;
   Tcl_ListObjGetElements(interp, Tcl_GetObjResult(interp), &n, &words);
-  WindowFacts facts{Tcl_GetString(words[0]), Tcl_GetString(words[1]), Tcl_GetString(words[2]),
-                    Tcl_GetString(words[3])};
+  WindowFacts facts{Tcl_GetString(words[0]), Tcl_GetString(words[1]), Tcl_GetString(words[2]), Tcl_GetString(words[3])};
   if (show_seconds > 0) {
     Tcl_SetVar2Ex(interp, "ms", nullptr, Tcl_NewIntObj(show_seconds * 1000), 0);
     Tcl_Eval(interp, "after $ms {set ::done 1}; vwait ::done");

@@ -26,9 +26,7 @@ TEST(Smoke, Sha512OfAFileMatchesTheStandardVector) {
   DeleteFileA(name);
 }
 
-TEST(Smoke, SqliteKeepsChineseTextIntact) {
-  EXPECT_EQ(smoke::sqlite_round_trip("重复文件 – 宋体"), "重复文件 – 宋体");
-}
+TEST(Smoke, SqliteKeepsChineseTextIntact) { EXPECT_EQ(smoke::sqlite_round_trip("重复文件 – 宋体"), "重复文件 – 宋体"); }
 
 TEST(Smoke, TkWindowUsesSongTiUnderWin32) {
   smoke::WindowFacts f = smoke::show_window("smoke_test", 0);

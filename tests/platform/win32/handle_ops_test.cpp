@@ -32,8 +32,9 @@ TEST_F(WinFileTest, PinnedPathsRefuseWhatWouldLeaveTheTree) {
     std::string path;
     int err;
   } cases[] = {
-      {"relative\\a", EINVAL}, {"C:a", EINVAL},          {tmp / "a\\..\\a", EINVAL}, {tmp / ".\\a", EINVAL},
-      {tmp / "a\\\\b", EINVAL}, {tmp / "a\\file", ENOTDIR}, {tmp / "missing", ENOENT},
+      {"relative\\a", EINVAL},   {"C:a", EINVAL},          {tmp / "a\\..\\a", EINVAL},
+      {tmp / ".\\a", EINVAL},    {tmp / "a\\\\b", EINVAL}, {tmp / "a\\file", ENOTDIR},
+      {tmp / "missing", ENOENT},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

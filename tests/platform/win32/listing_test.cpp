@@ -22,7 +22,7 @@ namespace {
 
 const char* const kNames[] = {
     "plain.txt",
-    "岚舟重复文件清理.txt",  // CJK, outside every single-byte code page
+    "岚舟重复文件清理.txt",        // CJK, outside every single-byte code page
     "\xf0\x9f\x98\x80 smile.dat",  // U+1F600: a surrogate pair in UTF-16
     "Ünïcödé.bin",
 };

@@ -35,7 +35,8 @@ TEST(LockChild, HoldsTheLockUntilReleased) {
   if (!path) GTEST_SKIP() << "run by LockAcrossProcesses only";
   Lock lock(*path, "holder in the child");
   ASSERT_EQ(lock.state(), Lock::State::held);
-  HANDLE ready = CreateFileW(win_test::wide(*path + ".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  HANDLE ready =
+      CreateFileW(win_test::wide(*path + ".ready").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
   CloseHandle(ready);
   EXPECT_TRUE(wait_for(*path + ".release"));
 }

@@ -46,8 +46,9 @@ TEST(WinDrives, LettersWhoseRootExists) {
 
 TEST(WinPathText, NamesJoinsAndNormalForms) {
   const std::pair<std::string, std::string> dirs[] = {
-      {"C:\\a\\b", "C:\\a"}, {"C:\\a", "C:\\"}, {"C:\\", "C:\\"}, {"b", ""}, {"a/b", "a"},
-      {"\\\\srv\\share\\a", "\\\\srv\\share\\"},
+      {"C:\\a\\b", "C:\\a"}, {"C:\\a", "C:\\"},
+      {"C:\\", "C:\\"},      {"b", ""},
+      {"a/b", "a"},          {"\\\\srv\\share\\a", "\\\\srv\\share\\"},
   };
   for (const auto& [in, want] : dirs) EXPECT_EQ(platform::dir_name(in), want) << in;
   const std::pair<std::string, std::string> bases[] = {{"C:\\a\\b", "b"}, {"C:\\", ""}, {"b", "b"}, {"a/b", "b"}};
@@ -57,7 +58,10 @@ TEST(WinPathText, NamesJoinsAndNormalForms) {
   EXPECT_EQ(platform::join("C:\\a", "D:\\b"), "D:\\b");
   EXPECT_EQ(platform::join("", "b"), "b");
   const std::pair<std::string, std::string> abs[] = {
-      {"C:\\a\\.\\b\\\\c\\..\\d", "C:\\a\\b\\d"}, {"C:/a/b/", "C:\\a\\b"}, {"C:\\..", "C:\\"}, {"C:\\", "C:\\"},
+      {"C:\\a\\.\\b\\\\c\\..\\d", "C:\\a\\b\\d"},
+      {"C:/a/b/", "C:\\a\\b"},
+      {"C:\\..", "C:\\"},
+      {"C:\\", "C:\\"},
   };
   for (const auto& [in, want] : abs) EXPECT_EQ(platform::abs_path(in), want) << in;
 }
@@ -121,24 +125,36 @@ TEST_F(WinFileTest, TimesRoundTripExactly) {
 
 TEST(WinErrors, WindowsCodesMapToTheNearestErrno) {
   const std::pair<unsigned long, int> errors[] = {
-      {ERROR_ACCESS_DENIED, EACCES},        {ERROR_FILE_NOT_FOUND, ENOENT},    {ERROR_PATH_NOT_FOUND, ENOENT},
-      {ERROR_DISK_FULL, ENOSPC},            {ERROR_HANDLE_DISK_FULL, ENOSPC},  {ERROR_WRITE_PROTECT, EROFS},
-      {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG}, {ERROR_SHARING_VIOLATION, EBUSY}, {ERROR_LOCK_VIOLATION, EBUSY},
-      {ERROR_ALREADY_EXISTS, EEXIST},       {ERROR_FILE_EXISTS, EEXIST},       {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
-      {ERROR_NOT_SAME_DEVICE, EXDEV},       {ERROR_DIRECTORY, ENOTDIR},        {ERROR_INVALID_NAME, EINVAL},
-      {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},    {ERROR_NOT_READY, ENOENT},         {99999, EIO},
+      {ERROR_ACCESS_DENIED, EACCES},
+      {ERROR_FILE_NOT_FOUND, ENOENT},
+      {ERROR_PATH_NOT_FOUND, ENOENT},
+      {ERROR_DISK_FULL, ENOSPC},
+      {ERROR_HANDLE_DISK_FULL, ENOSPC},
+      {ERROR_WRITE_PROTECT, EROFS},
+      {ERROR_FILENAME_EXCED_RANGE, ENAMETOOLONG},
+      {ERROR_SHARING_VIOLATION, EBUSY},
+      {ERROR_LOCK_VIOLATION, EBUSY},
+      {ERROR_ALREADY_EXISTS, EEXIST},
+      {ERROR_FILE_EXISTS, EEXIST},
+      {ERROR_DIR_NOT_EMPTY, ENOTEMPTY},
+      {ERROR_NOT_SAME_DEVICE, EXDEV},
+      {ERROR_DIRECTORY, ENOTDIR},
+      {ERROR_INVALID_NAME, EINVAL},
+      {ERROR_NOT_ENOUGH_MEMORY, ENOMEM},
+      {ERROR_NOT_READY, ENOENT},
+      {99999, EIO},
   };
   for (const auto& [win, err] : errors) EXPECT_EQ(platform::win32::errno_of_error(win), err) << win;
   const std::pair<uint32_t, int> statuses[] = {
-      {0xC0000034u, ENOENT},  // STATUS_OBJECT_NAME_NOT_FOUND
-      {0xC000003Au, ENOENT},  // STATUS_OBJECT_PATH_NOT_FOUND
-      {0xC0000035u, EEXIST},  // STATUS_OBJECT_NAME_COLLISION
-      {0xC0000022u, EACCES},  // STATUS_ACCESS_DENIED
-      {0xC00000BAu, EISDIR},  // STATUS_FILE_IS_A_DIRECTORY
-      {0xC0000103u, ENOTDIR}, // STATUS_NOT_A_DIRECTORY
-      {0xC00000D4u, EXDEV},   // STATUS_NOT_SAME_DEVICE
-      {0xC000007Fu, ENOSPC},  // STATUS_DISK_FULL
-      {0xC0000043u, EBUSY},   // STATUS_SHARING_VIOLATION
+      {0xC0000034u, ENOENT},   // STATUS_OBJECT_NAME_NOT_FOUND
+      {0xC000003Au, ENOENT},   // STATUS_OBJECT_PATH_NOT_FOUND
+      {0xC0000035u, EEXIST},   // STATUS_OBJECT_NAME_COLLISION
+      {0xC0000022u, EACCES},   // STATUS_ACCESS_DENIED
+      {0xC00000BAu, EISDIR},   // STATUS_FILE_IS_A_DIRECTORY
+      {0xC0000103u, ENOTDIR},  // STATUS_NOT_A_DIRECTORY
+      {0xC00000D4u, EXDEV},    // STATUS_NOT_SAME_DEVICE
+      {0xC000007Fu, ENOSPC},   // STATUS_DISK_FULL
+      {0xC0000043u, EBUSY},    // STATUS_SHARING_VIOLATION
   };
   for (const auto& [st, err] : statuses)
     EXPECT_EQ(platform::win32::errno_of_status(static_cast<int32_t>(st)), err) << std::hex << st;
@@ -194,7 +210,10 @@ TEST(WinEnvironment, VariablesHomeAndCase) {
   platform::set_environment_variable("USERPROFILE", "");
   EXPECT_FALSE(platform::home_folder().empty());  // the known folder instead
   if (profile) platform::set_environment_variable("USERPROFILE", *profile);
-  const std::pair<char32_t, char32_t> lower[] = {{U'A', U'a'}, {U'Ä', U'ä'}, {U'Ω', U'ω'}, {U'中', U'中'},
+  const std::pair<char32_t, char32_t> lower[] = {{U'A', U'a'},
+                                                 {U'Ä', U'ä'},
+                                                 {U'Ω', U'ω'},
+                                                 {U'中', U'中'},
                                                  {U'\U00010400', U'\U00010428'}};  // Deseret, a surrogate pair
   for (const auto& [in, want] : lower) EXPECT_EQ(platform::lower_case(in), want) << static_cast<uint32_t>(in);
 }

@@ -31,8 +31,8 @@ WinTempDir::WinTempDir() {
 WinTempDir::~WinTempDir() {
   std::error_code ec;
   // Read-only files refuse removal until the attribute goes.
-  for (auto it = fs::recursive_directory_iterator(fs::path(wide(path_)), ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(fs::path(wide(path_)), ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
     SetFileAttributesW(it->path().c_str(), FILE_ATTRIBUTE_NORMAL);
   fs::remove_all(fs::path(wide(path_)), ec);
 }

@@ -72,7 +72,8 @@ class Page1Window : public AppTest {
   }
   Names marked() {
     Names out;
-    for (auto& r : store::conn().query("select pathname from target_path order by pathname")) out.push_back(store::as_text(r[0]));
+    for (auto& r : store::conn().query("select pathname from target_path order by pathname"))
+      out.push_back(store::as_text(r[0]));
     return out;
   }
   Names place_xy(const std::string& w) {
@@ -111,12 +112,10 @@ TEST_F(Page1Window, WidgetsStandWhereTheLayoutPutsThem) {
     std::string widget;
     Names xy;
   } placed[] = {
-      {folder_tree_frame, {"10", "113"}},    {drive_caption, {"10", "10"}},
-      {current_folder_caption, {"10", "40"}},             {current_folder_text, {"100", "40"}},
-      {folder_tree_caption, {"10", "90"}},              {folder_tree_count, {"55", "92"}},
-      {folder_up_button, {"210", "85"}},         {content_caption, {"255", "90"}},
-      {content_notice, {"425", "90"}},   {content_count, {"333", "92"}},
-      {mark_button, {"878", "85"}},   {content_view_frame, {"255", "113"}},
+      {folder_tree_frame, {"10", "113"}},   {drive_caption, {"10", "10"}},       {current_folder_caption, {"10", "40"}},
+      {current_folder_text, {"100", "40"}}, {folder_tree_caption, {"10", "90"}}, {folder_tree_count, {"55", "92"}},
+      {folder_up_button, {"210", "85"}},    {content_caption, {"255", "90"}},    {content_notice, {"425", "90"}},
+      {content_count, {"333", "92"}},       {mark_button, {"878", "85"}},        {content_view_frame, {"255", "113"}},
   };
   for (auto& p : placed) EXPECT_EQ(p.xy, place_xy(p.widget)) << p.widget;
   EXPECT_EQ("106", tk::cget(current_folder_text, "-width"));
@@ -130,9 +129,9 @@ TEST_F(Page1Window, WidgetsStandWhereTheLayoutPutsThem) {
   }
   struct Column {
     std::string id, heading, width, anchor;
-  } columns[] = {{"c1", "名称", "175", "w"},    {"c2", "类型", "35", "center"},   {"c3", "分析", "35", "center"},
-                 {"c4", "占用容量", "76", "e"}, {"c5", "文件数量", "76", "e"},    {"c6", "非空目录数", "76", "e"},
-                 {"c7", "子目录数量", "76", "e"}, {"c8", "重复数量", "70", "e"}, {"c9", "重复容量", "70", "e"}};
+  } columns[] = {{"c1", "名称", "175", "w"},      {"c2", "类型", "35", "center"}, {"c3", "分析", "35", "center"},
+                 {"c4", "占用容量", "76", "e"},   {"c5", "文件数量", "76", "e"},  {"c6", "非空目录数", "76", "e"},
+                 {"c7", "子目录数量", "76", "e"}, {"c8", "重复数量", "70", "e"},  {"c9", "重复容量", "70", "e"}};
   for (auto& c : columns) {
     EXPECT_EQ(c.heading, tk::calls({content_view, "heading", c.id, "-text"}));
     EXPECT_EQ(c.width, tk::calls({content_view, "column", c.id, "-width"}));
@@ -304,8 +303,8 @@ class Page1AwkwardNames : public Page1Window {
     home.mkdir(bad + "/sub");
     home.write(std::string("a [x] $y.txt"), "12345");
   }
-  const std::vector<std::string> awkward = {"with blanks  ", "[exec rm -rf ~]", "$HOME", "{brace", "close}",
-                                            "q\"uote's", "中文目录", "emoji 😀", "📁档案", "two\nlines"};
+  const std::vector<std::string> awkward = {"with blanks  ", "[exec rm -rf ~]", "$HOME",   "{brace", "close}",
+                                            "q\"uote's",     "中文目录",        "emoji 😀", "📁档案",  "two\nlines"};
   const std::string bad = std::string("bad\xff\xfe name");
 };
 

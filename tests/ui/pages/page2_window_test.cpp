@@ -75,7 +75,8 @@ TEST_F(Page2Window, ListShowsEveryMarkedFolderWithItsStatisticsAndAPlainCount) {
   EXPECT_EQ("disabled", state(unmark_button));
   EXPECT_EQ(scan_button_text, tk::get_var(scan_button_var));
 
-  for (int i = 0; i < 1234; ++i) store::conn().execute("insert into target_path (pathname) values (?)", {"/m/" + std::to_string(i) + "/"});
+  for (int i = 0; i < 1234; ++i)
+    store::conn().execute("insert into target_path (pathname) values (?)", {"/m/" + std::to_string(i) + "/"});
   store::conn().commit();
   press(reload_button);
   EXPECT_EQ("1234 项", tk::get_var(marked_count_var));
@@ -181,7 +182,7 @@ TEST_F(Page2Window, ScanRefusesWithoutASelectionAndWhileOneRuns) {
     if (nested || !page2.scan_running) return;
     nested = true;
     on_scan_pressed();  // the guard behind the disabled button
-    select("/other/");              // remembered, but enables nothing
+    select("/other/");  // remembered, but enables nothing
     EXPECT_EQ("disabled", state(scan_button));
     EXPECT_EQ("disabled", state(unmark_button));
   };

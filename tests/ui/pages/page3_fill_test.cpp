@@ -58,7 +58,8 @@ class Page3Fill : public AppTest {
     }
     for (int i = 0; i < 2; ++i) {
       insert_file_row(db, small + "a" + std::to_string(i), 10 + i, digest(100000 + i), int64_t{2});
-      insert_file_row(db, small + test_files::native("b/a") + std::to_string(i), 10 + i, digest(100000 + i), int64_t{2});
+      insert_file_row(db, small + test_files::native("b/a") + std::to_string(i), 10 + i, digest(100000 + i),
+                      int64_t{2});
     }
     for (const std::string& f : {big, small}) db.execute("insert into target_path (pathname) values (?)", {f});
     db.commit();

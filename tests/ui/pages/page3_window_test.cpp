@@ -78,8 +78,9 @@ class Page3Window : public AppTest {
 
   // Each row's number of copies, as a scan's recount leaves it.
   static void count_copies(store::Db& db) {
-    db.execute("update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
-               "target_file.hashchecksum)");
+    db.execute(
+        "update target_file set dup_count = (select count(*) from target_file t where t.hashchecksum = "
+        "target_file.hashchecksum)");
   }
 
   void show_page() {
@@ -89,7 +90,8 @@ class Page3Window : public AppTest {
   // The texts a list shows in column c, row by row, as Tk holds them.
   Names shown(const std::string& tv, size_t c) {
     Names out;
-    for (auto& item : tk::tree_children(tv)) out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
+    for (auto& item : tk::tree_children(tv))
+      out.push_back(tk::call({tv, "item", item, "-values"}).elements().at(c).str());
     return out;
   }
   Names column(const std::string& tv, size_t c) {
@@ -148,8 +150,8 @@ TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
   EXPECT_EQ(tk::get_var(related_count_var), "0 项");
   EXPECT_EQ(tk::get_var(file_list_count_var), "0 项");
   EXPECT_TRUE(tk::tree_children(file_list_view).empty());
-  for (auto& b : {main_folder_up_button, home_list_button, main_folder_open_button,
-                  related_to_main_button, related_open_button})
+  for (auto& b :
+       {main_folder_up_button, home_list_button, main_folder_open_button, related_to_main_button, related_open_button})
     EXPECT_EQ(state(b), "disabled") << b;
   EXPECT_EQ(state(cleanup_folder_text), "disabled");
   EXPECT_EQ(tk::cget(file_list_view, "-selectmode"), "extended");
@@ -160,22 +162,23 @@ TEST_F(Page3Window, AfterStartUpTheHomeListShowsTheMarkedFolders) {
     std::string tv, id, heading, anchor;
     int width;
   };
-  for (const Col& c : {Col{main_folder_view, "c2", "▼重复容量", "e", 75},
-                       Col{main_folder_view, "c5", "目录", "w", 165},
-                       Col{related_view, "c3", "占比", "e", 40},
-                       Col{related_view, "c5", "目录", "w", 250},
-                       Col{file_list_view, "c1", "▼容量-校验码", "e", 143},
-                       Col{file_list_view, "c2", "文件", "w", 792}}) {
+  for (const Col& c :
+       {Col{main_folder_view, "c2", "▼重复容量", "e", 75}, Col{main_folder_view, "c5", "目录", "w", 165},
+        Col{related_view, "c3", "占比", "e", 40}, Col{related_view, "c5", "目录", "w", 250},
+        Col{file_list_view, "c1", "▼容量-校验码", "e", 143}, Col{file_list_view, "c2", "文件", "w", 792}}) {
     EXPECT_EQ(tk::calls({c.tv, "heading", c.id, "-text"}), c.heading);
     EXPECT_EQ(tk::calls({c.tv, "column", c.id, "-anchor"}), c.anchor);
     EXPECT_EQ(tk::call({c.tv, "column", c.id, "-width"}).integer(), c.width);
   }
   // Buttons of both rows, left to right.
-  for (auto [b, x, y] : std::vector<std::tuple<std::string, int, int>>{
-           {main_folder_up_button, 238, 68}, {home_list_button, 272, 68}, {main_folder_open_button, 365, 68},
-           {related_to_main_button, 770, 68}, {related_open_button, 880, 68},
-           {select_none_button, 340, 245}, {archive_button, 788, 245},
-           {delete_button, 880, 245}}) {
+  for (auto [b, x, y] : std::vector<std::tuple<std::string, int, int>>{{main_folder_up_button, 238, 68},
+                                                                       {home_list_button, 272, 68},
+                                                                       {main_folder_open_button, 365, 68},
+                                                                       {related_to_main_button, 770, 68},
+                                                                       {related_open_button, 880, 68},
+                                                                       {select_none_button, 340, 245},
+                                                                       {archive_button, 788, 245},
+                                                                       {delete_button, 880, 245}}) {
     auto info = tk::call({"place", "info", b}).elements();
     std::map<std::string, std::string> opt;
     for (size_t i = 0; i + 1 < info.size(); i += 2) opt[info[i].str()] = info[i + 1].str();
@@ -192,7 +195,8 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, sorted({ax, ay, bx, oy}));  // every copy, the one in other_dir too
   EXPECT_EQ(tk::get_var(file_list_count_var), "4 项");
-  EXPECT_EQ(column(related_view, 4), (Names{other_dir, main_dir + test_files::native("a/"), main_dir + test_files::native("b/")}));
+  EXPECT_EQ(column(related_view, 4),
+            (Names{other_dir, main_dir + test_files::native("a/"), main_dir + test_files::native("b/")}));
   EXPECT_EQ(tk::get_var(related_count_var), "3 项");
 
   click(main_folder_view, 4, main_dir, 2);  // double click enters
@@ -215,7 +219,8 @@ TEST_F(Page3Window, SelectingEnteringAndGoingUpByClicksAndKeys) {
   expect_nothing_to_open("Return");
   EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir + test_files::native("b/"));
   EXPECT_EQ(file_paths(), (Names{bx, ax}));  // the copy under the main folder first
-  EXPECT_EQ(status_text(), "正在统计 " + main_dir + test_files::native("b/") + " 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
+  EXPECT_EQ(status_text(),
+            "正在统计 " + main_dir + test_files::native("b/") + " 下的目录信息，共：0个目录。 - 已统计 0个，已完成。");
 
   key(main_folder_view, "Left");  // up to main_dir
   EXPECT_EQ(tk::text_get(cleanup_folder_text), main_dir);
@@ -302,7 +307,10 @@ TEST_F(Page3Window, ADeleteRunLeavesDiskDatabaseAndListConsistent) {
   EXPECT_EQ(tk::get_var(file_list_count_var), "0 项");
   Names logged = column(log_view, 3);
   EXPECT_EQ(logged, (Names{oy, bx}));  // by path: "o" before "数"
-  EXPECT_EQ(column(log_view, 2), (Names{"\xEF\xB8\x8F" "已删除", "\xEF\xB8\x8F" "已删除"}));
+  EXPECT_EQ(column(log_view, 2), (Names{"\xEF\xB8\x8F"
+                                        "已删除",
+                                        "\xEF\xB8\x8F"
+                                        "已删除"}));
   // The folder lists keep their old figures until they are rebuilt.
   EXPECT_EQ(column(main_folder_view, 2), Names{"3"});
   tk::call({"treeview_clean_MasterPath_GoHome"});
@@ -315,9 +323,9 @@ TEST_F(Page3Window, WarningsBeforeAnyWork) {
   store::state.purge_dir.reset();
   press(archive_button);
   press(delete_button);
-  EXPECT_EQ(warnings, (std::vector<std::pair<std::string, std::string>>{
-                          {"归档失败", "请先到<软件设置>标签设置归档目录。"},
-                          {"没有需要处理的文件", "请先选择要删除的文件。"}}));
+  EXPECT_EQ(warnings,
+            (std::vector<std::pair<std::string, std::string>>{{"归档失败", "请先到<软件设置>标签设置归档目录。"},
+                                                              {"没有需要处理的文件", "请先选择要删除的文件。"}}));
   store::state.purge_dir = home.mkdir("archive");
   press(archive_button);
   EXPECT_EQ(warnings.back(), (std::pair<std::string, std::string>{"没有需要处理的文件", "请先选择要归档的文件。"}));
@@ -416,7 +424,9 @@ class Page3ByteNames : public Page3Window {
     count_copies(db);
     db.commit();
   }
-  static bool has(const Names& texts, const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); }
+  static bool has(const Names& texts, const std::string& t) {
+    return std::find(texts.begin(), texts.end(), t) != texts.end();
+  }
   std::string latin, gbk, ff;
 };
 

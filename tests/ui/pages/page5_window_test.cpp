@@ -62,7 +62,9 @@ store::Rows config_rows(const std::string& item) {
   return store::conn().query("select str_value, int_value from sys_config where item = ?", {item});
 }
 
-int64_t count(const std::string& table) { return store::as_int(store::conn().query_one("select count(*) from " + table)[0]); }
+int64_t count(const std::string& table) {
+  return store::as_int(store::conn().query_one("select count(*) from " + table)[0]);
+}
 
 // A database in the home folder, prepared before start-up.
 void with_database(const std::string& home, const std::function<void(store::Db&)>& fill) {
@@ -73,8 +75,8 @@ void with_database(const std::string& home, const std::function<void(store::Db&)
   db.commit();
 }
 
-void add_file(store::Db& db, const std::string& folder, const std::string& name, int64_t size, const std::string& digest,
-              int64_t dup_count) {
+void add_file(store::Db& db, const std::string& folder, const std::string& name, int64_t size,
+              const std::string& digest, int64_t dup_count) {
   insert_file_row(db, folder + name, size, digest, dup_count);
 }
 
@@ -98,27 +100,13 @@ TEST_F(Page5Test, PageAfterStartUp) {
     int x, y;
   };
   const Placed placed[] = {
-      {settings_frame, 0, 0},
-      {donation_frame, 0, 290},
-      {compact_button, 10, 10},
-      {compact_caption, 130, 13},
-      {db_info_button, 10, 50},
-      {db_info_caption, 130, 53},
-      {db_reset_button, 10, 90},
-      {db_reset_caption, 130, 93},
-      {min_size_text, 10, 133},
-      {min_size_button, 130, 130},
-      {min_size_caption, 285, 133},
-      {quickset_caption, 130, 173},
-      {archive_choose_button, 10, 210},
-      {archive_dir_caption, 130, 213},
-      {archive_save_button, 130, 250},
-      {archive_new_caption, 250, 253},
-      {donation_caption, 10, 10},
-      {donation_picture, 340, 5},
-      {paypal_caption, 725, 5},
-      {paypal_text, 725, 35},
-      {paypal_button, 725, 60},
+      {settings_frame, 0, 0},           {donation_frame, 0, 290},        {compact_button, 10, 10},
+      {compact_caption, 130, 13},       {db_info_button, 10, 50},        {db_info_caption, 130, 53},
+      {db_reset_button, 10, 90},        {db_reset_caption, 130, 93},     {min_size_text, 10, 133},
+      {min_size_button, 130, 130},      {min_size_caption, 285, 133},    {quickset_caption, 130, 173},
+      {archive_choose_button, 10, 210}, {archive_dir_caption, 130, 213}, {archive_save_button, 130, 250},
+      {archive_new_caption, 250, 253},  {donation_caption, 10, 10},      {donation_picture, 340, 5},
+      {paypal_caption, 725, 5},         {paypal_text, 725, 35},          {paypal_button, 725, 60},
   };
   for (const auto& p : placed) {
     auto info = place_info(p.widget);
@@ -147,8 +135,8 @@ TEST_F(Page5Test, PageAfterStartUp) {
   ASSERT_GE(info.size(), tail.size());
   EXPECT_EQ(tail, info.substr(info.size() - tail.size()));
   EXPECT_EQ("", entry());
-  for (const auto& b : {compact_button, db_info_button, db_reset_button, min_size_button,
-                        archive_choose_button, archive_save_button, paypal_button}) {
+  for (const auto& b : {compact_button, db_info_button, db_reset_button, min_size_button, archive_choose_button,
+                        archive_save_button, paypal_button}) {
     EXPECT_EQ("normal", state_of(b)) << b;
   }
   EXPECT_EQ("normal", state_of(min_size_text));
@@ -169,8 +157,8 @@ TEST_F(Page5Test, SizeButtonOutcomes) {
   struct Step {
     std::string input;
     std::string word;
-    std::string status;   // status bar afterwards
-    int64_t stored;       // -1: no row
+    std::string status;  // status bar afterwards
+    int64_t stored;      // -1: no row
   };
   const Step steps[] = {
       {"", "非数字字符", "最小处理文件尺寸设置错误，输入包含非数字字符！", -1},
@@ -179,8 +167,7 @@ TEST_F(Page5Test, SizeButtonOutcomes) {
       {"9223372036854775808", "数值过大", "最小处理文件尺寸设置错误，输入数值超出上限！", -1},
       {"01024", "已设置", "最小处理文件尺寸设置已更新！相关数据也已完成更新！", 1024},
       {"１０２４", "和原值相同", unchanged, 1024},
-      {"9223372036854775807", "已更新", "最小处理文件尺寸设置已更新！相关数据也已完成更新！",
-       9223372036854775807LL},
+      {"9223372036854775807", "已更新", "最小处理文件尺寸设置已更新！相关数据也已完成更新！", 9223372036854775807LL},
       {"已更新", "非数字字符", "最小处理文件尺寸设置错误，输入包含非数字字符！", 9223372036854775807LL},
       {"2048\n", "非数字字符", "最小处理文件尺寸设置错误，输入包含非数字字符！", 9223372036854775807LL},
       {"2048", "已更新", "最小处理文件尺寸设置已更新！相关数据也已完成更新！", 2048},
@@ -214,9 +201,9 @@ TEST_F(Page5Test, QuickSetWritesOnPressOnly) {
     tk::call({"event", "generate", b, "<ButtonRelease-1>", "-x", 3, "-y", 3});
   };
   const std::pair<std::string, std::string> values[] = {
-      {"0K", "0"},          {"1K", "1024"},       {"10K", "10240"},       {"50K", "51200"},
-      {"100K", "102400"},   {"500K", "512000"},   {"1M", "1048576"},      {"5M", "5242880"},
-      {"10M", "10485760"},  {"50M", "52428800"},  {"100M", "104857600"},
+      {"0K", "0"},         {"1K", "1024"},      {"10K", "10240"},      {"50K", "51200"},
+      {"100K", "102400"},  {"500K", "512000"},  {"1M", "1048576"},     {"5M", "5242880"},
+      {"10M", "10485760"}, {"50M", "52428800"}, {"100M", "104857600"},
   };
   for (const auto& [text, bytes] : values) {
     set_entry("abc\n123");
@@ -264,12 +251,13 @@ TEST_F(Page5RecountTest, NewMinimumRecountsEmptiesCacheAndRefreshesPages) {
 
   // The stale cache is gone; page 2's rebuild cached the folder afresh.
   EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where dup_count = 99")[0]));
-  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where pathname = ?", {os_path("/elsewhere/")})[0]));
+  EXPECT_EQ(0, store::as_int(store::conn().query_one("select count(*) from path_stat where pathname = ?",
+                                                     {os_path("/elsewhere/")})[0]));
   auto items = tk::tree_children(marked_view);
   ASSERT_EQ(1u, items.size());
   auto values = tk::tree_values(marked_view, items[0]);
   ASSERT_EQ(8u, values.size());
-  EXPECT_EQ("2", values[4]);    // 重复项: the small copies, below the minimum now, no longer count
+  EXPECT_EQ("2", values[4]);             // 重复项: the small copies, below the minimum now, no longer count
   EXPECT_EQ(os_path("/t/"), values[7]);  // 目录
   EXPECT_EQ("最小处理文件尺寸设置已更新！相关数据也已完成更新！", status_bar());
   EXPECT_EQ("原设值：1,000 B" + kCurrsizeTail, text_of(min_size_caption));
@@ -350,7 +338,8 @@ TEST_F(Page5RecountTest, ResetAndCompactionRefusedDuringAScan) {
   EXPECT_EQ("操作进行中", warnings[1].first);
   EXPECT_TRUE(questions.empty());
   EXPECT_EQ(2, count("target_path"));
-  EXPECT_EQ(2, store::as_int(store::conn().query_one("select count(*) from target_file where pathname = ?", {folder})[0]));
+  EXPECT_EQ(2,
+            store::as_int(store::conn().query_one("select count(*) from target_file where pathname = ?", {folder})[0]));
 }
 
 TEST_F(Page5Test, ArchiveFolderChooseAndSave) {
@@ -601,7 +590,7 @@ TEST_F(Page5ResetTest, ResetAsksThenEmptiesAllButTheSettings) {
   EXPECT_EQ(0, count("target_file"));
   EXPECT_EQ(0, count("path_stat"));
   EXPECT_EQ(9, store::as_int(store::conn().query_one("select count(*) from sqlite_master where type = 'index'"
-                                       " and name not like 'sqlite_autoindex%'")[0]));
+                                                     " and name not like 'sqlite_autoindex%'")[0]));
   EXPECT_EQ(3, count("sys_config"));
   EXPECT_EQ(10, store::state.filesize_min);
   EXPECT_EQ(archive, store::state.purge_dir.value_or(""));
@@ -644,7 +633,9 @@ TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
   EXPECT_EQ(info_before, text_of(db_info_caption));
   invoke(db_info_button);
   EXPECT_NE(info_before, text_of(db_info_caption));
-  EXPECT_EQ(0u, text_of(db_info_caption).rfind("文件占用容量：" + store::size_with_unit(store::Value{int64_t(after)}) + "；", 0));
+  EXPECT_EQ(
+      0u,
+      text_of(db_info_caption).rfind("文件占用容量：" + store::size_with_unit(store::Value{int64_t(after)}) + "；", 0));
 }
 
 // The stand-in opener is a shell script found through PATH, as xdg-open is;

@@ -25,8 +25,8 @@ class TkTest : public ::testing::Test {
 
 // Texts that a script built out of data would run or mangle.
 const std::vector<std::string> hostile = {
-    "[exec touch x]", "$env(HOME)", "{", "}", "\"", "a {b} c", "\\", "; exit 3", "", " lead and trail ",
-    "\\n", "[list a]{$x}\"", "名称 [exec touch x]",
+    "[exec touch x]", "$env(HOME)",          "{", "}", "\"", "a {b} c", "\\", "; exit 3", "", " lead and trail ", "\\n",
+    "[list a]{$x}\"", "名称 [exec touch x]",
 };
 
 }  // namespace
@@ -106,8 +106,9 @@ TEST_F(TkTest, HandlersGetTheirWordsUnchangedAndStopTheirOwnErrors) {
   tk::call({"after", "idle", "test_after"});
   tk::update();
   EXPECT_EQ(1, after);
-  EXPECT_EQ((std::vector<std::string>{"程序内部错误|TWINSWEEP test_throws {}", "gone|TWINSWEEP test_fails_on /the/folder/"}),
-            background);
+  EXPECT_EQ(
+      (std::vector<std::string>{"程序内部错误|TWINSWEEP test_throws {}", "gone|TWINSWEEP test_fails_on /the/folder/"}),
+      background);
   EXPECT_FALSE(platform::exists(tmp / "x"));
 }
 
@@ -227,12 +228,8 @@ TEST_F(TkTest, ListsShowControlCharactersAsVisibleMarksAndKeepTheExactValues) {
   struct Case {
     std::string value, shown;
   } cases[] = {
-      {"a\nb", "a␤b"},
-      {"tab\there", "tab␉here"},
-      {std::string("\x01\x1f\x7f", 3), "␁␟␡"},
-      {"\r\n", "␍␤"},
-      {"plain 名称 📁", "plain 名称 📁"},
-      {"", ""},
+      {"a\nb", "a␤b"}, {"tab\there", "tab␉here"},        {std::string("\x01\x1f\x7f", 3), "␁␟␡"},
+      {"\r\n", "␍␤"},  {"plain 名称 📁", "plain 名称 📁"}, {"", ""},
   };
   tk::call({"ttk::treeview", ".ctv", "-columns", tk::Obj(tk::Words{"c1", "c2"}), "-show", "headings"});
   for (const Case& c : cases) {

@@ -33,9 +33,8 @@ void build_page1() {
   const int main_path_x = page1.main_path_x;
 
   // Left pane: the folder tree.
-  make_list_frame(folder_tree_frame, 10, folder_panes_y + list_dy, folder_tree_view,
-                  folder_tab_treeview_height, "browse", {{"c1", "名称", 215, "w"}}, folder_tree_yscroll,
-                  folder_tree_xscroll);
+  make_list_frame(folder_tree_frame, 10, folder_panes_y + list_dy, folder_tree_view, folder_tab_treeview_height,
+                  "browse", {{"c1", "名称", 215, "w"}}, folder_tree_yscroll, folder_tree_xscroll);
   tk::configure(folder_tree_frame, {"-width", 38, "-height", 18});
 
   page1.selected_content_path.clear();
@@ -45,8 +44,8 @@ void build_page1() {
   // (on Windows one per present drive, elsewhere the one drive "/").
   label(drive_caption, "存储盘符：", 12, 10, 10);
   label(current_folder_caption, "当前目录：", 12, 10, folder_tab_label_y);
-  tk::call({"text", current_folder_text, "-font", caption_font(11), "-state", state_name(WidgetState::disabled), "-width", folder_tab_text_width,
-            "-height", 2});
+  tk::call({"text", current_folder_text, "-font", caption_font(11), "-state", state_name(WidgetState::disabled),
+            "-width", folder_tab_text_width, "-height", 2});
   tk::place(current_folder_text, folder_tab_text_x, folder_tab_label_y);
   label(folder_tree_caption, "目录：", 12, 10, folder_panes_y);
   tk::set_var(folder_tree_count_var, "0 项");
@@ -61,10 +60,9 @@ void build_page1() {
   label(content_caption, "目录内容：", 12, main_content_x, folder_panes_y);
   label(content_notice, "*目录较多时(>1000)，统计信息需要一些时间，请稍候*", 12,
         main_content_x + folder_tab_atten_x_add, folder_panes_y);
-  count_label(content_count, content_count_var, main_content_x + after4_count_x,
-              folder_panes_y + count_dy);
-  tk::call({"ttk::button", mark_button, "-state", state_name(WidgetState::disabled), "-text", "设为分析目录", "-command",
-            "Button_ContentMark_Click"});
+  count_label(content_count, content_count_var, main_content_x + after4_count_x, folder_panes_y + count_dy);
+  tk::call({"ttk::button", mark_button, "-state", state_name(WidgetState::disabled), "-text", "设为分析目录",
+            "-command", "Button_ContentMark_Click"});
   tk::place(mark_button, main_content_x + folder_tab_mark_x, folder_panes_y + row_button_dy);
 
   // Right pane: the content list.

@@ -13,8 +13,8 @@ void register_page1() {
   auto content = [] { return page1.current_content_path; };
   register_page_table({
       {"", "", "radiobutton_click", "选择驱动器", plain(on_drive_chosen)},
-      {folder_tree_view, "<<TreeviewSelect>>", "Fn_wg_tv_Main_Path_Selected", "选择目录",
-       plain(on_folder_tree_select), current},
+      {folder_tree_view, "<<TreeviewSelect>>", "Fn_wg_tv_Main_Path_Selected", "选择目录", plain(on_folder_tree_select),
+       current},
       {folder_tree_view, "<Double-1>", "Fn_wg_tv_Main_Path_Double1", "进入目录", plain(on_folder_tree_double_click),
        current},
       {"", "", "Button_PathUp_command", "返回上级目录", plain(on_folder_up_pressed), current},

@@ -47,14 +47,16 @@ bool reload_content_list(const std::string& pathname) {
     // before is listed afresh when it is asked for again.
     page1.current_content_path.clear();
     forget_content_selection();
-    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(pathname), store::failure_reason(err)));
+    window_reporter().log("扫描目录", "失败",
+                          store::log_subject(platform::escape_invalid_utf8(pathname), store::failure_reason(err)));
     return false;
   }
   for (auto& row : rows) {
     std::string id = tk::tree_insert(content_view, row.values);
     page1.content_names.emplace(std::move(id), std::move(row.name));
   }
-  tk::set_var(content_count_var, store::with_thousands_separators(store::Value(static_cast<int64_t>(rows.size()))) + " 项");
+  tk::set_var(content_count_var,
+              store::with_thousands_separators(store::Value(static_cast<int64_t>(rows.size()))) + " 项");
   skipped.replay(window_reporter());
   return true;
 }

@@ -10,8 +10,8 @@ namespace ui {
 void add_drive_buttons(const std::vector<std::string>& disk) {
   for (size_t i = 0; i < disk.size(); ++i) {
     std::string rb = drive_button(i);
-    tk::call({"ttk::radiobutton", rb, "-text", disk[i], "-value", disk[i], "-variable", drive_var,
-              "-command", "radiobutton_click"});
+    tk::call({"ttk::radiobutton", rb, "-text", disk[i], "-value", disk[i], "-variable", drive_var, "-command",
+              "radiobutton_click"});
     tk::place(rb, 95 + 45 * static_cast<int>(i), 10);
   }
 }

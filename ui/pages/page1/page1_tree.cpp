@@ -40,7 +40,8 @@ bool show_folder_tree(const std::string& folder) {
       } catch (const std::system_error&) {
       }
     }
-    window_reporter().log("扫描目录", "失败", store::log_subject(platform::escape_invalid_utf8(folder), store::failure_reason(err)));
+    window_reporter().log("扫描目录", "失败",
+                          store::log_subject(platform::escape_invalid_utf8(folder), store::failure_reason(err)));
     return false;
   };
   try {
@@ -63,7 +64,8 @@ bool show_folder_tree(const std::string& folder) {
       page1.tree_names.emplace(std::move(id), name);
     }
     page1.current_path = folder;
-    tk::set_var(folder_tree_count_var, store::with_thousands_separators(store::Value(static_cast<int64_t>(dir_list.size()))) + " 项");
+    tk::set_var(folder_tree_count_var,
+                store::with_thousands_separators(store::Value(static_cast<int64_t>(dir_list.size()))) + " 项");
     skipped.replay(window_reporter());
   }
   tk::text_replace(current_folder_text, platform::escape_invalid_utf8(platform::current_dir()));

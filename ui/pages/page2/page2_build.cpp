@@ -23,17 +23,18 @@ void build_page2() {
   tk::set_var(scan_button_var, scan_button_text);
 
   make_label(marked_caption, {"-text", "已标记目录：", "-font", caption_font(caption_font_size)}, 10, marked_caption_y);
-  make_label(marked_count, {"-textvariable", marked_count_var, "-font", caption_font(10)},
-             10 + after5_count_x, marked_caption_y + count_dy);
+  make_label(marked_count, {"-textvariable", marked_count_var, "-font", caption_font(10)}, 10 + after5_count_x,
+             marked_caption_y + count_dy);
 
   const int buttons_row_y = marked_caption_y + row_button_dy;
   make_button(reload_button, {"-text", "刷新", "-width", scan_tab_button_reload_width}, "DBMark_reload",
               scan_tab_button_scan_x + scan_tab_button_reload_x, buttons_row_y);
   make_button(scan_button,
-              {"-textvariable", scan_button_var, "-width", scan_tab_button_scan_width, "-state", state_name(WidgetState::disabled)},
+              {"-textvariable", scan_button_var, "-width", scan_tab_button_scan_width, "-state",
+               state_name(WidgetState::disabled)},
               "Fn_Do_Scan_and_hashchecksum", scan_tab_button_scan_x, buttons_row_y);
-  make_button(unmark_button, {"-text", "取消所选分析", "-state", state_name(WidgetState::disabled)}, "Button_CancelMark_Click",
-              scan_tab_button_scan_x + scan_tab_button_cancel_x, buttons_row_y);
+  make_button(unmark_button, {"-text", "取消所选分析", "-state", state_name(WidgetState::disabled)},
+              "Button_CancelMark_Click", scan_tab_button_scan_x + scan_tab_button_cancel_x, buttons_row_y);
   make_button(purge_stats_button, {"-text", "清空全部统计缓存"}, "Fn_Button_Purge_Stat",
               scan_tab_button_scan_x + scan_tab_button_clean_path_stat_cache_x, buttons_row_y);
 

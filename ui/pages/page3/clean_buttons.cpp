@@ -34,8 +34,7 @@ static std::vector<std::string> selected_file_paths() {
   std::vector<std::string> files;
   if (selected.empty()) return files;
   std::map<std::string, const std::string*> path_of;
-  for (const cleanup::FileListRow& r : page3.file_rows)
-    path_of.emplace(std::to_string(r.row_id), &r.path);
+  for (const cleanup::FileListRow& r : page3.file_rows) path_of.emplace(std::to_string(r.row_id), &r.path);
   for (const std::string& item : tk::tree_children(file_list_view)) {
     if (!selected.count(item)) continue;
     auto kept = path_of.find(item);
@@ -55,13 +54,14 @@ void run_clean(cleanup::CleanOperation operation) {
     tk::showwarning("没有需要处理的文件", "请先选择要" + word + "的文件。");
     return;
   }
-  if (!tk::askyesno(cleanup::clean_question_title(operation), cleanup::clean_question_text(operation, files.size()))) return;
-  const cleanup::CleanResult res = cleanup::clean_files(store::conn(), window_reporter(), files, operation, store::state.purge_dir);
+  if (!tk::askyesno(cleanup::clean_question_title(operation), cleanup::clean_question_text(operation, files.size())))
+    return;
+  const cleanup::CleanResult res =
+      cleanup::clean_files(store::conn(), window_reporter(), files, operation, store::state.purge_dir);
   if (res.db_locked) tk::showwarning("数据库被占用", cleanup::clean_locked_text(operation));
   if (res.db_unwritable)
     tk::showwarning(cleanup::clean_result_title(operation), cleanup::clean_unwritable_text(operation, res));
-  else
-    tk::showinfo(cleanup::clean_result_title(operation), cleanup::clean_result_text(res));
+  else tk::showinfo(cleanup::clean_result_title(operation), cleanup::clean_result_text(res));
   show_file_list();
 }
 

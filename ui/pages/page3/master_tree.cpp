@@ -49,13 +49,15 @@ void show_main_folders(const std::string& folder) {
 
   const std::string start_text = cleanup::master_start_text(folder, folders.size());
   tk::set_var(main_folder_count_var, store::with_thousands_separators(static_cast<int64_t>(folders.size())) + " 项");
-  auto records = cleanup::master_statistics(db, window_reporter(), start_text, folders, store::state.filesize_min, overtaken);
+  auto records =
+      cleanup::master_statistics(db, window_reporter(), start_text, folders, store::state.filesize_min, overtaken);
   if (!records) return;
   cleanup::master_sort(*records);
   for (const cleanup::MasterRecord& r : *records)
-    tk::tree_insert(main_folder_view,
-                    {store::size_with_unit(store::Value(r.filesize_sum)), store::size_with_unit(store::Value(r.dup_size)), store::with_thousands_separators(store::Value(r.dup_count)),
-                     store::with_thousands_separators(store::Value(r.subdir_count)), r.name});
+    tk::tree_insert(main_folder_view, {store::size_with_unit(store::Value(r.filesize_sum)),
+                                       store::size_with_unit(store::Value(r.dup_size)),
+                                       store::with_thousands_separators(store::Value(r.dup_count)),
+                                       store::with_thousands_separators(store::Value(r.subdir_count)), r.name});
   db.commit();
   window_reporter().status(cleanup::master_end_text(start_text, folders.size()));
   if (overtaken()) return;

@@ -12,11 +12,11 @@
 
 struct Page3State {
   std::vector<cleanup::FileRecord> file_records;
-  std::string main_folder;      // "main" at the home list, else a folder key
+  std::string main_folder;               // "main" at the home list, else a folder key
   std::string related_list_main_folder;  // main folder of the last related-folder list
   std::vector<cleanup::FileListRow> file_rows;
-  std::string related_folder;    // "" when no related folder is chosen
-  std::string current_folder_shown;            // "主列表" at the home list, else a folder key
+  std::string related_folder;        // "" when no related folder is chosen
+  std::string current_folder_shown;  // "主列表" at the home list, else a folder key
 
   // The last request wins: every reload of the main-folder tree and every
   // computation (or emptying) of the related-folder list takes a new number;

@@ -23,8 +23,8 @@ static void fill_related_folders(const std::vector<cleanup::RelatedFolder>& cont
   tk::set_var(related_count_var, store::with_thousands_separators(static_cast<int64_t>(content_list.size())) + " 项");
   for (const cleanup::RelatedFolder& e : content_list)
     tk::tree_insert(related_view,
-                    {store::size_with_unit(e.own_size), store::size_with_unit(store::Value(e.shared_size)), e.shared_rate,
-                     store::with_thousands_separators(store::Value(e.shared_count)), e.key});
+                    {store::size_with_unit(e.own_size), store::size_with_unit(store::Value(e.shared_size)),
+                     e.shared_rate, store::with_thousands_separators(store::Value(e.shared_count)), e.key});
 }
 
 void show_related_folders() {
@@ -36,7 +36,7 @@ void show_related_folders() {
   set_state(related_to_main_button, WidgetState::disabled);
   auto related_list =
       cleanup::related_folders(store::conn(), window_reporter(), page3.main_folder, store::state.filesize_min,
-                       [request] { return page3.related_request != request; });
+                               [request] { return page3.related_request != request; });
   if (!related_list) return;
   fill_related_folders(*related_list);
 }

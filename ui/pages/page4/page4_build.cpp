@@ -16,8 +16,8 @@ void build_page4() {
 
   status_log.log_counter = 0;
   tk::set_var(log_count_var, store::with_thousands_separators(store::Value{status_log.log_counter}) + " 项");
-  make_label(log_count, {"-textvariable", log_count_var, "-font", caption_font(10)},
-             10 + after4_count_x, log_caption_y + count_dy);
+  make_label(log_count, {"-textvariable", log_count_var, "-font", caption_font(10)}, 10 + after4_count_x,
+             log_caption_y + count_dy);
 
   make_list_frame(log_view_frame, 10, log_caption_y + list_dy, log_view, log_tab_height, "browse",
                   {{"c1", "时间", 150, "e"},

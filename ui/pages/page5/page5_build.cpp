@@ -78,7 +78,8 @@ void build_page5_settings() {
   quickset_x += settings_tab_quick_set_x_add;
   for (const auto& q : settings::quick_sizes()) {
     const std::string path = quickset_button_prefix + q.text;
-    tk::call({"ttk::button", path, "-text", q.text, "-width", settings_tab_quick_set_button_width, "-state", state_name(WidgetState::normal)});
+    tk::call({"ttk::button", path, "-text", q.text, "-width", settings_tab_quick_set_button_width, "-state",
+              state_name(WidgetState::normal)});
     quickset_x += quickset_step_x;
     tk::place(path, quickset_x, 170);
   }

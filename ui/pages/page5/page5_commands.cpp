@@ -28,8 +28,13 @@ void register_page5() {
     if (!args.empty()) on_quickset_pressed(args[0].str());
   };
   for (const auto& q : settings::quick_sizes())
-    table.push_back({quickset_button_prefix + q.text, "<Button-1>", "Fn_Conf_QuickSet", "最小处理文件尺寸设置", on_quick_size,
-                     {}, /*pass_widget=*/true});
+    table.push_back({quickset_button_prefix + q.text,
+                     "<Button-1>",
+                     "Fn_Conf_QuickSet",
+                     "最小处理文件尺寸设置",
+                     on_quick_size,
+                     {},
+                     /*pass_widget=*/true});
   register_page_table(table);
 }
 

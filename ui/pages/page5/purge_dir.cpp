@@ -14,8 +14,9 @@
 namespace ui {
 
 void show_archive_dir() {
-  tk::configure(archive_dir_caption, {"-text", "用于归档重复文件，以便手动清理。 已设置目录：" +
-                                                   (store::state.purge_dir ? *store::state.purge_dir : std::string("未设置"))});
+  tk::configure(archive_dir_caption,
+                {"-text", "用于归档重复文件，以便手动清理。 已设置目录：" +
+                              (store::state.purge_dir ? *store::state.purge_dir : std::string("未设置"))});
   tk::update();
 }
 
@@ -33,7 +34,8 @@ void on_archive_choose_pressed() {
 
 void on_archive_save_pressed() {
   store::Db& db = store::conn();
-  const std::string outcome = settings::store_archive_dir(db, window_reporter(), store::state.purge_dir, page5.purge_dir_new);
+  const std::string outcome =
+      settings::store_archive_dir(db, window_reporter(), store::state.purge_dir, page5.purge_dir_new);
   // Whatever the outcome: reload the settings (which also starts the
   // first-run fetch in the background while its marker is missing) and show the folder in force.
   store::load_settings(db);
