@@ -55,9 +55,7 @@ size_t DigestWorkers::piece_end(size_t from) const {
   const size_t last = std::min({files_.size(), from + kPiece, taken_ + lookahead_});
   while (to < last && (*sizes_)[to] <= kSmall) {
     const std::string& f = files_[to];
-    if (f.size() <= cut || f.compare(0, cut + 1, first, 0, cut + 1) != 0 ||
-        f.find(platform::kPathSeparator[0], cut + 1) != std::string::npos)
-      break;
+    if (!directly_in_folder_of(f, first, cut)) break;
     ++to;
   }
   return to;

@@ -10,6 +10,7 @@
 #include "platform/file_access.h"
 #include "platform/platform.h"
 #include "scan/folder_cursor.h"
+#include "scan/worker_threads.h"
 #include "store/format.h"
 
 namespace scan {
@@ -61,27 +62,13 @@ StatWorkers::StatWorkers(const std::vector<std::string>& files, size_t begin, si
   // Pieces are at least a folder's worth or kPiece paths: no more workers
   // than there can be pieces.
   threads = static_cast<unsigned>(std::min<size_t>(threads, end_ - begin_));
-  threads_.reserve(threads);
-  try {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
-  } catch (...) {
-    // No destructor runs for a constructor that throws: the workers that
-    // started are stopped here.
-    stop_workers();
-    throw;
-  }
+  start_workers(
+      threads_, threads, [this] { run(); }, [this] { stop_workers(); });
 }
 
 StatWorkers::~StatWorkers() { stop_workers(); }
 
-void StatWorkers::stop_workers() {
-  {
-    std::lock_guard<std::mutex> lock(m_);
-    stop_ = true;
-  }
-  work_.notify_all();
-  for (std::thread& t : threads_) t.join();
-}
+void StatWorkers::stop_workers() { end_workers(m_, stop_, work_, threads_); }
 
 // The end of the piece that begins at `from`: up to kPiece paths, all in
 // the folder of the first, and no further than the room ahead allows.
@@ -94,9 +81,7 @@ size_t StatWorkers::piece_end(size_t from) const {
   if (cut == std::string::npos) return to;
   while (to < last) {
     const std::string& f = files_[to];
-    if (f.size() <= cut || f.compare(0, cut + 1, first, 0, cut + 1) != 0 ||
-        f.find(platform::kPathSeparator[0], cut + 1) != std::string::npos)
-      break;
+    if (!directly_in_folder_of(f, first, cut)) break;
     ++to;
   }
   return to;

@@ -8,8 +8,17 @@
 #include <string>
 
 #include "platform/file_handle.h"
+#include "platform/platform.h"
 
 namespace scan {
+
+// Whether `path` names an entry directly in the folder of `first`, whose
+// last separator is at `cut`: the pieces the workers take stay in one
+// folder, so that each is read through one open folder.
+inline bool directly_in_folder_of(const std::string& path, const std::string& first, size_t cut) {
+  return path.size() > cut && path.compare(0, cut + 1, first, 0, cut + 1) == 0 &&
+         path.find(platform::kPathSeparator[0], cut + 1) == std::string::npos;
+}
 
 class FolderCursor {
  public:

@@ -9,6 +9,7 @@
 #include "platform/dir_list.h"
 #include "platform/file_access.h"
 #include "platform/platform.h"
+#include "scan/worker_threads.h"
 
 namespace scan {
 
@@ -19,27 +20,13 @@ ListingPool::ListingPool(const std::string& base, unsigned threads) {
   folders_.push_back(std::move(root));
   todo_.push_back(root_);
   threads = std::max(1u, threads);
-  threads_.reserve(threads);
-  try {
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { run(); });
-  } catch (...) {
-    // No destructor runs for a constructor that throws: the workers that
-    // started are stopped here.
-    stop_workers();
-    throw;
-  }
+  start_workers(
+      threads_, threads, [this] { run(); }, [this] { stop_workers(); });
 }
 
 ListingPool::~ListingPool() { stop_workers(); }
 
-void ListingPool::stop_workers() {
-  {
-    std::lock_guard<std::mutex> lock(m_);
-    stop_ = true;
-  }
-  work_.notify_all();
-  for (std::thread& t : threads_) t.join();
-}
+void ListingPool::stop_workers() { end_workers(m_, stop_, work_, threads_); }
 
 void ListingPool::run() {
   std::unique_lock<std::mutex> lock(m_);
