@@ -66,7 +66,8 @@ TEST_F(DupFinder, RaisingTheMinimumKeepsCountsAndLoweringItRewritesThem) {
   EXPECT_EQ(count(2), row(os_path("/p/c"))->dup_count);  // below the minimum now: left as it was
   store::state.filesize_min = 0;
   scan::count_duplicates(*db, rep, store::state.filesize_min);
-  for (auto f : {os_path("/p/a"), os_path("/p/b"), os_path("/p/c")}) EXPECT_EQ(count(3), row(f)->dup_count) << f;
+  for (const std::string& f : {os_path("/p/a"), os_path("/p/b"), os_path("/p/c")})
+    EXPECT_EQ(count(3), row(f)->dup_count) << f;
 }
 
 TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
@@ -87,7 +88,7 @@ TEST_F(DupFinder, ProgressTextEveryThousandGroups) {
     SCOPED_TRACE(c.groups);
     db->execute("delete from target_file");
     for (int g = 0; g < c.groups; ++g)
-      for (std::string k : {os_path("/a"), os_path("/b")}) {
+      for (const std::string& k : {os_path("/a"), os_path("/b")}) {
         const std::string hash = std::to_string(g);
         db->execute("insert into target_file (filename, pathname, hashchecksum, filesize) values (?, '/p/', ?, 1)",
                     {hash + k, hash});

@@ -63,13 +63,13 @@ TempDir::~TempDir() {
 std::string TempDir::operator/(const std::string& rel) const { return test_files::join(path_, rel); }
 
 std::string TempDir::write(const std::string& rel, const std::string& content) const {
-  const std::string p = *this / rel;
+  std::string p = *this / rel;
   test_files::write_file(p, content);
   return p;
 }
 
 std::string TempDir::mkdir(const std::string& rel) const {
-  const std::string p = *this / rel;
+  std::string p = *this / rel;
   test_files::make_dirs(p);
   return p;
 }

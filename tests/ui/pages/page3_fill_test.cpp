@@ -76,7 +76,7 @@ class Page3Fill : public AppTest {
   // Runs `action` once, at the first event turn after a reload of the list
   // has set its count, that is in the middle of that reload's fill; records
   // how many rows were in the list then.
-  void at_first_turn_of_fill(std::function<void()> action) {
+  void at_first_turn_of_fill(const std::function<void()>& action) {
     tk::create_command("test_on_file_count", [this, action](const tk::Words&) {
       if (armed) return;
       armed = true;

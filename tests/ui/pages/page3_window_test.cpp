@@ -68,7 +68,7 @@ class Page3Window : public AppTest {
 
   // A real file and its row; `rel_path` may name its folders with '/'.
   std::string record(store::Db& db, const std::string& rel_path, const std::string& content) {
-    const std::string path = test_files::native(rel_path);
+    std::string path = test_files::native(rel_path);
     test_files::write_file(path, content);
     RecordingReporter r;
     insert_file_row(db, path, test_files::file_size(path), scan::recorded_digest(r, path), store::kNoValue,

@@ -28,6 +28,7 @@ std::vector<std::string> about_lines() {
       std::string("建议与反馈：") + TS_FEEDBACK_MAIL,
       "★本软件不收集客户信息，仅在每次软件打开时会访问下面的网址，用以统计软件运行次数（所有用户）：",
       "  " + store::state.counter_url_run,
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line of text, split to fit the column limit
       "  "
       "使用数据仅供参考，非准确数据。如您不想本程序访问该网址或使用网络，请自行在系统防火墙内关闭本软件的互联网访问权限"
       "。",
