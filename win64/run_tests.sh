@@ -27,14 +27,11 @@ rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
 trap ts_wine_stop EXIT
 ts_wine_start
 
-# Three tests fail under Wine for causes not found yet, and are left out of
-# this run until they are (they run, and pass, in the Linux suite):
-# - the two compaction tests: the background checkpoint's second connection
-#   finds the log empty (0 frames) although the window's connection has just
-#   committed into it, so the file has not grown when it is measured;
-# - DupFinder.EndsAsTheGroupQuery...: after its 12,000 one-row commits the
-#   test process can no longer start the thread that reports the failure.
-not_yet='^(Page5Test\.CompactionShrinksTheFileAfterDeletes|CompactionWindow\.TheWindowHandlesItsEventsWhileTheCompactionRuns|DupFinder\.EndsAsTheGroupQueryAndOneUpdatePerGroupWould)$'
+# One test fails under Wine for a cause not found yet, and is left out of
+# this run until it is (it runs, and passes, in the Linux suite):
+# DupFinder.EndsAsTheGroupQuery...: after its 12,000 one-row commits the
+# test process can no longer start the thread that reports the failure.
+not_yet='^DupFinder\.EndsAsTheGroupQueryAndOneUpdatePerGroupWould$'
 status=0
 for lang in zh_CN.UTF-8 C.UTF-8; do
   echo "== Windows tests under Wine, LANG=$lang"

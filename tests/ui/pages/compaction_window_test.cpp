@@ -40,7 +40,10 @@ class CompactionWindow : public AppTest {
     db.execute("delete from target_file");
     db.execute("insert into sys_config (item, int_value) values ('kept', 7)");
     db.commit();
-    db.wait_for_checkpoint();
+    // The log copied into the file, so that the file's size shows the data:
+    // how many pages the delete writes (and so whether the commit alone
+    // starts a checkpoint) depends on how SQLite was built.
+    db.checkpoint_truncating();
     file = database_file(home.path());
     before = test_files::file_size(file);
     other = std::make_unique<store::Db>(file);

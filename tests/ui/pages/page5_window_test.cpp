@@ -615,7 +615,10 @@ TEST_F(Page5Test, CompactionShrinksTheFileAfterDeletes) {
   db.commit();
   db.execute("delete from target_file");
   db.commit();
-  db.wait_for_checkpoint();  // the log is copied into the file in the background
+  // The log copied into the file, so that the file's size shows the data:
+  // how many pages the delete writes (and so whether the commit alone starts
+  // a checkpoint) depends on how SQLite was built.
+  db.checkpoint_truncating();
   const std::string file = database_file(home.path());
   const auto before = test_files::file_size(file);
   invoke(db_info_button);
