@@ -6,24 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <random>
 #include <vector>
 
+#include "platform/copy_steps.h"
 #include "platform/posix/stat_convert.h"
 
 namespace platform {
 
 namespace {
 
-// The call that failed and the system's text go to standard error for
-// developers; the caller words the reason for the user from errno.
-bool fail(const std::string& what, int err) {
-  std::fprintf(stderr, "twinsweep: %s: %s\n", what.c_str(), std::strerror(err));
-  errno = err;
-  return false;
-}
+using copy_steps::fail;
+using copy_steps::hidden_name;
 
 bool write_all(int fd, const char* p, size_t n) {
   while (n > 0) {
@@ -71,14 +64,6 @@ bool link_unnamed(int fd, int dir, const std::string& name) {
 void sync_folder_fd(int dir) {
   FileHandle fd(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd) (void)::fsync(fd.native());
-}
-
-std::string hidden_name() {
-  static std::mt19937_64 rng{std::random_device{}()};
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string n = ".twinsweep-copy-";
-  for (int i = 0; i < 12; ++i) n += digits[rng() % 36];
-  return n;
 }
 
 // The fallback: a hidden name created exclusively, filled, then given its

@@ -54,8 +54,6 @@ bool pin_entry(const std::string& path, PinnedEntry& out) {
   return static_cast<bool>(out.dir);
 }
 
-bool stat_entry(const PinnedEntry& e, FileStatus& st) { return status_in(e.dir, e.name.c_str(), Links::no_follow, st); }
-
 FileHandle open_entry_for_reading(const PinnedEntry& e, FileStatus* seen) {
   FileStatus before;
   if (!stat_entry(e, before)) return FileHandle();

@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <random>
 #include <vector>
 
+#include "platform/copy_steps.h"
 #include "platform/win32/error_map.h"
 #include "platform/win32/file_time.h"
 #include "platform/win32/handle_open.h"
@@ -22,13 +20,8 @@ using namespace win32;
 
 namespace {
 
-// The call that failed and the system's text go to standard error for
-// developers; the caller words the reason for the user from errno.
-bool fail(const std::string& what, int err) {
-  std::fprintf(stderr, "twinsweep: %s: %s\n", what.c_str(), std::strerror(err));
-  errno = err;
-  return false;
-}
+using copy_steps::fail;
+using copy_steps::hidden_name;
 
 bool fail_last(const std::string& what) { return fail(what, errno_of_error(GetLastError())); }
 
@@ -73,14 +66,6 @@ void discard(HANDLE out) {
   SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic);
   FILE_DISPOSITION_INFO del{TRUE};
   SetFileInformationByHandle(out, FileDispositionInfo, &del, sizeof del);
-}
-
-std::string hidden_name() {
-  static std::mt19937_64 rng{std::random_device{}()};
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string n = ".twinsweep-copy-";
-  for (int i = 0; i < 12; ++i) n += digits[rng() % 36];
-  return n;
 }
 
 }  // namespace
