@@ -130,10 +130,8 @@ std::string errno_text(int err) {
   return "系统错误（代码 " + std::to_string(err) + "）";
 }
 
-int errno_of_system_code(int code) { return platform::errno_of_system_error(code); }
-
 std::string system_code_text(int code) {
-  const int err = errno_of_system_code(code);
+  const int err = platform::errno_of_system_error(code);
   return errno_text(err != 0 || code == 0 ? err : code);
 }
 

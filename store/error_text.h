@@ -19,10 +19,6 @@ class ReasonError : public std::runtime_error {
 // The reason for a system error code (errno); "系统错误（代码 N）" for a
 // code the table does not know.
 std::string errno_text(int err);
-// The errno value that a code of the system's error category stands for: on
-// POSIX systems the code itself; on Windows the value the platform maps its
-// error code to (ERROR_DISK_FULL -> ENOSPC), 0 for a code it does not map.
-int errno_of_system_code(int code);
 // The reason for a code of the system's error category: errno_text of its
 // errno value, "系统错误（代码 N）" with the system's own code where it has none.
 std::string system_code_text(int code);

@@ -32,7 +32,8 @@ WriteBlocker database_write_blocker(const std::string& path, int code, int syste
 
 WriteBlocker database_write_blocker(Db& db, const DbError& e) {
   // SQLite gives the system's own code: errno, or a Windows error code.
-  return database_write_blocker(db.path(), e.code(), errno_of_system_code(sqlite3_system_errno(db.handle())));
+  return database_write_blocker(db.path(), e.code(),
+                                platform::errno_of_system_error(sqlite3_system_errno(db.handle())));
 }
 
 WriteBlocker read_only_cause(Db& db) {

@@ -13,7 +13,7 @@ enum class WriteBlocker { none, permission, read_only_file_system, disk_full };
 // `code` is SQLite's result code (SQLITE_READONLY for a connection that
 // SQLite could open for reading only), `system_errno` the errno value of
 // SQLite's last failed call (sqlite3_system_errno, through
-// errno_of_system_code), 0 when not known. none when neither SQLite nor the
+// platform::errno_of_system_error), 0 when not known. none when neither SQLite nor the
 // file system points to one of the three.
 WriteBlocker database_write_blocker(const std::string& path, int code, int system_errno);
 

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/path_state.h"
 #include "platform/platform.h"
 #include "store/db.h"
 #include "store/error_text.h"
@@ -155,7 +156,7 @@ TEST(ErrorText, SystemCodesAsErrnoValues) {
                                              {12345, 12345, "系统错误（代码 12345）"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(c.err, store::errno_of_system_code(c.code));
+    EXPECT_EQ(c.err, platform::errno_of_system_error(c.code));
     EXPECT_EQ(c.text, store::system_code_text(c.code));
     EXPECT_EQ(c.text, store::error_text(std::system_error(c.code, std::system_category(), "call")));
   }
