@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # SHA-512 of a 1 GiB file: Linux `openssl dgst -sha512`, the cross-built libcrypto (EVP) under Wine and
 # Windows CNG (bcrypt) under Wine; RUNS interleaved rounds (default 5), wall time of each whole process,
-# medians printed. The digests of all three must agree. Needs setup_deps.sh and smoke/run_smoke.sh first
-# (sha512_bench.exe is built with the smoke project).
+# medians printed. The digests of all three must agree. Needs setup_deps.sh first; builds
+# win64/sha512/ (sha512_bench.exe) when it is not built yet.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/wine_env.sh"
 runs=${RUNS:-5}
-bench=$TS_WIN64_BUILD/smoke/sha512_bench.exe
+bench=$TS_WIN64_BUILD/sha512/sha512_bench.exe
 data=$TS_WIN64_BUILD/bench/random-1GiB.bin
-[[ -x $bench ]] || { echo "build the smoke project first: $bench is missing" >&2; exit 1; }
+if [[ ! -x $bench ]]; then
+  cmake -S "$here/sha512" -B "$TS_WIN64_BUILD/sha512" -DCMAKE_TOOLCHAIN_FILE="$here/toolchain-mingw64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$TS_WIN64_BUILD/sha512" >/dev/null
+fi
 if [[ ! -f $data ]]; then
   mkdir -p "$(dirname "$data")"
   head -c $((1 << 30)) /dev/urandom > "$data"

@@ -2,7 +2,7 @@
 # 宋体 (SimSun) and its kin mapped to AR PL UMing CN, and a persistent wineserver while tests run.
 #   ts_wine_start   create the prefix if needed, start the server and Wine's session services
 #   ts_wine_stop    stop the server and every Wine process of the prefix
-# TS_WINEPREFIX picks another prefix (smoke/check_zip.sh uses a fresh one); TS_WIN64_BUILD moves the
+# TS_WINEPREFIX picks another prefix (window_tour.sh uses a fresh one); TS_WIN64_BUILD moves the
 # build folder, TS_WIN64_DEPS the prefix whose bin\ holds the DLLs.
 
 ts_win64_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
