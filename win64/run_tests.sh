@@ -27,14 +27,9 @@ rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
 trap ts_wine_stop EXIT
 ts_wine_start
 
-# One test fails under Wine for a cause not found yet, and is left out of
-# this run until it is (it runs, and passes, in the Linux suite):
-# DupFinder.EndsAsTheGroupQuery...: after its 12,000 one-row commits the
-# test process can no longer start the thread that reports the failure.
-not_yet='^DupFinder\.EndsAsTheGroupQueryAndOneUpdatePerGroupWould$'
 status=0
 for lang in zh_CN.UTF-8 C.UTF-8; do
   echo "== Windows tests under Wine, LANG=$lang"
-  LANG=$lang LC_ALL= ctest --test-dir "$app" --output-on-failure -j "${JOBS:-6}" -E "$not_yet" "$@" || status=1
+  LANG=$lang LC_ALL= ctest --test-dir "$app" --output-on-failure -j "${JOBS:-6}" "$@" || status=1
 done
 exit $status

@@ -155,7 +155,7 @@ TEST_F(DupFinder, EndsAsTheGroupQueryAndOneUpdatePerGroupWould) {
                               : i % 89 == 0 ? store::kNoValue
                                             : text("d" + std::to_string(d));
     const store::Value before = i % 5 == 0 ? count(4) : i % 7 == 0 ? count(1) : store::kNoValue;
-    put_row(os_path("/p/f") + std::to_string(i), (i * 31) % 23, hash, before);
+    add_row(os_path("/p/f") + std::to_string(i), (i * 31) % 23, hash, before);
   }
   db->execute("update target_file set filesize = NULL where filename like ?", {os_path("/p/f1") + "%3"});
   db->execute("update target_file set filesize = 'big' where filename like ?", {os_path("/p/f2") + "%9"});

@@ -69,8 +69,13 @@ class ScanTest : public FreshDbTest {
   // A row as the scan would have written it, for tests that start from data.
   void put_row(const std::string& filename, int64_t size, const store::Value& hash,
                const store::Value& dup_count = store::kNoValue, const std::string& tag = "2000-01-01 00:00:00") {
-    insert_file_row(*db, test_files::native(filename), size, hash, dup_count, 0.0, tag);
+    add_row(filename, size, hash, dup_count, tag);
     db->commit();
+  }
+  // put_row without the commit, for tables of many rows.
+  void add_row(const std::string& filename, int64_t size, const store::Value& hash,
+               const store::Value& dup_count = store::kNoValue, const std::string& tag = "2000-01-01 00:00:00") {
+    insert_file_row(*db, test_files::native(filename), size, hash, dup_count, 0.0, tag);
   }
 
   RecordingReporter rep;
