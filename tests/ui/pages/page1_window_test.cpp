@@ -16,6 +16,7 @@
 #include "store/db.h"
 #include "store/store.h"
 #include "tests/ui/app_fixture.h"
+#include "tests/ui/pages/page1_fixture.h"
 #include "tests/support/permissions.h"
 #include "store/format.h"
 #include "ui/tk/tk.h"
@@ -27,7 +28,7 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class Page1Window : public AppTest {
+class Page1Window : public Page1Test {
  protected:
   void before_start_up() override {
     home.mkdir("alpha/inner");
@@ -38,52 +39,16 @@ class Page1Window : public AppTest {
     ASSERT_EQ(0, symlink((home / "elsewhere/target").c_str(), (home / "linkdir").c_str()));
   }
 
-  Names column1(const std::string& tv) {
-    Names out;
-    for (auto& item : tk::tree_children(tv)) out.push_back(tk::tree_values(tv, item).at(0));
-    return out;
-  }
   Names content_row(const std::string& name) {
     for (auto& item : tk::tree_children(content_view))
       if (tk::tree_values(content_view, item).at(0) == name) return tk::tree_values(content_view, item);
     ADD_FAILURE() << "no row " << name;
     return {};
   }
-  std::string item_of(const std::string& tv, const std::string& shown) {
-    for (auto& item : tk::tree_children(tv))
-      if (tk::tree_values(tv, item).at(0) == shown) return item;
-    ADD_FAILURE() << "no row " << shown << " in " << tv;
-    return "";
-  }
-
-  // One press and release of the left button on the row, as a user clicks;
-  // twice in a row makes a double click.
-  void click(const std::string& tv, const std::string& shown, int times = 1) {
-    std::string item = item_of(tv, shown);
-    if (!item.empty()) click_row(tv, item, times);
-  }
-  void double_click(const std::string& tv, const std::string& shown) { click(tv, shown, 2); }
-
-  std::string path_text() { return tk::text_get(current_folder_text); }
   std::string mark_state() { return tk::cget(mark_button, "-state"); }
   void press(const std::string& button) {
     tk::call({button, "invoke"});
     pump();
-  }
-  Names marked() {
-    Names out;
-    for (auto& r : store::conn().query("select pathname from target_path order by pathname"))
-      out.push_back(store::as_text(r[0]));
-    return out;
-  }
-  Names place_xy(const std::string& w) {
-    auto info = tk::call({"place", "info", w}).elements();
-    Names xy(2);
-    for (size_t i = 0; i + 1 < info.size(); i += 2) {
-      if (info[i].str() == "-x") xy[0] = info[i + 1].str();
-      if (info[i].str() == "-y") xy[1] = info[i + 1].str();
-    }
-    return xy;
   }
   std::string data_dir_name() { return "岚舟重复文件清理"; }
 };

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "store/store.h"
-#include "tests/ui/app_fixture.h"
+#include "tests/ui/pages/page1_fixture.h"
 #include "ui/pages/page1/page1.h"
 #include "ui/pages/page1/page1_state.h"
 #include "ui/pages/page1/page1_widgets.h"
@@ -17,35 +16,13 @@ using namespace ui;
 
 namespace {
 
-using Names = std::vector<std::string>;
-
-class Page1Drives : public AppTest {
+class Page1Drives : public Page1Test {
  protected:
   void before_start_up() override {
     home.mkdir("alpha");
     home.write("notes.txt", "hello");
   }
 
-  Names column1(const std::string& tv) {
-    Names out;
-    for (auto& item : tk::tree_children(tv)) out.push_back(tk::tree_values(tv, item).at(0));
-    return out;
-  }
-  std::string item_of(const std::string& tv, const std::string& shown) {
-    for (auto& item : tk::tree_children(tv))
-      if (tk::tree_values(tv, item).at(0) == shown) return item;
-    ADD_FAILURE() << "no row " << shown << " in " << tv;
-    return "";
-  }
-  // Scrolls the row into view first, as a user does in a long list.
-  void click(const std::string& tv, const std::string& shown, int times = 1) {
-    const std::string item = item_of(tv, shown);
-    if (item.empty()) return;
-    tk::call({tv, "see", item});
-    pump();
-    click_row(tv, item, times);
-  }
-  std::string path_text() { return tk::text_get(current_folder_text); }
   static bool holds(const Names& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
   }
@@ -53,15 +30,6 @@ class Page1Drives : public AppTest {
     const auto it = std::find(page1.disk_list.begin(), page1.disk_list.end(), drive);
     EXPECT_NE(page1.disk_list.end(), it) << drive;
     return static_cast<size_t>(it - page1.disk_list.begin());
-  }
-  Names place_xy(const std::string& w) {
-    auto info = tk::call({"place", "info", w}).elements();
-    Names xy(2);
-    for (size_t i = 0; i + 1 < info.size(); i += 2) {
-      if (info[i].str() == "-x") xy[0] = info[i + 1].str();
-      if (info[i].str() == "-y") xy[1] = info[i + 1].str();
-    }
-    return xy;
   }
 };
 
@@ -131,9 +99,7 @@ TEST_F(Page1Drives, AFolderReachedFromADriveIsMarkedUnderItsBackslashKey) {
   EXPECT_TRUE(holds(content, "alpha") && holds(content, "notes.txt"));
   click(content_view, "alpha");
   press(mark_button);
-  const store::Rows rows = store::conn().query("select pathname from target_path");
-  ASSERT_EQ(1u, rows.size());
-  EXPECT_EQ(path + "\\alpha\\", store::as_text(rows[0][0]));
+  EXPECT_EQ((Names{path + "\\alpha\\"}), marked());
 }
 
 }  // namespace
