@@ -14,6 +14,11 @@ namespace platform {
 struct DirEntry {
   std::string name;  // as the listing gives it (bytes)
   FileType type;     // FileType::unknown where the listing does not tell
+  // A Windows directory junction (or a volume mounted on a folder): listed
+  // as FileType::symlink, so that nothing that must not follow a link
+  // follows it, yet walked and shown as the folder it leads to. Never set
+  // on POSIX systems.
+  bool junction = false;
 };
 
 // The entries of a folder in the order the listing returns them, "." and

@@ -31,8 +31,8 @@ std::vector<ContentRow> folder_content(store::Db& db, store::Reporter& reporter,
       continue;
     }
     if (!e.is_dir && !e.is_file) continue;  // a dangling link, a device, a socket ...
-    std::string entry_real_path =
-        e.is_link ? platform::real_path(platform::join(pathname, e.name)) : platform::join(folder_real, e.name);
+    std::string entry_real_path = e.is_link || e.is_junction ? platform::real_path(platform::join(pathname, e.name))
+                                                             : platform::join(folder_real, e.name);
     std::string key = store::folder_key(entry_real_path);
     // At or below a marked folder: its key begins the entry's key, letter
     // case included (real paths carry the case stored on disk). A folder

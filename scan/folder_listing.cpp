@@ -47,7 +47,8 @@ std::vector<FolderEntry> list_folder(const std::string& folder, bool need_size) 
       type = lst.type;
       if (type == FileType::regular) e.size = lst.size;
     }
-    e.is_link = type == FileType::symlink;
+    e.is_junction = de.junction;
+    e.is_link = type == FileType::symlink && !e.is_junction;
     if (type == FileType::directory) {
       e.is_dir = true;
     } else if (type == FileType::symlink || (type == FileType::regular && need_size)) {

@@ -10,6 +10,9 @@ namespace scan {
 struct FolderEntry {
   std::string name;      // as the folder listing gives it (bytes)
   bool is_link = false;  // the entry itself is a symbolic link
+  // A Windows directory junction: shown as a folder, reached under the real
+  // path of the folder it leads to.
+  bool is_junction = false;
   bool is_dir = false;   // a folder, links followed
   bool is_file = false;  // a regular file, links followed
   int64_t size = 0;      // a file's size in bytes (only with need_size)

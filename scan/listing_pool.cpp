@@ -13,6 +13,23 @@
 
 namespace scan {
 
+namespace {
+
+// The real path of the folder `path` leads to, ending with the separator;
+// empty with `error` set when it cannot be worked out.
+std::string real_folder_base(const std::string& path, std::exception_ptr& error) {
+  try {
+    std::string real = platform::real_path(path);
+    if (real.empty() || real.back() != platform::kPathSeparator[0]) real += platform::kPathSeparator;
+    return real;
+  } catch (...) {
+    error = std::current_exception();
+    return "";
+  }
+}
+
+}  // namespace
+
 ListingPool::ListingPool(const std::string& base, unsigned threads) {
   auto root = std::make_unique<ListedFolder>();
   root->base = base;
@@ -82,12 +99,18 @@ void ListingPool::list(ListedFolder& folder, std::vector<std::unique_ptr<ListedF
               std::system_error(errno, std::generic_category(), "lstat " + folder.base + e.name));
       }
       if (!e.error) {
-        if (type == platform::FileType::directory) {
-          e.type = type;
-          auto sub = std::make_unique<ListedFolder>();
-          sub->base = folder.base + e.name + platform::kPathSeparator;
-          e.folder = sub.get();
-          found.push_back(std::move(sub));
+        if (type == platform::FileType::directory || de.junction) {
+          // A junction is walked as the folder it leads to, and the files
+          // below it are recorded under that folder's real path.
+          std::string sub_base = folder.base + e.name + platform::kPathSeparator;
+          if (de.junction) sub_base = real_folder_base(folder.base + e.name, e.error);
+          if (!e.error) {
+            e.type = platform::FileType::directory;
+            auto sub = std::make_unique<ListedFolder>();
+            sub->base = std::move(sub_base);
+            e.folder = sub.get();
+            found.push_back(std::move(sub));
+          }
         } else if (type == platform::FileType::symlink) {
           e.type = type;
           try {

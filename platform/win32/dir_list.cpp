@@ -1,5 +1,6 @@
 // Folder listing from a folder handle (GetFileInformationByHandleEx with
-// FileIdBothDirectoryInfo): names and the types the attributes give.
+// FileIdBothDirectoryInfo): names and the types the attributes give
+// (platform/win32/dir_record.h).
 #include "platform/dir_list.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/win32/dir_record.h"
 #include "platform/win32/error_map.h"
 #include "platform/win32/handle_open.h"
 #include "platform/win32/handle_status.h"
@@ -36,14 +38,6 @@ FileHandle open_for_listing(const std::string& folder) {
   return h;
 }
 
-FileType entry_type(const FILE_ID_BOTH_DIR_INFO& e) {
-  // For a reparse point the entry's EaSize holds its reparse tag.
-  if ((e.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && is_link_tag(e.EaSize)) return FileType::symlink;
-  if (e.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return FileType::directory;
-  if (e.FileAttributes & FILE_ATTRIBUTE_DEVICE) return FileType::other;
-  return FileType::regular;
-}
-
 std::vector<DirEntry> read_entries(const FileHandle& dir, const std::string& folder) {
   std::vector<DirEntry> out;
   // DWORD-aligned, as the records in it are.
@@ -63,7 +57,7 @@ std::vector<DirEntry> read_entries(const FileHandle& dir, const std::string& fol
       const size_t len = e->FileNameLength / sizeof(wchar_t);
       const bool dot =
           (len == 1 && e->FileName[0] == L'.') || (len == 2 && e->FileName[0] == L'.' && e->FileName[1] == L'.');
-      if (!dot) out.push_back({to_utf8(e->FileName, len), entry_type(*e)});
+      if (!dot) out.push_back(entry_of(*e));
       if (e->NextEntryOffset == 0) break;
       p += e->NextEntryOffset;
     }

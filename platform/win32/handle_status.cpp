@@ -8,6 +8,8 @@ namespace platform::win32 {
 
 bool is_link_tag(DWORD tag) { return IsReparseTagNameSurrogate(tag); }
 
+bool is_junction_tag(DWORD tag) { return tag == IO_REPARSE_TAG_MOUNT_POINT; }
+
 bool handle_is_link(HANDLE h) {
   FILE_ATTRIBUTE_TAG_INFO tag{};
   return GetFileInformationByHandleEx(h, FileAttributeTagInfo, &tag, sizeof tag) &&

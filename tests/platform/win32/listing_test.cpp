@@ -11,6 +11,7 @@
 #include "platform/file_access.h"
 #include "platform/file_id.h"
 #include "platform/pinned_path.h"
+#include "platform/win32/dir_record.h"
 #include "tests/platform/win32/win_fixture.h"
 
 using platform::FileStatus;
@@ -72,6 +73,44 @@ TEST_F(WinFileTest, ListingFailuresAndEntering) {
   std::string upper = tmp.path();
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   EXPECT_FALSE(platform::list_dir_once(upper, entered).has_value());
+}
+
+// Wine cannot make links or junctions, so the records a listing of them
+// would give are made here: a symbolic link is a link, a junction (or a
+// mounted volume) is a link to every open that must not follow one and a
+// folder to the walk, other reparse points are the files they hold.
+TEST(WinListingRecord, ReparseTagsTellLinksJunctionsAndFilesApart) {
+  constexpr DWORD kDedup = 0x80000013L;  // IO_REPARSE_TAG_DEDUP
+  struct Case {
+    DWORD attributes, tag;
+    FileType type;
+    bool junction;
+  } cases[] = {
+      {FILE_ATTRIBUTE_ARCHIVE, 0, FileType::regular, false},
+      {FILE_ATTRIBUTE_DIRECTORY, 0, FileType::directory, false},
+      {FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK, FileType::symlink, false},
+      {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_SYMLINK, FileType::symlink, false},
+      {FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_MOUNT_POINT, FileType::symlink, true},
+      {FILE_ATTRIBUTE_REPARSE_POINT, kDedup, FileType::regular, false},
+      // Without the reparse attribute EaSize is the size of extended
+      // attributes, whatever its value.
+      {FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_MOUNT_POINT, FileType::directory, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.attributes << " " << c.tag);
+    alignas(FILE_ID_BOTH_DIR_INFO) unsigned char buf[sizeof(FILE_ID_BOTH_DIR_INFO) + 16]{};
+    auto* record = reinterpret_cast<FILE_ID_BOTH_DIR_INFO*>(buf);
+    record->FileAttributes = c.attributes;
+    record->EaSize = c.tag;
+    record->FileNameLength = 3 * sizeof(wchar_t);
+    record->FileName[0] = L'\x76ee';  // 目
+    record->FileName[1] = L'\x5f55';  // 录
+    record->FileName[2] = L'x';
+    const platform::DirEntry e = platform::win32::entry_of(*record);
+    EXPECT_EQ("目录x", e.name);
+    EXPECT_EQ(c.type, e.type);
+    EXPECT_EQ(c.junction, e.junction);
+  }
 }
 
 TEST_F(WinFileTest, HardLinksShareOneIdentityOtherFilesDoNot) {
