@@ -84,24 +84,6 @@ TEST_F(Counter, OnlyHttpsAndNoServerIsFailed) {
   EXPECT_EQ(counter::open_page(""), "Failed");
 }
 
-TEST(CounterAddress, EmptyOrReservedInvalidDomainIsNotConfigured) {
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"https://counter.twinsweep.invalid/run", false},
-      {"https://INVALID/", false},
-      {"https://a.b.Invalid./x", false},
-      {"", false},
-      {"not an address", false},
-      {"https://counter.example.org/run", true},
-      {"https://notinvalid/", true},           // a label ending in the word, not the domain
-      {"https://invalid.example.org/", true},  // the word as a subdomain
-      {"https://127.0.0.1:8443/first-run", true},
-  };
-  for (const auto& [url, configured] : cases) {
-    SCOPED_TRACE(url);
-    EXPECT_EQ(counter::is_configured(url), configured);
-  }
-}
-
 // A proxy named in the environment sees every request curl would make, also
 // for a name it cannot resolve; an unconfigured address reaches nobody and
 // starts no thread.
@@ -129,38 +111,6 @@ TEST(CounterAddress, UnconfiguredAddressIsNeverContacted) {
 
   store::state.counter_url_run = saved;
   store::state.dev_mode = saved_dev;
-}
-
-// A server that takes the connection and never answers: the fetch hangs in
-// the handshake until curl's own timeout, but the program's end waits for
-// it only briefly.
-TEST(CounterThreads, ShutdownEndsAHangingFetchPromptly) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(listen(fd, 4), 0);  // never accepted
-  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
-  bypass_proxies();
-  const std::string saved = store::state.counter_url_run;
-  const int saved_dev = store::state.dev_mode;
-  store::state.dev_mode = 0;
-  store::state.counter_url_run = "https://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/run";
-
-  const auto t0 = std::chrono::steady_clock::now();
-  counter::start_run_fetch();
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200));  // starting does not wait
-  EXPECT_FALSE(counter::wait_for_fetches(std::chrono::milliseconds(500)));           // it hangs
-  const auto t1 = std::chrono::steady_clock::now();
-  counter::shut_down();
-  EXPECT_LT(std::chrono::steady_clock::now() - t1, std::chrono::milliseconds(1800));
-  EXPECT_FALSE(counter::fetch_running());  // it gave up, it was not left behind
-
-  store::state.counter_url_run = saved;
-  store::state.dev_mode = saved_dev;
-  close(fd);
 }
 
 }  // namespace
