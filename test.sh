@@ -2,8 +2,9 @@
 # Sets TwinSweep up (packages and both builds) and runs the whole test suite:
 # the Linux build under a virtual X server, then the Windows build under
 # Wine and a virtual X server, once with LANG=zh_CN.UTF-8 and once with
-# LANG=C.UTF-8 (win64/run_tests.sh). Fails when a test fails or none ran. TS_LINUX_ONLY=1 runs the
-# Linux suite only. JOBS=N sets the parallelism of the builds and the tests
+# LANG=C.UTF-8 (win64/run_tests.sh), and last the Windows zip through its window
+# (win64/window_tour.sh). Fails when a test fails or none ran. TS_LINUX_ONLY=1 runs the Linux suite
+# only. JOBS=N sets the parallelism of the builds and the tests
 # (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,5 +18,13 @@ fi
 (cd build && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$JOBS") || status=1
 if [ -z "${TS_LINUX_ONLY:-}" ]; then
   win64/run_tests.sh || status=1
+  # The zip a user unpacks, driven through its window in a fresh Wine prefix. The tour clicks on a
+  # timetable, so a machine busy elsewhere gets one more try before it counts as failed.
+  win64_build=${TS_WIN64_BUILD:-build-win64}
+  if win64/make_zip.sh "$win64_build/app/twinsweep.exe" "$win64_build/deps/prefix" >/dev/null; then
+    win64/window_tour.sh || win64/window_tour.sh || status=1
+  else
+    status=1
+  fi
 fi
 exit $status

@@ -4,7 +4,8 @@
 # in the user's home; then, by pointer clicks (xdotool) at the places the fixed layout gives: marks
 # two folders on page 1, scans both on page 2, deletes one copy and archives another on page 3 (the
 # archive folder is set in the settings table beforehand, since the folder chooser is Windows' own),
-# closes the window, and checks the files on disk and the database (integrity, backslash keys).
+# closes the window, and checks the files on disk and the database (integrity, backslash keys):
+# exits nonzero when the window never shows or either differs from what the clicks must leave.
 # Screenshots of every page go to OUT (default build-win64/tour). Needs the zip (make_windows_zip.sh).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -30,14 +31,37 @@ printf 'same picture bytes' > "$home/文档/副本.jpg"
 printf 'another text' > "$home/文档/笔记.txt"
 printf 'another text' > "$home/照片 📷/笔记 copy.txt"
 
+# Starts the program and waits until its window shows (at most 90 s), and a moment more for it
+# to draw; ends the tour when it never shows.
 start() {
   (cd "$app/bin" && LANG=zh_CN.UTF-8 "$WINE" 'C:\TwinSweep\bin\twinsweep.exe' >>"$out/program.txt" 2>&1) &
-  sleep 6
+  local waited=0
+  until xdotool search --onlyvisible --class twinsweep >/dev/null 2>&1; do
+    sleep 0.5
+    waited=$((waited + 1))
+    if ((waited > 180)); then
+      echo "the program's window did not show" >&2
+      exit 1
+    fi
+  done
+  sleep 2
 }
 shot() { sleep "${2:-1.5}"; import -window root "$out/$1.png"; }
 click() { xdotool mousemove "$1" "$2" click 1; }
 tab() { click "$1" 243; }   # the notebook's tabs
-close_window() { click 1123 223; sleep 3; }
+# Closes the window by its close button and waits until the program has ended (at most 60 s).
+close_window() {
+  click 1123 223
+  local waited=0
+  while pgrep -f 'twinsweep\.exe' >/dev/null; do
+    sleep 0.5
+    waited=$((waited + 1))
+    if ((waited > 120)); then
+      echo "the program did not end when its window was closed" >&2
+      exit 1
+    fi
+  done
+}
 page1=204 page2=300 page3=400 page4=500 page5=619 page6=765
 
 # First run: the six pages; mark 照片 📷 and 文档 (rows of the content list) and scan both.
@@ -70,9 +94,32 @@ xdotool key Return; sleep 2; xdotool key Return; shot page3_archived 2
 tab $page4; shot page4_log
 close_window
 
+files=$(cd "$home" && find "照片 📷" 文档 "归档 📦" -type f | sort)
+database=$(sqlite3 "$home/岚舟重复文件清理/velmoratwinsweep.db" "pragma integrity_check;
+  select pathname from target_path order by 1; select filename, pathname, dup_count from target_file order by 1;")
 echo "== files left"
-(cd "$home" && find "照片 📷" 文档 "归档 📦" -type f | sort)
+echo "$files"
 echo "== database"
-sqlite3 "$home/岚舟重复文件清理/velmoratwinsweep.db" "pragma integrity_check; select pathname from target_path order by 1;
-  select filename, pathname, dup_count from target_file order by 1;"
+echo "$database"
 echo "screenshots: $out"
+
+# What the clicks must have left: the first copy of the picture deleted, the text's copy archived,
+# every key with backslashes, the counts recounted after both.
+b='\'    # one backslash
+u="C:${b}users$b$(id -un)"
+want_files=$(printf '%s\n' "归档 📦/笔记 copy.txt" "文档/副本.jpg" "文档/笔记.txt" "照片 📷/2024/海边😀.jpg")
+want_database=$(printf '%s\n' ok "$u${b}文档$b" "$u${b}照片 📷$b" \
+  "$u${b}文档${b}副本.jpg|$u${b}文档$b|2" "$u${b}文档${b}笔记.txt|$u${b}文档$b|1" \
+  "$u${b}照片 📷${b}2024${b}海边😀.jpg|$u${b}照片 📷${b}2024$b|2")
+status=0
+if [[ $files != "$want_files" ]]; then
+  echo "files left differ from what the tour should leave:" >&2
+  diff <(echo "$want_files") <(echo "$files") >&2 || true
+  status=1
+fi
+if [[ $database != "$want_database" ]]; then
+  echo "the database differs from what the tour should leave:" >&2
+  diff <(echo "$want_database") <(echo "$database") >&2 || true
+  status=1
+fi
+exit $status
