@@ -24,7 +24,7 @@ class Page1WindowsNames : public Page1Test {
     home.write("a [x] $y %PATH%.txt", "12345");
   }
   // Every one a valid Windows name (no trailing blank or dot, none of <>:"/\|?*).
-  const std::vector<std::string> names = {"with  blanks", "[exec rm -rf ~]", "$HOME",  "{brace",  "close}",
+  const std::vector<std::string> names = {"with  blanks", "[exec rm -rf ~]", "$HOME",    "{brace",  "close}",
                                           "it's %PATH%",  "a;b&c^d",         "中文目录", "emoji 😀", "📁档案"};
   std::string key_of(const std::string& name) { return home.path() + "\\" + name + "\\"; }
 };

@@ -1,0 +1,38 @@
+// On Windows a folder's subtree takes in the keys that differ from its key
+// only in the case of ASCII letters (names are looked up without regard to
+// case): a scan removes the rows recorded under another case once their
+// files are gone, digests what it recorded, and un-marking drops them; a
+// key that only begins with the same letters is another folder's.
+#include "scan/hash.h"
+#include "scan/marked_list.h"
+#include "scan/scan_dir.h"
+#include "tests/scan/scan_fixture.h"
+
+namespace {
+
+using LetterCaseScan = ScanTest;
+
+TEST_F(LetterCaseScan, RowsUnderAnotherCaseOfTheFolderBelongToIt) {
+  tmp.write("data/Photos/2020/kept.jpg", "k");
+  put_row(data + "photos/2020/gone.jpg", 1, store::kNoValue);  // recorded before the folder was renamed
+  put_row(data + "PHOTOS/old.jpg", 1, store::kNoValue);
+  put_row(data + "Photos2/other.jpg", 1, store::kNoValue);  // a neighbour, not a sub-folder
+  put_row(data + "Phötos/other.jpg", 1, store::kNoValue);   // not an ASCII letter: another name
+
+  const std::string folder = data + "Photos\\";
+  scan::record_folder(*db, rep, folder);
+  scan::hash_folder(*db, rep, folder);
+  EXPECT_FALSE(row(data + "photos/2020/gone.jpg"));
+  EXPECT_FALSE(row(data + "PHOTOS/old.jpg"));
+  EXPECT_EQ(128u, digest(data + "Photos/2020/kept.jpg").size());
+  EXPECT_TRUE(row(data + "Photos2/other.jpg"));
+  EXPECT_TRUE(row(data + "Phötos/other.jpg"));
+
+  put_row(data + "photos/again.jpg", 1, store::kNoValue);
+  scan::unmark_folder(*db, data + "PHOTOS\\");
+  EXPECT_EQ(2, count_rows());  // the two neighbours
+  EXPECT_TRUE(row(data + "Photos2/other.jpg"));
+  EXPECT_TRUE(row(data + "Phötos/other.jpg"));
+}
+
+}  // namespace
