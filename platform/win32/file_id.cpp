@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <string_view>
+
 #include "platform/file_status.h"
 #include "platform/win32/handle_open.h"
 #include "platform/win32/handle_status.h"
@@ -57,6 +59,10 @@ std::optional<FileId> id_from_entry(const std::string& path) {
   if (!NT_SUCCESS(st)) return std::nullopt;
   const auto* e = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buf);
   if (e->FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return std::nullopt;
+  // The pattern matches without regard to case and also short names; in a
+  // folder that tells case apart another entry could match first, so only
+  // the entry of exactly this name counts.
+  if (std::wstring_view(e->FileName, e->FileNameLength / sizeof(wchar_t)) != name) return std::nullopt;
   return FileId{folder_status.id.dev, static_cast<uint64_t>(e->FileId.QuadPart)};
 }
 
