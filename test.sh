@@ -22,7 +22,11 @@ if [ -z "${TS_LINUX_ONLY:-}" ]; then
   # timetable, so a machine busy elsewhere gets one more try before it counts as failed.
   win64_build=${TS_WIN64_BUILD:-build-win64}
   if win64/make_zip.sh "$win64_build/app/twinsweep.exe" "$win64_build/deps/prefix" >/dev/null; then
-    win64/window_tour.sh || win64/window_tour.sh || status=1
+    # Always on a virtual display of its own: it clicks at fixed places and presses Return.
+    if ! env -u DISPLAY win64/window_tour.sh; then
+      echo "=== the window tour failed once; it runs once more ===" >&2
+      env -u DISPLAY win64/window_tour.sh || status=1
+    fi
   else
     status=1
   fi

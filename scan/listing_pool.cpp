@@ -15,12 +15,14 @@ namespace scan {
 
 namespace {
 
-// The real path of the folder `path` leads to, ending with the separator;
-// empty with `error` set when it cannot be worked out.
+// The real path of the folder the junction `path` leads to, ending with
+// the separator; empty with `error` set when it leads nowhere the system
+// can name (real_path then gives the junction's own path back).
 std::string real_folder_base(const std::string& path, std::exception_ptr& error) {
   try {
     std::string real = platform::real_path(path);
-    if (real.empty() || real.back() != platform::kPathSeparator[0]) real += platform::kPathSeparator;
+    if (real == path) throw std::system_error(ENOENT, std::generic_category(), "junction " + path);
+    if (real.back() != platform::kPathSeparator[0]) real += platform::kPathSeparator;
     return real;
   } catch (...) {
     error = std::current_exception();
@@ -70,7 +72,8 @@ void ListingPool::list(ListedFolder& folder, std::vector<std::unique_ptr<ListedF
   folder.entries.clear();
   folder.read = false;
   try {
-    const platform::FileHandle dir = platform::open_listing(folder.base);
+    const platform::FileHandle dir =
+        platform::open_listing(folder.listed_through.empty() ? folder.base : folder.listed_through);
     // The identity of the folder opened, not of the path looked up again.
     platform::FileStatus st;
     if (!platform::status_of(dir, st)) throw std::system_error(errno, std::generic_category(), "fstat " + folder.base);
@@ -108,6 +111,7 @@ void ListingPool::list(ListedFolder& folder, std::vector<std::unique_ptr<ListedF
             e.type = platform::FileType::directory;
             auto sub = std::make_unique<ListedFolder>();
             sub->base = std::move(sub_base);
+            if (de.junction) sub->listed_through = folder.base + e.name;
             e.folder = sub.get();
             found.push_back(std::move(sub));
           }

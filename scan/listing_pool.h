@@ -37,6 +37,10 @@ struct ListedEntry {
 // listed it. Read by the caller only once ListingPool::wait returned it.
 struct ListedFolder {
   std::string base;
+  // For a folder reached through a Windows junction, the junction's own
+  // path: the folder is opened through it for its listing, so that the
+  // junction's access list applies as it does to any program listing it.
+  std::string listed_through;
   std::optional<platform::FileId> id;  // of the folder opened
   std::exception_ptr error;            // opening, identifying or reading it failed
   // False when another listing of the same folder (a second path to it)

@@ -34,7 +34,8 @@ printf 'another text' > "$home/照片 📷/笔记 copy.txt"
 # Starts the program and waits until its window shows (at most 90 s), and a moment more for it
 # to draw; ends the tour when it never shows.
 start() {
-  (cd "$app/bin" && LANG=zh_CN.UTF-8 "$WINE" 'C:\TwinSweep\bin\twinsweep.exe' >>"$out/program.txt" 2>&1) &
+  (cd "$app/bin" && LANG=zh_CN.UTF-8 LC_ALL= "$WINE" 'C:\TwinSweep\bin\twinsweep.exe' >>"$out/program.txt" 2>&1) &
+  program=$!
   local waited=0
   until xdotool search --onlyvisible --class twinsweep >/dev/null 2>&1; do
     sleep 0.5
@@ -49,11 +50,12 @@ start() {
 shot() { sleep "${2:-1.5}"; import -window root "$out/$1.png"; }
 click() { xdotool mousemove "$1" "$2" click 1; }
 tab() { click "$1" 243; }   # the notebook's tabs
-# Closes the window by its close button and waits until the program has ended (at most 60 s).
+# Closes the window by its close button and waits until the program has ended (at most 60 s); ends
+# the tour when it does not end, or ends with another status than 0.
 close_window() {
   click 1123 223
   local waited=0
-  while pgrep -f 'twinsweep\.exe' >/dev/null; do
+  while kill -0 "$program" 2>/dev/null; do
     sleep 0.5
     waited=$((waited + 1))
     if ((waited > 120)); then
@@ -61,6 +63,12 @@ close_window() {
       exit 1
     fi
   done
+  local status=0
+  wait "$program" || status=$?
+  if ((status != 0)); then
+    echo "the program ended with status $status" >&2
+    exit 1
+  fi
 }
 page1=204 page2=300 page3=400 page4=500 page5=619 page6=765
 
@@ -94,7 +102,7 @@ xdotool key Return; sleep 2; xdotool key Return; shot page3_archived 2
 tab $page4; shot page4_log
 close_window
 
-files=$(cd "$home" && find "照片 📷" 文档 "归档 📦" -type f | sort)
+files=$(cd "$home" && find "照片 📷" 文档 "归档 📦" -type f | LC_ALL=C sort)
 database=$(sqlite3 "$home/岚舟重复文件清理/velmoratwinsweep.db" "pragma integrity_check;
   select pathname from target_path order by 1; select filename, pathname, dup_count from target_file order by 1;")
 echo "== files left"

@@ -6,9 +6,12 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "platform/pinned_path.h"
 #include "scan/folder_listing.h"
 #include "scan/hash.h"
 #include "scan/scan_dir.h"
@@ -59,17 +62,35 @@ TEST_F(JunctionScan, IsWalkedAsTheFolderItLeadsToAndEachFolderOnce) {
   tmp.write("outside/o.txt", "o");
   tmp.write("outside/deeper/d.txt", "d");
   tmp.write("data/sub/s.txt", "s");
-  if (!make_junction(data + "j_out", tmp / "outside") || !make_junction(data + "j_in", data + "sub"))
-    GTEST_SKIP() << "this system makes no directory junctions (Wine does not)";
+  // Removed as junctions before the folder goes, so that nothing removes
+  // what they lead to through them.
+  struct Junctions {
+    std::vector<std::string> paths;
+    ~Junctions() {
+      for (const std::string& p : paths) RemoveDirectoryW(win_test::wide(p).c_str());
+    }
+  } junctions;
+  for (const auto& [name, target] : {std::pair{"j_out", tmp / "outside"}, std::pair{"j_in", data + "sub"}}) {
+    if (!make_junction(data + name, target)) GTEST_SKIP() << "this system makes no directory junctions (Wine does not)";
+    junctions.paths.push_back(data + name);
+  }
 
   // Page 1: folders, not links.
+  int listed = 0;
   for (const scan::FolderEntry& e : scan::list_folder(data, false)) {
     if (e.name != "j_out" && e.name != "j_in") continue;
     SCOPED_TRACE(e.name);
+    ++listed;
     EXPECT_TRUE(e.is_junction);
     EXPECT_FALSE(e.is_link);
     EXPECT_TRUE(e.is_dir);
   }
+  EXPECT_EQ(2, listed);
+  // Delete and archive never go through one.
+  platform::PinnedEntry pinned;
+  errno = 0;
+  EXPECT_FALSE(platform::pin_entry(data + "j_out\\o.txt", pinned));
+  EXPECT_EQ(ELOOP, errno);
 
   scan::record_folder(*db, rep, data);
   scan::hash_folder(*db, rep, data);
@@ -90,9 +111,12 @@ TEST_F(JunctionScan, IsWalkedAsTheFolderItLeadsToAndEachFolderOnce) {
         << junction;
   }
   EXPECT_EQ(3, count_rows());
+  // Whichever of the junction and the folder the listing gives second.
   ASSERT_EQ(1u, rep.logs.size());
   EXPECT_EQ("扫描目录", rep.logs[0].operation);
   EXPECT_EQ("跳过", rep.logs[0].result);
+  const std::string& skipped = rep.logs[0].path;
+  EXPECT_TRUE(skipped.rfind(data + "sub", 0) == 0 || skipped.rfind(data + "j_in", 0) == 0) << skipped;
 }
 
 }  // namespace

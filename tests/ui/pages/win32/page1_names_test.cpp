@@ -24,8 +24,11 @@ class Page1WindowsNames : public Page1Test {
     home.write("a [x] $y %PATH%.txt", "12345");
   }
   // Every one a valid Windows name (no trailing blank or dot, none of <>:"/\|?*).
-  const std::vector<std::string> names = {"with  blanks", "[exec rm -rf ~]", "$HOME",    "{brace",  "close}",
-                                          "it's %PATH%",  "a;b&c^d",         "中文目录", "emoji 😀", "📁档案"};
+  const std::vector<std::string> names = {"with  blanks", "[file mkdir injected]",
+                                          "$HOME",        "{brace",
+                                          "close}",       "it's %PATH%",
+                                          "a;b&c^d",      "中文目录",
+                                          "emoji 😀",      "📁档案"};
   std::string key_of(const std::string& name) { return home.path() + "\\" + name + "\\"; }
 };
 
@@ -67,6 +70,9 @@ TEST_F(Page1WindowsNames, AreShownEnteredAndMarkedUnderTheirExactKeys) {
   }
   std::sort(keys.begin(), keys.end());
   EXPECT_EQ(want, keys);
+  // No name ran as a command, wherever the working folder was.
+  EXPECT_FALSE(platform::exists(home / "injected"));
+  for (const std::string& n : names) EXPECT_FALSE(platform::exists(home.path() + "\\" + n + "\\injected")) << n;
 }
 
 }  // namespace
