@@ -31,38 +31,37 @@ printf 'same picture bytes' > "$home/文档/副本.jpg"
 printf 'another text' > "$home/文档/笔记.txt"
 printf 'another text' > "$home/照片 📷/笔记 copy.txt"
 
-# Starts the program and waits until its window shows (at most 90 s), and a moment more for it
-# to draw; ends the tour when it never shows.
-start() {
-  (cd "$app/bin" && LANG=zh_CN.UTF-8 LC_ALL= "$WINE" 'C:\TwinSweep\bin\twinsweep.exe' >>"$out/program.txt" 2>&1) &
-  program=$!
-  local waited=0
-  until xdotool search --onlyvisible --class twinsweep >/dev/null 2>&1; do
+# Runs the command every half second until it succeeds, for at most SECONDS; ends the tour with
+# MESSAGE when it never does.
+wait_for() {
+  local tries=$(($1 * 2)) message=$2
+  shift 2
+  until "$@"; do
     sleep 0.5
-    waited=$((waited + 1))
-    if ((waited > 180)); then
-      echo "the program's window did not show" >&2
+    tries=$((tries - 1))
+    if ((tries <= 0)); then
+      echo "$message" >&2
       exit 1
     fi
   done
+}
+window_shown() { xdotool search --onlyvisible --class twinsweep >/dev/null 2>&1; }
+program_ended() { ! kill -0 "$program" 2>/dev/null; }
+
+# Starts the program and waits until its window shows, and a moment more for it to draw.
+start() {
+  (cd "$app/bin" && LANG=zh_CN.UTF-8 LC_ALL= "$WINE" 'C:\TwinSweep\bin\twinsweep.exe' >>"$out/program.txt" 2>&1) &
+  program=$!
+  wait_for 90 "the program's window did not show" window_shown
   sleep 2
 }
 shot() { sleep "${2:-1.5}"; import -window root "$out/$1.png"; }
 click() { xdotool mousemove "$1" "$2" click 1; }
 tab() { click "$1" 243; }   # the notebook's tabs
-# Closes the window by its close button and waits until the program has ended (at most 60 s); ends
-# the tour when it does not end, or ends with another status than 0.
+# Closes the window by its close button; the program must end, with status 0.
 close_window() {
   click 1123 223
-  local waited=0
-  while kill -0 "$program" 2>/dev/null; do
-    sleep 0.5
-    waited=$((waited + 1))
-    if ((waited > 120)); then
-      echo "the program did not end when its window was closed" >&2
-      exit 1
-    fi
-  done
+  wait_for 60 "the program did not end when its window was closed" program_ended
   local status=0
   wait "$program" || status=$?
   if ((status != 0)); then
