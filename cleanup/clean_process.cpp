@@ -8,6 +8,7 @@
 #include "cleanup/file_move.h"
 #include "platform/platform.h"
 #include "store/db.h"
+#include "store/error_text.h"
 #include "store/writer_database_lock.h"
 #include "store/folder_key.h"
 #include "store/format.h"
@@ -36,6 +37,9 @@ struct RunContext {
   std::set<std::string> removed;  // files whose disk step this run has done
   bool db_locked = false;         // another program holds the write lock
   int64_t position = 0;
+  // The system's reason (in Chinese) when the current file's removal or
+  // move failed, added to its refusal in the log.
+  std::string system_reason;
 };
 
 // The write lock before any disk step, so that the database step can follow
@@ -75,7 +79,9 @@ Refusal delete_step(RunContext& c, const std::string& path, const platform::Pinn
   if (!platform::stat_entry(self, now) || !platform::same_file(now, st) || !matches_record(now, row[1], row[2]))
     return Refusal::changed;
   if (!hold_lock(c)) return Refusal::db_locked;
-  return platform::unlink_entry(self) ? Refusal::none : Refusal::remove_failed;
+  if (platform::unlink_entry(self)) return Refusal::none;
+  c.system_reason = store::errno_text(errno);
+  return Refusal::remove_failed;
 }
 
 // An archive moves the file, which loses nothing, unless another listed
@@ -85,7 +91,7 @@ Refusal archive_step(RunContext& c, const std::string& path, const platform::Pin
   if (!c.purge_dir) return Refusal::no_archive_dir;
   if (another_row_is_the_same_file(c.db, path, row[0], st, c.removed)) return Refusal::same_file;
   if (!hold_lock(c)) return Refusal::db_locked;
-  return archive_move(self, st, *c.purge_dir) ? Refusal::none : Refusal::move_refused;
+  return archive_move(self, st, *c.purge_dir, &c.system_reason) ? Refusal::none : Refusal::move_refused;
 }
 
 // The disk step of one file, through its pinned folder, on the file its
@@ -147,6 +153,13 @@ DbStep database_unit(store::Db& db, const std::string& path, std::set<std::strin
   return DbStep::done;
 }
 
+// A failed file's reason in its log entry: the refusal, and after it the
+// system's reason where the removal or the move itself failed.
+std::string failure_text(Refusal why, const RunContext& c) {
+  const std::string& text = refusal_text(why);
+  return c.system_reason.empty() ? text : text + "：" + c.system_reason;
+}
+
 // Gives up the open transaction after a failed write, as SQLite advises:
 // one that failed to commit would otherwise take every later change of any
 // handler into a commit that fails again.
@@ -194,10 +207,11 @@ CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<s
   CleanResult res;
   std::set<std::string> touched_folders;  // folders touched since the last commit
   int64_t reached = 0;
-  RunContext ctx{db, rep, operation, word, purge_dir, verify_content, store::OwnFiles::of(db), {}, false, 0};
+  RunContext ctx{db, rep, operation, word, purge_dir, verify_content, store::OwnFiles::of(db), {}, false, 0, {}};
   for (const std::string& path : files) {
     ++reached;
     ctx.position = reached;
+    ctx.system_reason.clear();
     Refusal why = Refusal::none;
     DbStep step = DbStep::failed;
     try {
@@ -215,7 +229,7 @@ CleanResult clean_files(store::Db& db, store::Reporter& rep, const std::vector<s
     // whose disk step it did.
     const bool ok = why == Refusal::none;
     (ok ? res.done_counter : res.fail_counter)++;
-    rep.log(word, ok ? done_text : failed_text, ok ? path : store::log_subject(path, refusal_text(why)));
+    rep.log(word, ok ? done_text : failed_text, ok ? path : store::log_subject(path, failure_text(why, ctx)));
     // SQLite rolled the whole transaction back: the files done since the
     // last commit are gone from disk but recorded again.
     if (step == DbStep::transaction_lost) {

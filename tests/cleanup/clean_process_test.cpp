@@ -387,8 +387,9 @@ TEST_F(CleanRun, TwoFilesOfOneNameArchivedTheFirstMovesTheSecondFails) {
   EXPECT_EQ(read_whole_file(purge + test_files::native("/same.txt")), "twin");
   EXPECT_FALSE(has_row(b));
   EXPECT_TRUE(has_row(a));
-  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{{"归档", kArchived, b},
-                                             {"归档", "归档失败！", store::log_subject(a, "无法移入归档目录")}}));
+  EXPECT_EQ(rep.logs, (std::vector<LogEntry>{
+                          {"归档", kArchived, b},
+                          {"归档", "归档失败！", store::log_subject(a, "无法移入归档目录：同名文件或目录已存在")}}));
 }
 
 TEST_F(CleanRun, AnArchiveFolderThatWasDeletedFailsEveryFile) {
