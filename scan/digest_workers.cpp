@@ -1,5 +1,6 @@
 // Worker threads for the file digests.
 #include "scan/digest_workers.h"
+#include "scan/worker_threads.h"
 
 #include <algorithm>
 
@@ -86,16 +87,7 @@ void DigestWorkers::run() {
 FileDigest DigestWorkers::next(const std::function<void()>& idle, std::chrono::milliseconds interval) {
   std::unique_lock<std::mutex> lock(m_);
   const size_t slot = taken_ % lookahead_;
-  while (!ready_[slot]) {
-    // Workers may all be asleep waiting for room: wake them before waiting.
-    lock.unlock();
-    work_.notify_all();
-    lock.lock();
-    if (done_.wait_for(lock, interval, [&] { return ready_[slot] != 0; })) break;
-    lock.unlock();
-    idle();
-    lock.lock();
-  }
+  wait_for_slot(lock, ready_, slot, work_, done_, idle, interval);
   FileDigest result = std::move(slots_[slot]);
   ready_[slot] = 0;
   ++taken_;

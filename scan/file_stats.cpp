@@ -118,16 +118,7 @@ void StatWorkers::run() {
 FileStat StatWorkers::next(const std::function<void()>& idle, std::chrono::milliseconds interval) {
   std::unique_lock<std::mutex> lock(m_);
   const size_t slot = (taken_ - begin_) % lookahead_;
-  while (!ready_[slot]) {
-    // Workers may all be asleep waiting for room: wake them before waiting.
-    lock.unlock();
-    work_.notify_all();
-    lock.lock();
-    if (done_.wait_for(lock, interval, [&] { return ready_[slot] != 0; })) break;
-    lock.unlock();
-    if (idle) idle();
-    lock.lock();
-  }
+  wait_for_slot(lock, ready_, slot, work_, done_, idle, interval);
   FileStat result = std::move(slots_[slot]);
   ready_[slot] = 0;
   ++taken_;

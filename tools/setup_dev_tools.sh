@@ -7,13 +7,5 @@ set -euo pipefail
 
 PACKAGES=(clang clang-format clang-tidy libclang-rt-14-dev)
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/install_packages.sh"
+install_missing_packages "${PACKAGES[@]}"

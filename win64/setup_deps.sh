@@ -33,15 +33,8 @@ packages=(
   dpkg-dev gcc libc6-dev make cmake perl tcl8.6 googletest bc
   xvfb xauth x11-utils imagemagick fonts-arphic-uming locales zip unzip xdotool sqlite3
 )
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  say "installing ${missing[*]}"
-  apt_get update
-  apt_get install -y --no-install-recommends "${missing[@]}"
-fi
+source "$here/../tools/install_packages.sh"
+install_missing_packages --no-install-recommends "${packages[@]}"
 
 # The Wine tests run once under a Chinese locale (code page 936), as on a Chinese Windows.
 if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
